@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/format.h"
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
+#include "engine/base/value.h"
+
+using namespace engine;
+
+TEST(Value, TextConvertsTheWayAtoiDoes) {
+    struct Case {
+        const char* text;
+        int asInt;
+    } cases[] = {{"42", 42}, {"  -7", -7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"+3", 3}, {"3.9", 3}};
+    for (const Case& c : cases) EXPECT_EQ(Value(c.text).asInt(), c.asInt) << c.text;
+}
+
+TEST(Value, ContainersCopyDeeply) {
+    ValueMap m;
+    m["a"] = Value(1);
+    Value v(m);
+    Value copy = v;
+    copy.asValueMap()["a"] = Value(2);
+    EXPECT_EQ(valueAt(v.asValueMap(), "a").asInt(), 1);
+    EXPECT_EQ(valueAt(copy.asValueMap(), "a").asInt(), 2);
+    EXPECT_TRUE(valueAt(v.asValueMap(), "missing").isNull());
+}
+
+TEST(Format, NameThatDoesNotFitIsAnError) {
+    EXPECT_EQ(formatName64("Fruit_%d.png", 3), "Fruit_3.png");
+    std::string longName(70, 'x');
+    EXPECT_EQ(formatName64("%s", longName.c_str()), "");
+    EXPECT_FALSE(formatName(8, "%s", "12345678").has_value());
+    EXPECT_EQ(formatName(9, "%s", "12345678").value(), "12345678");
+}
+
+TEST(AffineTransform, InvertUndoesConcat) {
+    AffineTransform t = AffineTransform::IDENTITY.translate(10, 20).rotate(0.5f).scale(2, 3);
+    Vec2 p = t.apply({3, 4});
+    Vec2 back = t.invert().apply(p);
+    EXPECT_TRUE(back.equals({3, 4}, 1e-3f));
+}
+
+namespace {
+struct Counted : Ref {
+    static int alive;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+int Counted::alive = 0;
+}  // namespace
+
+TEST(Ref, PoolReleasesAtDrain) {
+    auto* c = new Counted;
+    c->autorelease();
+    {
+        RefPtr<Counted> keep(c);
+        AutoreleasePool::instance().clear();
+        EXPECT_EQ(Counted::alive, 1);
+    }
+    EXPECT_EQ(Counted::alive, 0);
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the dev preset (AddressSanitizer + UBSan, warnings as errors)
+# and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+cmake --preset dev
+cmake --build --preset dev -j "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --preset dev --output-on-failure -j "$(nproc)"
