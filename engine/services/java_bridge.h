@@ -2,9 +2,11 @@
 // The bridge to the app's Java side: static methods looked up by class, method name and
 // JNI-style signature ("(II)V", "()I", "(Ljava/lang/String;)V", "()Ljava/lang/String;" ...).
 // A caller looks a method up first and skips the call when the look-up fails.
+// Arguments are int (I) and string (Ljava/lang/String;); results void (V), int or string.
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <variant>
@@ -20,14 +22,18 @@ class JavaBridge {
 public:
     static JavaBridge& instance();
 
-    void registerMethod(const std::string& className, const std::string& method,
-                        const std::string& signature, JavaMethod fn);
+    // Registers (or replaces) the method of that class and name. A signature outside the
+    // supported types, or an empty function, is refused with a log line.
+    bool registerMethod(const std::string& className, const std::string& method, const std::string& signature,
+                        JavaMethod fn);
     void unregisterMethod(const std::string& className, const std::string& method);
     void clear();
 
     // Whether a static method with that name and signature exists.
     bool lookup(const std::string& className, const std::string& method, const std::string& signature) const;
-    // Calls it; nothing when the look-up fails. Void methods answer std::monostate.
+    // Calls it; nothing when the look-up fails or the arguments do not match the signature (the
+    // call is skipped then; a missing method is logged once). Void methods answer std::monostate.
+    // The method may register or unregister methods while it runs.
     std::optional<JavaResult> call(const std::string& className, const std::string& method,
                                    const std::string& signature, const std::vector<JavaArg>& args = {});
     // Convenience forms; nothing when the look-up fails or the result has another type.
@@ -43,6 +49,8 @@ private:
         JavaMethod fn;
     };
     std::map<std::pair<std::string, std::string>, Entry> methods_;
+    // Missing methods already reported, so that a poll every frame logs one line, not thousands.
+    std::set<std::tuple<std::string, std::string, std::string>> reportedMissing_;
 };
 
 }  // namespace engine

@@ -1,0 +1,362 @@
+#include "engine/services/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/base/log.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "kvstore-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (fs::path(path_) / name).string(); }
+
+private:
+    std::string path_;
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs SQL on a file through SQLite directly, as another tool would.
+bool runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// Silences the expected failure lines and keeps them for inspection.
+class LogCapture {
+public:
+    LogCapture() {
+        old_ = setLogSink([this](const std::string& l) { lines_ += l + "\n"; });
+    }
+    ~LogCapture() { setLogSink(std::move(old_)); }
+    const std::string& text() const { return lines_; }
+
+private:
+    LogSink old_;
+    std::string lines_;
+};
+
+bool haveSqliteShell() {
+    return std::system("command -v sqlite3 >/dev/null 2>&1") == 0;
+}
+
+std::string shellOutput(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+}  // namespace
+
+TEST(KeyValueStore, ValuesRoundTripAcrossTheWhole32BitRange) {
+    TempDir dir;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir.file("store.sqlite3"), nullptr));
+    const int values[] = {0, 1, -1, 42, INT_MAX, INT_MIN, 1766743200};
+    for (int v : values) {
+        store.setIntegerForKey("k", v);
+        EXPECT_EQ(store.getIntegerForKey("k", 7), v);
+    }
+    EXPECT_EQ(store.setCount(), std::size(values));
+}
+
+TEST(KeyValueStore, DefaultIsAnsweredButNotWritten) {
+    KeyValueStore store;
+    EXPECT_EQ(store.getIntegerForKey("Mode1_Level3_Star", 5), 5);
+    EXPECT_FALSE(store.hasKey("Mode1_Level3_Star"));
+    EXPECT_TRUE(store.allEntries().empty());
+    store.setIntegerForKey("Mode1_Level3_Star", 0);
+    EXPECT_EQ(store.getIntegerForKey("Mode1_Level3_Star", 5), 0);
+    EXPECT_TRUE(store.hasKey("Mode1_Level3_Star"));
+}
+
+TEST(KeyValueStore, NullKeyIsRefusedWithoutHarm) {
+    LogCapture logs;
+    KeyValueStore store;
+    store.setIntegerForKey(nullptr, 3);
+    EXPECT_EQ(store.getIntegerForKey(nullptr, 9), 9);
+    EXPECT_FALSE(store.hasKey(nullptr));
+    EXPECT_TRUE(store.allEntries().empty());
+    EXPECT_NE(logs.text().find("null key"), std::string::npos);
+}
+
+TEST(KeyValueStore, ReopeningTheFileKeepsTheValues) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path, nullptr));
+        store.setIntegerForKey("coins", 200);
+        store.setIntegerForKey("level", 12);
+        store.setIntegerForKey("coins", 150);  // replaces, does not add a row
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, nullptr));
+    EXPECT_EQ(store.path(), path);
+    EXPECT_EQ(store.getIntegerForKey("coins"), 150);
+    EXPECT_EQ(store.getIntegerForKey("level"), 12);
+    EXPECT_EQ(store.allEntries().size(), 2u);
+    EXPECT_EQ(store.setCount(), 0u);
+}
+
+TEST(KeyValueStore, EmptyFileBecomesAStore) {
+    TempDir dir;
+    const std::string path = dir.file("touched.sqlite3");
+    std::ofstream(path).close();
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, nullptr));
+    store.setIntegerForKey("level", 3);
+    store.close();
+    ASSERT_TRUE(store.open(path, nullptr));
+    EXPECT_EQ(store.getIntegerForKey("level"), 3);
+}
+
+TEST(KeyValueStore, AllEntriesAreSortedByKeyAndDeleteAllRemovesThem) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, nullptr));
+    store.setIntegerForKey("b", 2);
+    store.setIntegerForKey("a", 1);
+    store.setIntegerForKey("B", 3);
+    using Entries = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(store.allEntries(), (Entries{{"B", 3}, {"a", 1}, {"b", 2}}));
+    store.deleteAll();
+    EXPECT_TRUE(store.allEntries().empty());
+    EXPECT_EQ(store.getIntegerForKey("a", -4), -4);
+    store.close();
+    ASSERT_TRUE(store.open(path, nullptr));
+    EXPECT_TRUE(store.allEntries().empty());
+}
+
+TEST(KeyValueStore, FileIsInWalModeAndFlushCheckpointsIntoTheDatabaseFile) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, nullptr));
+    store.setIntegerForKey("coins", 321);
+    EXPECT_TRUE(fs::exists(path + "-wal"));
+
+    // The database file alone (without its log) holds the value only after a flush.
+    auto mainFileValue = [&]() {
+        const std::string copy = dir.file("copy.sqlite3");
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+        KeyValueStore reader;
+        LogCapture quiet;
+        return reader.open(copy, nullptr) ? reader.getIntegerForKey("coins", -1) : -2;
+    };
+    EXPECT_EQ(mainFileValue(), -1);
+    store.flush();
+    EXPECT_EQ(store.flushCount(), 1u);
+    EXPECT_EQ(mainFileValue(), 321);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+// A file that is not a store must be reported and left exactly as it was, and the store in use
+// must go on answering as before.
+TEST(KeyValueStore, FileThatIsNotAStoreIsRefusedAndLeftUntouched) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* sql;  // builds the file with SQLite; null = copy the fixture
+    } cases[] = {
+        {"not a database", nullptr},
+        {"kv with a text value column", "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT);"},
+        {"kv with a third column", "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER, extra INTEGER);"},
+        {"kv keyed by rowid", "CREATE TABLE kv(key TEXT, value INTEGER);"},
+        {"another program's database", "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"},
+    };
+    KeyValueStore store;
+    store.setIntegerForKey("kept", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".sqlite3");
+        if (c.sql) {
+            ASSERT_TRUE(runSql(path, c.sql));
+        } else {
+            fs::copy_file(PELMORA_FIXTURE_DIR "/services/not_a_database.sqlite3", path);
+        }
+        const std::string before = readBytes(path);
+        LogCapture logs;
+        std::string error;
+        EXPECT_FALSE(store.open(path, &error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(logs.text().find(path), std::string::npos);
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_FALSE(fs::exists(path + "-wal"));
+        EXPECT_EQ(store.getIntegerForKey("kept"), 1);
+        EXPECT_EQ(store.path(), "");
+    }
+}
+
+TEST(KeyValueStore, DamagedDatabaseIsRefusedAndLeftUntouched) {
+    TempDir dir;
+    const std::string path = dir.file("damaged.sqlite3");
+    ASSERT_TRUE(runSql(
+        path,
+        "PRAGMA page_size=1024; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+        "INSERT INTO kv SELECT 'key_' || i, i FROM n;"));
+    std::string bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), 8u * 1024);
+    // Scribble over the third and fourth pages, as a failing disk might.
+    for (size_t i = 2 * 1024; i < 4 * 1024; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    LogCapture logs;
+    KeyValueStore store;
+    std::string error;
+    EXPECT_FALSE(store.open(path, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(readBytes(path), bytes);
+}
+
+TEST(KeyValueStore, PathThatCannotHoldAFileIsRefused) {
+    TempDir dir;
+    LogCapture logs;
+    KeyValueStore store;
+    const std::string paths[] = {dir.file("missing-folder/store.sqlite3"), dir.file(""), ""};
+    for (const std::string& p : paths) {
+        std::string error;
+        EXPECT_FALSE(store.open(p, &error)) << p;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir.file("missing-folder")));
+}
+
+TEST(KeyValueStore, ValuesWrittenByOtherToolsReadAs32Bit) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    ASSERT_TRUE(runSql(path,
+                       "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                       "INSERT INTO kv VALUES ('unsigned', 4294967295), ('wide', 4294967301),"
+                       "('negative_wide', -4294967296), ('real', 2.9), ('negative_real', -2.9),"
+                       "('text', 'abc'), ('numeric_text', '17');"));
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {{"unsigned", -1},      {"wide", 5},  {"negative_wide", 0}, {"real", 2},
+                 {"negative_real", -2}, {"text", 99}, {"numeric_text", 17}};
+    LogCapture logs;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, nullptr));
+    for (const Case& c : cases) EXPECT_EQ(store.getIntegerForKey(c.key, 99), c.expected) << c.key;
+}
+
+TEST(KeyValueStore, SqliteShellReadsAndWritesTheSameFile) {
+    if (!haveSqliteShell()) GTEST_SKIP() << "no sqlite3 shell";
+    TempDir dir;
+    const std::string path = dir.file("shared.sqlite3");
+    ASSERT_EQ(std::system(("sqlite3 '" + path +
+                           "' \"CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                           " INSERT INTO kv VALUES ('fromShell', 77);\"")
+                              .c_str()),
+              0);
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path, nullptr));
+        EXPECT_EQ(store.getIntegerForKey("fromShell"), 77);
+        store.setIntegerForKey("fromStore", -12);
+        store.flush();
+    }
+    EXPECT_EQ(shellOutput("sqlite3 '" + path + "' \"SELECT key || '=' || value FROM kv ORDER BY key;\""),
+              "fromShell=77\nfromStore=-12\n");
+}
+
+TEST(KeyValueStore, EveryReturnedSetSurvivesSigkill) {
+    TempDir dir;
+    const std::string path = dir.file("killed.sqlite3");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        KeyValueStore store;
+        if (!store.open(path, nullptr)) _exit(2);
+        for (int i = 1; i < 10000000; ++i) {
+            char key[32];
+            std::snprintf(key, sizeof key, "key_%d", i);
+            store.setIntegerForKey(key, i);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    int last = 0, got = 0;
+    // Let a thousand sets through, then kill it in the middle of its loop. A child that stops
+    // reporting (it could not open the file) ends the wait instead of hanging the suite.
+    auto readOne = [&]() {
+        pollfd p{fds[0], POLLIN, 0};
+        return ::poll(&p, 1, 30000) > 0 && read(fds[0], &got, sizeof got) == sizeof got;
+    };
+    while (last < 1000 && readOne()) last = got;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    while (read(fds[0], &got, sizeof got) == sizeof got) last = got;
+    close(fds[0]);
+    ASSERT_GE(last, 1000);
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, nullptr));
+    int missing = 0;
+    for (int i = 1; i <= last; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "key_%d", i);
+        if (store.getIntegerForKey(key, -1) != i) ++missing;
+    }
+    EXPECT_EQ(missing, 0) << "of " << last << " reported sets";
+}
+
+TEST(KeyValueStore, InstanceIsInMemoryUntilOpened) {
+    KeyValueStore& store = KeyValueStore::instance();
+    EXPECT_EQ(store.path(), "");
+    store.setIntegerForKey("transient", 4);
+    EXPECT_EQ(store.getIntegerForKey("transient"), 4);
+    store.openInMemory();
+    EXPECT_FALSE(store.hasKey("transient"));
+}
