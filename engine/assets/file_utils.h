@@ -1,7 +1,8 @@
 #pragma once
 // File lookup under the asset roots. A name is searched in every root in order (first hit
 // wins); names may contain sub-folders ("Export/Foo.ExportJson"). Absolute paths are taken as
-// they are. Names that try to leave a root ("..") are refused.
+// they are. Relative names with a ".." component would leave a root and are refused with a log
+// line. A name that tests marked missing in the asset catalogue is missing here too.
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ public:
     static FileUtils& instance();
 
     void setSearchPaths(std::vector<std::string> roots);
+    // Adds a root at the end (searched last) or, with `front`, at the start. A root already in
+    // the list is not added twice.
     void addSearchPath(const std::string& root, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return roots_; }
 
@@ -22,7 +25,16 @@ public:
     bool isFileExist(const std::string& name) const;
     // Whether the name resolves to an asset at all: a real file, or an entry of the asset catalogue.
     bool isAssetAvailable(const std::string& name) const;
+    // The whole file; nothing and one log line when it is missing or unreadable.
     std::optional<std::string> getStringFromFile(const std::string& name) const;
+
+    // Lookup without any log line: on failure `fault` (when given) says why ("not found",
+    // "refused: leaves the asset root", ...). Readers that log their own line use these.
+    std::optional<std::string> findFile(const std::string& name, std::string* fault = nullptr) const;
+    std::optional<std::string> readFile(const std::string& name, std::string* fault = nullptr) const;
+
+    // Whether a relative name has a ".." component (such names are never looked up).
+    static bool isRefusedName(const std::string& name);
 
 private:
     std::vector<std::string> roots_;

@@ -1,17 +1,26 @@
 #pragma once
 // Reads XML property lists (dict, array, string, integer, real, true, false) into Values.
 // A missing or malformed file gives an empty result and one log line naming the file and the
-// fault; data and date elements are skipped with a log line.
+// fault; data and date elements are skipped (with their key) and one log line says so.
+// Integers outside the 32-bit range are kept as reals.
+#include <optional>
 #include <string>
 
+#include "engine/base/geometry.h"
 #include "engine/base/value.h"
 
 namespace engine {
 
-// The file is looked up under the asset roots (FileUtils).
+// The file is looked up under the asset roots (FileUtils). A root of the other kind counts as
+// malformed.
 ValueMap readPlistDictionary(const std::string& name);
 ValueVector readPlistArray(const std::string& name);
 // The root object of a plist text; Value::Null on failure.
 Value parsePlistString(const std::string& xml, const std::string& nameForErrors);
+
+// Geometry written as text in plists: "{x,y}", "{w,h}" and "{{x,y},{w,h}}" (blanks allowed).
+std::optional<Vec2> parsePointText(const std::string& text);
+std::optional<Size> parseSizeText(const std::string& text);
+std::optional<Rect> parseRectText(const std::string& text);
 
 }  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/assets/file_utils.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include "engine/assets/asset_catalogue.h"
+#include "engine/base/log.h"
+
+namespace engine {
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Whether any '/'-separated component of a relative name is "..".
+bool leavesRoot(const std::string& name) {
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string joinPath(const std::string& root, const std::string& name) {
+    if (root.empty()) return name;
+    if (root.back() == '/') return root + name;
+    return root + "/" + name;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> roots) {
+    roots_ = std::move(roots);
+}
+
+void FileUtils::addSearchPath(const std::string& root, bool front) {
+    if (std::find(roots_.begin(), roots_.end(), root) != roots_.end()) return;
+    if (front) {
+        roots_.insert(roots_.begin(), root);
+    } else {
+        roots_.push_back(root);
+    }
+}
+
+bool FileUtils::isRefusedName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && leavesRoot(name);
+}
+
+std::optional<std::string> FileUtils::findFile(const std::string& name, std::string* fault) const {
+    auto fail = [&](const char* why) -> std::optional<std::string> {
+        if (fault) *fault = why;
+        return std::nullopt;
+    };
+    if (name.empty()) return fail("empty name");
+    if (AssetCatalogue::instance().isMarkedMissing(name)) return fail("marked missing");
+    if (name.front() == '/') {
+        if (isRegularFile(name)) return name;
+        return fail("not found");
+    }
+    if (leavesRoot(name)) return fail("refused: the name leaves the asset root");
+    for (const std::string& root : roots_) {
+        std::string path = joinPath(root, name);
+        if (isRegularFile(path)) return path;
+    }
+    return fail("not found under the asset roots");
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name, std::string* fault) const {
+    std::optional<std::string> path = findFile(name, fault);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        if (fault) *fault = "cannot be opened";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        if (fault) *fault = "read error";
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+std::optional<std::string> FileUtils::fullPathForFilename(const std::string& name) const {
+    // Only the refusal is worth a line: a missing file is an everyday question ("does it exist?").
+    if (isRefusedName(name)) {
+        log("FileUtils: refused \"%s\": the name leaves the asset root", name.c_str());
+        return std::nullopt;
+    }
+    return findFile(name);
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return fullPathForFilename(name).has_value();
+}
+
+bool FileUtils::isAssetAvailable(const std::string& name) const {
+    return isFileExist(name) || AssetCatalogue::instance().contains(name);
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+    std::string fault;
+    std::optional<std::string> text = readFile(name, &fault);
+    if (!text) log("FileUtils: cannot read \"%s\": %s", name.c_str(), fault.c_str());
+    return text;
+}
+
+}  // namespace engine

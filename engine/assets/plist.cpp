@@ -1,0 +1,245 @@
+#include "engine/assets/plist.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <pugixml.hpp>
+#include <string_view>
+
+#include "engine/assets/file_utils.h"
+#include "engine/base/log.h"
+
+namespace engine {
+namespace {
+
+struct ParseState {
+    std::string fault;  // first structural fault; parsing stops there
+    int skipped = 0;    // data/date elements
+};
+
+bool parseElement(const pugi::xml_node& node, Value& out, ParseState& st);
+
+bool parseDict(const pugi::xml_node& node, Value& out, ParseState& st) {
+    ValueMap map;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::strcmp(child.name(), "key") != 0) {
+            st.fault = std::string("<") + child.name() + "> where a <key> was expected in a <dict>";
+            return false;
+        }
+        std::string key = child.text().get();
+        pugi::xml_node valueNode = child.next_sibling();
+        while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
+        if (!valueNode) {
+            st.fault = "key \"" + key + "\" has no value";
+            return false;
+        }
+        child = valueNode;
+        const char* name = valueNode.name();
+        if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
+            ++st.skipped;
+            continue;
+        }
+        Value v;
+        if (!parseElement(valueNode, v, st)) return false;
+        map[key] = std::move(v);
+    }
+    out = Value(std::move(map));
+    return true;
+}
+
+bool parseArray(const pugi::xml_node& node, Value& out, ParseState& st) {
+    ValueVector vec;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const char* name = child.name();
+        if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
+            ++st.skipped;
+            continue;
+        }
+        Value v;
+        if (!parseElement(child, v, st)) return false;
+        vec.push_back(std::move(v));
+    }
+    out = Value(std::move(vec));
+    return true;
+}
+
+bool parseInteger(const char* text, Value& out, ParseState& st) {
+    errno = 0;
+    char* end = nullptr;
+    long long n = std::strtoll(text, &end, 10);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
+    if (end == text || (end && *end != '\0')) {
+        st.fault = std::string("<integer> \"") + text + "\" is not a number";
+        return false;
+    }
+    if (errno == ERANGE || n < INT_MIN || n > INT_MAX) {
+        out = Value(std::strtod(text, nullptr));
+    } else {
+        out = Value(static_cast<int>(n));
+    }
+    return true;
+}
+
+bool parseReal(const char* text, Value& out, ParseState& st) {
+    char* end = nullptr;
+    double d = std::strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
+    if (end == text || (end && *end != '\0')) {
+        st.fault = std::string("<real> \"") + text + "\" is not a number";
+        return false;
+    }
+    out = Value(d);
+    return true;
+}
+
+bool parseElement(const pugi::xml_node& node, Value& out, ParseState& st) {
+    const char* name = node.name();
+    if (std::strcmp(name, "dict") == 0) return parseDict(node, out, st);
+    if (std::strcmp(name, "array") == 0) return parseArray(node, out, st);
+    if (std::strcmp(name, "string") == 0) {
+        out = Value(std::string(node.text().get()));
+        return true;
+    }
+    if (std::strcmp(name, "integer") == 0) return parseInteger(node.text().get(), out, st);
+    if (std::strcmp(name, "real") == 0) return parseReal(node.text().get(), out, st);
+    if (std::strcmp(name, "true") == 0) {
+        out = Value(true);
+        return true;
+    }
+    if (std::strcmp(name, "false") == 0) {
+        out = Value(false);
+        return true;
+    }
+    st.fault = std::string("unknown element <") + name + ">";
+    return false;
+}
+
+pugi::xml_node firstElement(const pugi::xml_node& parent) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element) return child;
+    }
+    return {};
+}
+
+// Parses without logging; the caller writes the one line.
+Value parseQuietly(const std::string& xml, ParseState& st) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result res =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!res) {
+        st.fault =
+            std::string("malformed XML at byte ") + std::to_string(res.offset) + ": " + res.description();
+        return Value::Null;
+    }
+    pugi::xml_node root = firstElement(doc);
+    if (root && std::strcmp(root.name(), "plist") == 0) root = firstElement(root);
+    if (!root) {
+        st.fault = "no root object";
+        return Value::Null;
+    }
+    Value out;
+    if (!parseElement(root, out, st)) return Value::Null;
+    return out;
+}
+
+// The one line a read gives: the fault, else the skipped elements, else nothing.
+void report(const std::string& name, const ParseState& st) {
+    if (!st.fault.empty()) {
+        log("plist \"%s\": %s", name.c_str(), st.fault.c_str());
+    } else if (st.skipped > 0) {
+        log("plist \"%s\": skipped %d data/date element(s)", name.c_str(), st.skipped);
+    }
+}
+
+Value readRoot(const std::string& name, Value::Type wanted) {
+    ParseState st;
+    std::optional<std::string> text = FileUtils::instance().readFile(name, &st.fault);
+    if (!text) {
+        report(name, st);
+        return Value::Null;
+    }
+    Value v = parseQuietly(*text, st);
+    if (st.fault.empty() && v.getType() != wanted) {
+        st.fault = wanted == Value::Type::MAP ? "the root is not a <dict>" : "the root is not an <array>";
+        v = Value::Null;
+    }
+    report(name, st);
+    return v;
+}
+
+// Splits "{a,b}" into its two numbers.
+bool parsePair(std::string_view text, float& a, float& b) {
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        return s;
+    };
+    text = trim(text);
+    if (text.size() < 2 || text.front() != '{' || text.back() != '}') return false;
+    text = text.substr(1, text.size() - 2);
+    std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) return false;
+    auto number = [&](std::string_view s, float& outNum) {
+        std::string part(trim(s));
+        if (part.empty()) return false;
+        char* end = nullptr;
+        outNum = std::strtof(part.c_str(), &end);
+        return end == part.c_str() + part.size();
+    };
+    return number(text.substr(0, comma), a) && number(text.substr(comma + 1), b);
+}
+
+}  // namespace
+
+Value parsePlistString(const std::string& xml, const std::string& nameForErrors) {
+    ParseState st;
+    Value v = parseQuietly(xml, st);
+    report(nameForErrors, st);
+    return v;
+}
+
+ValueMap readPlistDictionary(const std::string& name) {
+    Value v = readRoot(name, Value::Type::MAP);
+    return v.getType() == Value::Type::MAP ? v.asValueMap() : ValueMap{};
+}
+
+ValueVector readPlistArray(const std::string& name) {
+    Value v = readRoot(name, Value::Type::VECTOR);
+    return v.getType() == Value::Type::VECTOR ? v.asValueVector() : ValueVector{};
+}
+
+std::optional<Vec2> parsePointText(const std::string& text) {
+    float x = 0, y = 0;
+    if (!parsePair(text, x, y)) return std::nullopt;
+    return Vec2(x, y);
+}
+
+std::optional<Size> parseSizeText(const std::string& text) {
+    float w = 0, h = 0;
+    if (!parsePair(text, w, h)) return std::nullopt;
+    return Size(w, h);
+}
+
+std::optional<Rect> parseRectText(const std::string& text) {
+    // "{{x,y},{w,h}}": the outer braces hold two pairs separated by the comma between "}" and "{".
+    std::string_view s(text);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (s.size() < 2 || s.front() != '{' || s.back() != '}') return std::nullopt;
+    s = s.substr(1, s.size() - 2);
+    std::size_t close = s.find('}');
+    if (close == std::string_view::npos) return std::nullopt;
+    std::size_t comma = s.find(',', close);
+    if (comma == std::string_view::npos) return std::nullopt;
+    std::string_view between = s.substr(close + 1, comma - close - 1);
+    if (between.find_first_not_of(" \t") != std::string_view::npos) return std::nullopt;
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!parsePair(s.substr(0, close + 1), x, y) || !parsePair(s.substr(comma + 1), w, h))
+        return std::nullopt;
+    return Rect(x, y, w, h);
+}
+
+}  // namespace engine

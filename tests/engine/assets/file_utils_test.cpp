@@ -1,0 +1,80 @@
+#include "engine/assets/file_utils.h"
+
+#include <gtest/gtest.h>
+
+#include "assets_test_support.h"
+
+using namespace engine;
+
+using FileUtilsTest = AssetsTest;
+
+TEST_F(FileUtilsTest, FindsNamesWithSubFoldersUnderTheRoot) {
+    FileUtils& fu = FileUtils::instance();
+    EXPECT_EQ(fu.fullPathForFilename("Sub/Deep.png"), root() + "/Sub/Deep.png");
+    EXPECT_TRUE(fu.isFileExist("Tiny.png"));
+    EXPECT_FALSE(fu.isFileExist("Deep.png"));  // only under its sub-folder
+    EXPECT_FALSE(fu.isFileExist("Sub"));       // a folder is not a file
+    EXPECT_FALSE(fu.isFileExist(""));
+    EXPECT_TRUE(lines_.empty()) << "a missing file is an everyday question, not an error";
+}
+
+TEST_F(FileUtilsTest, FirstRootWithTheFileWins) {
+    FileUtils& fu = FileUtils::instance();
+    fu.addSearchPath(root() + "/override");
+    EXPECT_EQ(fu.getStringFromFile("Both.txt"), "first root\n");
+    EXPECT_EQ(fu.getStringFromFile("Only.txt"), "only second\n");
+
+    fu.setSearchPaths({root()});
+    fu.addSearchPath(root() + "/override", /*front=*/true);
+    EXPECT_EQ(fu.getStringFromFile("Both.txt"), "second root\n");
+    fu.addSearchPath(root() + "/override");
+    EXPECT_EQ(fu.getSearchPaths().size(), 2u) << "a root is listed once";
+}
+
+TEST_F(FileUtilsTest, NamesThatLeaveTheRootAreRefusedWithOneLine) {
+    FileUtils& fu = FileUtils::instance();
+    fu.setSearchPaths({root() + "/Sub"});
+    for (const char* name : {"../Tiny.png", "x/../../Tiny.png", ".."}) {
+        lines_.clear();
+        EXPECT_FALSE(fu.isFileExist(name)) << name;
+        ASSERT_EQ(lines_.size(), 1u) << name;
+        EXPECT_NE(lines_[0].find(name), std::string::npos);
+    }
+    // Dots that are not a whole component are ordinary names.
+    EXPECT_FALSE(fu.isFileExist("..hidden"));
+    EXPECT_FALSE(fu.isFileExist("a..b/c"));
+    lines_.clear();
+    EXPECT_FALSE(fu.getStringFromFile("../Tiny.png"));
+    EXPECT_EQ(lines_.size(), 1u);
+}
+
+TEST_F(FileUtilsTest, AbsolutePathsAreTakenAsTheyAre) {
+    FileUtils& fu = FileUtils::instance();
+    fu.setSearchPaths({});
+    EXPECT_TRUE(fu.isFileExist(root() + "/Tiny.png"));
+    EXPECT_FALSE(fu.isFileExist(root() + "/Nope.png"));
+    EXPECT_FALSE(fu.isFileExist("Tiny.png")) << "no roots, no relative names";
+}
+
+TEST_F(FileUtilsTest, MissingFileReadLogsOnceAndMarkedNamesAreMissing) {
+    FileUtils& fu = FileUtils::instance();
+    EXPECT_FALSE(fu.getStringFromFile("Nope.txt"));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("Nope.txt"), std::string::npos);
+
+    AssetCatalogue::instance().markMissing("Tiny.png");
+    EXPECT_FALSE(fu.isFileExist("Tiny.png"));
+    EXPECT_FALSE(fu.isAssetAvailable("Tiny.png"));
+}
+
+TEST_F(FileUtilsTest, AssetIsAvailableAsFileOrCatalogueEntry) {
+    loadFixtureCatalogue();
+    FileUtils& fu = FileUtils::instance();
+    EXPECT_TRUE(fu.isAssetAvailable("Sub/Deep.png"));  // a file only
+    EXPECT_TRUE(fu.isAssetAvailable("Play_bg.png"));   // catalogue only
+    EXPECT_TRUE(fu.isAssetAvailable("Music/MainBGM.mp3"));
+    EXPECT_FALSE(fu.isFileExist("Play_bg.png"));
+    EXPECT_FALSE(fu.isAssetAvailable("Nowhere.png"));
+    AssetCatalogue::instance().markMissing("Play_bg.png");
+    EXPECT_FALSE(fu.isAssetAvailable("Play_bg.png"));
+}

@@ -1,0 +1,90 @@
+#include "engine/assets/plist.h"
+
+#include <gtest/gtest.h>
+
+#include "assets_test_support.h"
+
+using namespace engine;
+
+using PlistTest = AssetsTest;
+
+TEST_F(PlistTest, ReadsEveryValueKind) {
+    ValueMap d = readPlistDictionary("Types.plist");
+    EXPECT_EQ(valueAt(d, "name").asString(), "Fish & Chips");
+    EXPECT_EQ(valueAt(d, "empty").getType(), Value::Type::STRING);
+    EXPECT_EQ(valueAt(d, "count").getType(), Value::Type::INTEGER);
+    EXPECT_EQ(valueAt(d, "count").asInt(), -42);
+    EXPECT_EQ(valueAt(d, "huge").getType(), Value::Type::DOUBLE);
+    EXPECT_DOUBLE_EQ(valueAt(d, "huge").asDouble(), 5e9);
+    EXPECT_DOUBLE_EQ(valueAt(d, "ratio").asDouble(), 0.25);
+    EXPECT_EQ(valueAt(d, "on"), Value(true));
+    EXPECT_EQ(valueAt(d, "off"), Value(false));
+    // data and date are dropped together with their keys.
+    EXPECT_EQ(d.count("blob"), 0u);
+    EXPECT_EQ(d.count("when"), 0u);
+    const ValueVector& list = valueAt(d, "list").asValueVector();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], Value(1));
+    EXPECT_EQ(list[1], Value("two"));
+    EXPECT_DOUBLE_EQ(valueAt(list[2].asValueMap(), "three").asDouble(), 3.5);
+    ASSERT_EQ(lines_.size(), 1u) << "one line for the skipped elements";
+    EXPECT_NE(lines_[0].find("Types.plist"), std::string::npos);
+}
+
+TEST_F(PlistTest, ArrayRootAndNestedLevelEntries) {
+    ValueVector v = readPlistArray("List.plist");
+    ASSERT_EQ(v.size(), 2u);
+    const Value& level = v[0].asValueVector().at(0);
+    EXPECT_EQ(valueAt(level.asValueMap(), "HardLevel").asInt(), 2);
+    EXPECT_EQ(parsePointText(v[1].asString()), Vec2(12, 34));
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(PlistTest, FaultyFilesGiveEmptyResultAndOneLineNamingFileAndFault) {
+    struct Case {
+        const char* file;
+        bool array;
+        const char* fault;
+    } cases[] = {
+        {"Missing.plist", false, "not found"},
+        {"../Types.plist", false, "leaves the asset root"},
+        {"Unclosed.plist", false, "malformed XML"},
+        {"BadNumber.plist", false, "twelve"},
+        {"KeyWithoutValue.plist", false, "\"b\" has no value"},
+        {"UnknownElement.plist", false, "<number>"},
+        {"List.plist", false, "not a <dict>"},
+        {"Types.plist", true, "not an <array>"},
+        {"Tiny.png", false, "malformed XML"},
+    };
+    for (const Case& c : cases) {
+        lines_.clear();
+        bool empty = c.array ? readPlistArray(c.file).empty() : readPlistDictionary(c.file).empty();
+        EXPECT_TRUE(empty) << c.file;
+        ASSERT_EQ(lines_.size(), 1u) << c.file;
+        EXPECT_NE(lines_[0].find(c.file), std::string::npos) << lines_[0];
+        EXPECT_NE(lines_[0].find(c.fault), std::string::npos) << lines_[0];
+    }
+}
+
+TEST_F(PlistTest, ParsesTextWithOrWithoutThePlistElement) {
+    EXPECT_EQ(parsePlistString("<array><integer>7</integer></array>", "bare"), Value(ValueVector{Value(7)}));
+    EXPECT_EQ(parsePlistString("<plist><string>x</string></plist>", "scalar root"), Value("x"));
+    EXPECT_TRUE(lines_.empty());
+    EXPECT_TRUE(parsePlistString("<plist></plist>", "empty").isNull());
+    EXPECT_TRUE(parsePlistString("<<<", "junk").isNull());
+    EXPECT_EQ(lines_.size(), 2u);
+}
+
+TEST(PlistText, GeometryCases) {
+    EXPECT_EQ(parsePointText("{1,2}"), Vec2(1, 2));
+    EXPECT_EQ(parsePointText(" { -1.5 , 2 } "), Vec2(-1.5f, 2));
+    EXPECT_EQ(parseSizeText("{60,50}"), Size(60, 50));
+    EXPECT_EQ(parseRectText("{{2,4},{50,40}}"), Rect(2, 4, 50, 40));
+    EXPECT_EQ(parseRectText("{ {2, 4} , {50, 40} }"), Rect(2, 4, 50, 40));
+    for (const char* bad : {"", "{}", "{1}", "{1,2,3}", "1,2", "{a,2}", "{1,2"}) {
+        EXPECT_FALSE(parsePointText(bad)) << bad;
+    }
+    for (const char* bad : {"{1,2}", "{{1,2},{3}}", "{{1,2}x{3,4}}", "{{1,2},{3,4}", "{{1,2}}"}) {
+        EXPECT_FALSE(parseRectText(bad)) << bad;
+    }
+}
