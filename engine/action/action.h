@@ -13,6 +13,10 @@ namespace engine {
 
 class Node;
 
+// An interval action is done once its elapsed time reaches its duration within this margin, so
+// that sums of frame times such as 18 x (1/60) end a 0.3 s action in the expected frame.
+inline constexpr double kActionTimeEpsilon = 1e-6;
+
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -27,6 +31,7 @@ public:
     // Applies progress t in 0..1.
     virtual void update(float t);
 
+    // An autoreleased copy that has not started, or null when the action cannot be copied.
     virtual Action* clone() const { return nullptr; }
     virtual Action* reverse() const { return nullptr; }
 
@@ -59,10 +64,11 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
 
 protected:
-    float elapsed_ = 0;
+    // Seconds since the start, summed in double so that long actions end in the expected frame.
+    double elapsed_ = 0;
     bool started_ = false;
 };
 

@@ -1,0 +1,350 @@
+#include "engine/action/action_combinators.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/action/action_checks.h"
+
+namespace engine {
+
+using action_detail::autoreleased;
+
+namespace {
+
+void retainAll(const std::vector<FiniteTimeAction*>& actions) {
+    for (FiniteTimeAction* a : actions) a->retain();
+}
+
+void releaseAll(const std::vector<FiniteTimeAction*>& actions) {
+    for (FiniteTimeAction* a : actions) a->release();
+}
+
+bool checkSteps(const std::vector<FiniteTimeAction*>& actions, const char* who) {
+    for (const FiniteTimeAction* a : actions) {
+        if (!a) {
+            log("%s: a null action", who);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Clones every action; false when one of them cannot be cloned.
+bool cloneAll(const std::vector<FiniteTimeAction*>& actions, std::vector<FiniteTimeAction*>& out) {
+    out.clear();
+    for (const FiniteTimeAction* a : actions) {
+        auto* c = dynamic_cast<FiniteTimeAction*>(a->clone());
+        if (!c) return false;
+        out.push_back(c);
+    }
+    return true;
+}
+
+// Drives a child to its local time: its own time for composites (exact), progress for others.
+void driveChild(FiniteTimeAction* child, double localTime) {
+    if (auto* composite = dynamic_cast<CompositeAction*>(child)) {
+        composite->advanceTo(localTime, false);
+        return;
+    }
+    const double d = child->getDuration();
+    child->update(d > 0 ? static_cast<float>(localTime / d) : 1.0f);
+}
+
+}  // namespace
+
+// ---- CompositeAction
+
+void CompositeAction::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    ++runId_;
+    active_ = true;
+}
+
+void CompositeAction::stop() {
+    ++runId_;
+    active_ = false;
+    ActionInterval::stop();
+}
+
+void CompositeAction::step(float dt) {
+    elapsed_ += dt;
+    const bool end = elapsed_ + kActionTimeEpsilon >= duration_;
+    advanceTo(end ? duration_ : elapsed_, end);
+}
+
+void CompositeAction::update(float t) {
+    const bool end = t >= 1;
+    advanceTo(end ? duration_ : static_cast<double>(t) * duration_, end);
+}
+
+// ---- Sequence
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
+    if (!checkSteps(steps, "Sequence")) return nullptr;
+    auto* s = new (std::nothrow) Sequence();
+    if (!s) return nullptr;
+    double total = 0;
+    for (FiniteTimeAction* a : steps) {
+        s->starts_.push_back(total);
+        total += a->getDuration();
+    }
+    s->initWithDuration(static_cast<float>(total));
+    s->steps_ = steps;
+    retainAll(s->steps_);
+    return autoreleased(s);
+}
+
+Sequence::~Sequence() {
+    releaseAll(steps_);
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    if (!cloneAll(steps_, copies)) return nullptr;
+    return create(copies);
+}
+
+void Sequence::startWithTarget(Node* target) {
+    if (stepRunning_) steps_[index_]->stop();
+    CompositeAction::startWithTarget(target);
+    index_ = 0;
+    stepRunning_ = false;
+}
+
+void Sequence::stop() {
+    const bool wasRunning = stepRunning_;
+    stepRunning_ = false;
+    CompositeAction::stop();
+    if (wasRunning && index_ < steps_.size()) steps_[index_]->stop();
+}
+
+void Sequence::advanceTo(double time, bool toEnd) {
+    if (!active_) return;
+    // A step's call-back may drop the last other reference to this sequence.
+    RefPtr<Sequence> self(this);
+    const unsigned run = runId_;
+    while (index_ < steps_.size()) {
+        FiniteTimeAction* s = steps_[index_];
+        const double start = starts_[index_];
+        const bool finishes = toEnd || time + kActionTimeEpsilon >= start + s->getDuration();
+        if (!stepRunning_) {
+            stepRunning_ = true;
+            s->startWithTarget(target_);
+            if (run != runId_) return;
+        }
+        if (!finishes) {
+            driveChild(s, time - start);
+            return;
+        }
+        s->update(1);
+        if (run != runId_) return;
+        stepRunning_ = false;
+        s->stop();
+        if (run != runId_) return;
+        ++index_;
+    }
+}
+
+// ---- Spawn
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& parts) {
+    if (!checkSteps(parts, "Spawn")) return nullptr;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (std::find(parts.begin() + static_cast<long>(i) + 1, parts.end(), parts[i]) != parts.end()) {
+            log("Spawn: the same action twice");
+            return nullptr;
+        }
+    }
+    auto* s = new (std::nothrow) Spawn();
+    if (!s) return nullptr;
+    float longest = 0;
+    for (FiniteTimeAction* a : parts) longest = std::max(longest, a->getDuration());
+    s->initWithDuration(longest);
+    s->parts_ = parts;
+    s->running_.assign(parts.size(), false);
+    retainAll(s->parts_);
+    return autoreleased(s);
+}
+
+Spawn::~Spawn() {
+    releaseAll(parts_);
+}
+
+Spawn* Spawn::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    if (!cloneAll(parts_, copies)) return nullptr;
+    return create(copies);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (running_[i]) parts_[i]->stop();
+    }
+    CompositeAction::startWithTarget(target);
+    const unsigned run = runId_;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        running_[i] = true;
+        parts_[i]->startWithTarget(target);
+        if (run != runId_) return;
+    }
+}
+
+void Spawn::stop() {
+    CompositeAction::stop();
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (!running_[i]) continue;
+        running_[i] = false;
+        parts_[i]->stop();
+    }
+}
+
+void Spawn::advanceTo(double time, bool toEnd) {
+    if (!active_) return;
+    RefPtr<Spawn> self(this);
+    const unsigned run = runId_;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (!running_[i]) continue;
+        FiniteTimeAction* p = parts_[i];
+        if (toEnd || time + kActionTimeEpsilon >= p->getDuration()) {
+            p->update(1);
+            if (run != runId_) return;
+            running_[i] = false;
+            p->stop();
+        } else {
+            driveChild(p, time);
+        }
+        if (run != runId_) return;
+    }
+}
+
+// ---- Repeat
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    if (!action_detail::checkNotNull(action, "Repeat", "action")) return nullptr;
+    auto* r = new (std::nothrow) Repeat();
+    if (!r) return nullptr;
+    r->initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
+    r->inner_ = action;
+    r->times_ = times;
+    action->retain();
+    return autoreleased(r);
+}
+
+Repeat::~Repeat() {
+    if (inner_) inner_->release();
+}
+
+Repeat* Repeat::clone() const {
+    auto* inner = dynamic_cast<FiniteTimeAction*>(inner_->clone());
+    return inner ? create(inner, times_) : nullptr;
+}
+
+void Repeat::startWithTarget(Node* target) {
+    if (innerRunning_) inner_->stop();
+    CompositeAction::startWithTarget(target);
+    cycle_ = 0;
+    innerRunning_ = false;
+}
+
+void Repeat::stop() {
+    const bool wasRunning = innerRunning_;
+    innerRunning_ = false;
+    CompositeAction::stop();
+    if (wasRunning) inner_->stop();
+}
+
+void Repeat::advanceTo(double time, bool toEnd) {
+    if (!active_) return;
+    RefPtr<Repeat> self(this);
+    const unsigned run = runId_;
+    const double d = inner_->getDuration();
+    while (cycle_ < times_) {
+        const double start = d * cycle_;
+        const bool finishes = toEnd || time + kActionTimeEpsilon >= start + d;
+        if (!innerRunning_) {
+            innerRunning_ = true;
+            inner_->startWithTarget(target_);
+            if (run != runId_) return;
+        }
+        if (!finishes) {
+            driveChild(inner_, time - start);
+            return;
+        }
+        inner_->update(1);
+        if (run != runId_) return;
+        innerRunning_ = false;
+        inner_->stop();
+        if (run != runId_) return;
+        ++cycle_;
+    }
+}
+
+// ---- RepeatForever
+
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    if (!action_detail::checkNotNull(action, "RepeatForever", "action")) return nullptr;
+    auto* r = new (std::nothrow) RepeatForever();
+    if (!r) return nullptr;
+    r->inner_ = action;
+    action->retain();
+    return autoreleased(r);
+}
+
+RepeatForever::~RepeatForever() {
+    if (inner_) inner_->release();
+}
+
+RepeatForever* RepeatForever::clone() const {
+    auto* inner = dynamic_cast<FiniteTimeAction*>(inner_->clone());
+    return inner ? create(inner) : nullptr;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    if (innerRunning_) inner_->stop();
+    Action::startWithTarget(target);
+    ++runId_;
+    active_ = true;
+    cycleTime_ = 0;
+    innerRunning_ = false;
+}
+
+void RepeatForever::stop() {
+    const bool wasRunning = innerRunning_;
+    innerRunning_ = false;
+    ++runId_;
+    active_ = false;
+    Action::stop();
+    if (wasRunning) inner_->stop();
+}
+
+void RepeatForever::step(float dt) {
+    if (!active_) return;
+    RefPtr<RepeatForever> self(this);
+    const unsigned run = runId_;
+    const double d = inner_->getDuration();
+    cycleTime_ += dt;
+    for (;;) {
+        if (!innerRunning_) {
+            innerRunning_ = true;
+            inner_->startWithTarget(target_);
+            if (run != runId_) return;
+        }
+        if (cycleTime_ + kActionTimeEpsilon < d) {
+            driveChild(inner_, cycleTime_);
+            return;
+        }
+        inner_->update(1);
+        if (run != runId_) return;
+        innerRunning_ = false;
+        inner_->stop();
+        if (run != runId_) return;
+        if (d <= kActionTimeEpsilon) {
+            // Without duration, one cycle per frame; the next one starts on the next step.
+            cycleTime_ = 0;
+            return;
+        }
+        cycleTime_ -= d;
+    }
+}
+
+}  // namespace engine
