@@ -45,6 +45,10 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
+
+private:
+    // Clears the targets of actions whose node is destroyed under them.
+    friend class ActionManager;
 };
 
 class FiniteTimeAction : public Action {

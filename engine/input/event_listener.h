@@ -55,6 +55,8 @@ public:
     Node* getAssociatedNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
+    // Paused through the dispatcher (by node); a paused listener receives nothing.
+    bool isPaused() const { return paused_; }
 
 protected:
     explicit EventListener(Type t) : type_(t) {}
@@ -64,8 +66,10 @@ private:
     Type type_;
     bool enabled_ = true;
     bool registered_ = false;
+    bool paused_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
+    unsigned long long seq_ = 0;  // registration order
 };
 
 class EventListenerTouchOneByOne : public EventListener {

@@ -47,7 +47,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     // Children in drawing order: by local z, then by arrival (a reorder renews arrival).
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
@@ -144,6 +146,8 @@ public:
     // Stops actions, timers and listeners of this node and its subtree.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // Entered and its scene's transition (if any) has finished.
+    bool isTransitionFinished() const { return transitionFinished_; }
     // Freezes this node's actions, timers and listeners (not its children's).
     virtual void pause();
     virtual void resume();
@@ -218,6 +222,7 @@ private:
     bool cascadeColor_ = false;
     bool running_ = false;
     bool paused_ = false;
+    bool transitionFinished_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/scene/scene.h"
+
+#include "engine/director/director.h"
+
+namespace engine {
+
+Scene* Scene::create() {
+    auto* s = new Scene();
+    if (!s->init()) {
+        delete s;
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+bool Scene::init() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getVisibleSize());
+    return true;
+}
+
+}  // namespace engine
