@@ -1,0 +1,277 @@
+// Event counters, the challenge draw, the season pass with its collect-all, and the video
+// chest's prize layout.
+#include <cstdlib>
+
+#include "engine/base/format.h"
+#include "engine/services/key_value_store.h"
+#include "game/shell/global_data.h"
+#include "game/shell/global_data_internal.h"
+
+using namespace engine;
+using namespace global_data_detail;
+
+namespace {
+
+// Rewards by slot; the slot is the pass level. Premium slot 0 is the bonus bank at the end of
+// the premium track (paid as 3000 coins, handled apart).
+constexpr std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots> kFreeRewards = {{
+    {2, 1}, {3, 1},   {1, 1},  {4, 1}, {7, 100}, {9, 1},   {4, 1},   {2, 1}, {3, 15}, {1, 1}, {9, 2},
+    {5, 1}, {7, 100}, {8, 15}, {1, 1}, {9, 3},   {2, 1},   {7, 100}, {3, 1}, {4, 1},  {9, 4}, {8, 30},
+    {1, 1}, {5, 1},   {2, 1},  {9, 5}, {6, 1},   {7, 200}, {2, 2},   {4, 1}, {9, 6},
+}};
+constexpr std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots> kPremiumRewards = {{
+    {0, 3000}, {8, 15}, {4, 1},   {7, 300}, {5, 1},  {10, 0}, {3, 2},   {1, 2}, {7, 600}, {4, 2},  {11, 0},
+    {1, 30},   {4, 2},  {7, 600}, {2, 2},   {12, 0}, {5, 2},  {2, 30},  {4, 2}, {1, 2},   {13, 0}, {7, 600},
+    {2, 2},    {3, 30}, {1, 3},   {14, 0},  {3, 3},  {8, 60}, {7, 900}, {5, 3}, {15, 0},
+}};
+constexpr int kBonusBankCoins = 3000;
+constexpr int kZeltPassTopLevel = 30;
+
+}  // namespace
+
+const std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots>& GlobalData::ZeltPassFreeRewards() {
+    return kFreeRewards;
+}
+
+const std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots>& GlobalData::ZeltPassPremiumRewards() {
+    return kPremiumRewards;
+}
+
+// --- Event counters -----------------------------------------------------------------------
+
+void GlobalData::SetContinueWin(int value) {
+    m_ContinueWin = value;
+    StoreInt("m_ContinueWin", value, false);
+}
+
+void GlobalData::SetContinueLevel(int value) {
+    m_ContinueLevel = value;
+    StoreInt("m_ContinueLevel", value, false);
+}
+
+void GlobalData::SetContinueLevelNum(int delta) {
+    m_ContinueLevelNum = m_ContinueLevelNum >= 5 ? 0 : AddClamped(m_ContinueLevelNum, delta);
+    StoreInt("m_ContinueLevelNum", m_ContinueLevelNum, false);
+}
+
+// --- Challenge ----------------------------------------------------------------------------
+
+int GlobalData::GetChallengeLevel(int index) const {
+    return IndexOk(index, 0, 6, "m_iChallengeLevel") ? m_iChallengeLevel[index] : 0;
+}
+
+void GlobalData::SetChallengeLevel(int index, int value) {
+    if (!IndexOk(index, 0, 6, "m_iChallengeLevel")) return;
+    m_iChallengeLevel[index] = value;
+    StoreKey(formatName64("m_iChallengeLevel_%d", index), value, false);
+}
+
+int GlobalData::GetChallengeLevelData(int slot) const {
+    return IndexOk(slot, 0, 11, "m_iChallengeLevelData") ? m_iChallengeLevelData[slot] : 0;
+}
+
+void GlobalData::SetChallengeLevelData(int /*unused1*/, int /*unused2*/) {
+    const int bands = m_iLevelOfCurrent <= 100 ? 2 : m_iLevelOfCurrent <= 200 ? 3 : 4;
+    const int rotation = rand() % 5;
+    const int swap = rand() % 2;
+    (void)rand();  // drawn and not used, so the sequence of draws stays the game's
+    const auto put = [this](int slot, int value) {
+        m_iChallengeLevelData[slot] = value;
+        StoreKey(formatName64("m_iChallengeLevelData_%d", slot), value, false);
+    };
+    for (int row = 0; row < 2; ++row) {
+        const int base = row * 5;
+        for (int j = 0; j < 5; ++j) put(base + j, (rotation + j) % 5 + base + 12 * (rand() % bands));
+        if (row == 0)
+            put(10, 10 + swap + 12 * (rand() % bands));
+        else
+            put(11, 11 - swap + 12 * (rand() % bands));
+    }
+}
+
+void GlobalData::setChallengCiShu(int value) {
+    m_iChallengCiShu = value;
+    StoreInt("ChallengCishu", value, true);
+}
+
+// --- Season pass --------------------------------------------------------------------------
+
+int GlobalData::getZeltPassData(int index) const {
+    return IndexOk(index, 0, 2, "ZeltPass") ? m_iZeltPassData[index] : kZeltPassDataDefaults[0];
+}
+
+void GlobalData::setZeltPassData(int index, int value) {
+    if (!IndexOk(index, 0, 2, "ZeltPass")) return;
+    m_iZeltPassData[index] = value;
+    StoreKey(formatName64("ZeltPass_%d", index), value, true);
+}
+
+int GlobalData::getZeltPassReward(int track, int slot) const {
+    if (!IndexOk(track, 0, 1, "ZeltPassGetReward track") ||
+        !IndexOk(slot, 0, kZeltPassSlots - 1, "ZeltPassGetReward"))
+        return 1;
+    return m_iZeltPassReward[track][slot];
+}
+
+void GlobalData::setZeltPassReward(int track, int slot, int value) {
+    if (!IndexOk(track, 0, 1, "ZeltPassGetReward track") ||
+        !IndexOk(slot, 0, kZeltPassSlots - 1, "ZeltPassGetReward"))
+        return;
+    m_iZeltPassReward[track][slot] = value;
+    StoreKey(formatName64("ZeltPassGetReward_%d_%d", track, slot), value, false);
+}
+
+void GlobalData::GrantUnlimitedLives(unsigned int seconds) {
+    setLifeNum(-1);
+    if (getLifeLimitTime() <= seconds) {
+        setLifeInfiniteRecord(NowSeconds());
+        setLifeLimitTime(seconds);
+    }
+}
+
+void GlobalData::GrantSpecialToolWindow(int index, unsigned int seconds) {
+    setSpecialToolLimit(index, 0, seconds);
+    setSpecialToolLimit(index, 1, NowSeconds());
+}
+
+void GlobalData::GrantZeltBundle(int bundle) {
+    const auto addSpecial = [this](int index, int n) {
+        setSpecialToolNum(index, AddClamped(getSpecialToolNum(index), n));
+    };
+    const auto addTool = [this](int type, int n) { setToolNum(type, AddClamped(getToolNum(type), n)); };
+    switch (bundle) {
+        case 1:
+            addSpecial(0, 1);
+            GrantUnlimitedLives(900);
+            break;
+        case 2:
+            addSpecial(0, 1);
+            addSpecial(2, 1);
+            addTool(1, 1);
+            break;
+        case 3:
+            addSpecial(1, 1);
+            addTool(2, 1);
+            break;
+        case 4:
+            addSpecial(0, 1);
+            addSpecial(1, 1);
+            addTool(3, 1);
+            break;
+        case 5:
+            addSpecial(2, 1);
+            addTool(1, 1);
+            GrantUnlimitedLives(1800);
+            break;
+        case 6:
+            addSpecial(0, 1);
+            addSpecial(1, 1);
+            addSpecial(2, 1);
+            addTool(1, 1);
+            break;
+        case 10:
+            setTotalCoin(200);
+            GrantSpecialToolWindow(1, 900);
+            addTool(1, 1);
+            break;
+        case 11:
+            setTotalCoin(200);
+            for (int i = 0; i < 3; ++i) addSpecial(i, 2);
+            addTool(1, 1);
+            break;
+        case 12:
+            setTotalCoin(300);
+            addSpecial(0, 2);
+            addTool(3, 2);
+            GrantUnlimitedLives(3600);
+            break;
+        case 13:
+            setTotalCoin(400);
+            addSpecial(0, 2);
+            addSpecial(1, 2);
+            addTool(1, 2);
+            addTool(2, 2);
+            break;
+        case 14:
+            setTotalCoin(400);
+            GrantSpecialToolWindow(0, 1800);
+            GrantSpecialToolWindow(1, 1800);
+            addTool(1, 3);
+            break;
+        case 15:
+            setTotalCoin(1000);
+            for (int i = 0; i < 3; ++i) GrantSpecialToolWindow(i, 3600);
+            addTool(1, 5);
+            GrantUnlimitedLives(3600);
+            break;
+        default:
+            break;  // bundles 7, 8 and 9 hold nothing
+    }
+}
+
+void GlobalData::GrantZeltReward(int kind, int amount) {
+    if (kind >= 1 && kind <= 3) {
+        if (amount >= 11 && amount <= 59)
+            GrantSpecialToolWindow(kind - 1, static_cast<unsigned int>(amount) * 60u);
+        else
+            setSpecialToolNum(kind - 1, AddClamped(getSpecialToolNum(kind - 1), amount));
+    } else if (kind >= 4 && kind <= 6) {
+        setToolNum(kind - 3, AddClamped(getToolNum(kind - 3), amount));
+    } else if (kind == 7) {
+        setTotalCoin(amount);
+    } else if (kind == 8) {
+        GrantUnlimitedLives(static_cast<unsigned int>(amount) * 60u);
+    } else if (kind == 9) {
+        GrantZeltBundle(amount);
+    } else if (kind >= 10 && kind <= 15) {
+        GrantZeltBundle(kind);
+    }
+}
+
+void GlobalData::getZeltPassAllReward() {
+    // The slot is the pass level, as on the pass board: a reward is due when its level is at
+    // most the level reached; the bonus bank once the top level is reached.
+    const int reached = m_iZeltPassData[0];
+    const int tracks = m_iZeltPassData[1] == 1 ? 2 : 1;
+    for (int track = 0; track < tracks; ++track) {
+        const auto& table = track == 0 ? kFreeRewards : kPremiumRewards;
+        for (int slot = 0; slot < kZeltPassSlots; ++slot) {
+            const int state = m_iZeltPassReward[track][slot];
+            setZeltPassReward(track, slot, 1);
+            if (state != 1) continue;
+            if (track == 1 && slot == 0) {
+                if (reached >= kZeltPassTopLevel) setTotalCoin(kBonusBankCoins);
+                continue;
+            }
+            if (slot > reached) continue;
+            GrantZeltReward(table[slot].kind, table[slot].amount);
+        }
+    }
+    KeyValueStore::instance().flush();
+}
+
+// --- Video chest --------------------------------------------------------------------------
+
+int GlobalData::getCinemaData(int slot, int field) const {
+    if (!IndexOk(slot, 0, 8, "Cinema") || !IndexOk(field, 0, 1, "Cinema field")) return 0;
+    return m_iCinemaData[slot][field];
+}
+
+void GlobalData::setCinemaData(int slot, int field, int value) {
+    if (!IndexOk(slot, 0, 8, "Cinema") || !IndexOk(field, 0, 1, "Cinema field")) return;
+    m_iCinemaData[slot][field] = value;
+    StoreKey(formatName64("Cinema_%d_%d", slot, field), value, false);
+}
+
+void GlobalData::FreshCinemaData() {
+    for (auto& slot : m_iCinemaData) slot[0] = slot[1] = 0;
+    for (int prize = 1; prize <= 5; ++prize) {
+        int slot = rand() % 9;
+        while (m_iCinemaData[slot][0] != 0) slot = rand() % 9;
+        m_iCinemaData[slot][0] = prize;
+    }
+    for (int slot = 0; slot < 9; ++slot)
+        for (int field = 0; field < 2; ++field)
+            StoreKey(formatName64("Cinema_%d_%d", slot, field), m_iCinemaData[slot][field], false);
+    KeyValueStore::instance().flush();
+}
