@@ -1,0 +1,217 @@
+#include "app/commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/java_side.h"
+#include "engine/testing/harness.h"
+
+namespace pelmora {
+
+using engine::CommandResult;
+
+namespace {
+
+bool parseFloat(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool parseInt(const std::string& text, long long& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// The text after the command word, as typed (inner spaces kept, comment removed).
+std::string restOfLine(const std::string& line, const std::string& word) {
+    std::size_t at = line.find(word);
+    std::size_t start = at == std::string::npos ? line.size() : at + word.size();
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    std::string rest = line.substr(start);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '#' && (i == 0 || rest[i - 1] == ' ' || rest[i - 1] == '\t')) {
+            rest.erase(i);
+            break;
+        }
+    }
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+        rest.pop_back();
+    return rest;
+}
+
+CommandResult usage(const std::string& text) {
+    return CommandResult::failure("usage: " + text);
+}
+
+// Reads "X Y" at words[first], words[first + 1].
+bool readPoint(const std::vector<std::string>& words, std::size_t first, engine::Vec2& p) {
+    double x = 0, y = 0;
+    if (first + 1 >= words.size() || !parseFloat(words[first], x) || !parseFloat(words[first + 1], y))
+        return false;
+    p = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> splitCommandLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            continue;
+        }
+        if (c == '#' && word.empty()) break;
+        word += c;
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+CommandTable::CommandTable(engine::Harness& harness, JavaSide& java) : harness_(harness), java_(java) {}
+
+bool CommandTable::finished() const {
+    return quit_ || java_.exitRequested();
+}
+
+CommandResult CommandTable::run(const std::string& line) {
+    std::vector<std::string> words = splitCommandLine(line);
+    if (words.empty()) return CommandResult::success();
+    CommandResult r = runWords(line, words);
+    if (!r.ok && r.error.rfind(words[0], 0) != 0) r.error = words[0] + ": " + r.error;
+    return r;
+}
+
+CommandResult CommandTable::runWords(const std::string& line, const std::vector<std::string>& words) {
+    const std::string& cmd = words[0];
+    const std::size_t argc = words.size() - 1;
+    std::string error;
+
+    if (cmd == "quit" || cmd == "exit") {
+        quit_ = true;
+        return CommandResult::success();
+    }
+    if (cmd == "help") return CommandResult::success(help());
+    if (cmd == "wait") {
+        double s = 0;
+        if (argc != 1 || !parseFloat(words[1], s) || s < 0) return usage("wait SECONDS");
+        harness_.wait(s);
+        return CommandResult::success();
+    }
+    if (cmd == "frames") {
+        long long n = 0;
+        if (argc != 1 || !parseInt(words[1], n) || n < 0 || n > 100000000) return usage("frames N");
+        harness_.step(static_cast<int>(n));
+        return CommandResult::success();
+    }
+    if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+        engine::Vec2 p;
+        if (argc != 2 || !readPoint(words, 1, p)) return usage(cmd + " X Y");
+        if (cmd == "tap")
+            harness_.tap(p);
+        else if (cmd == "down")
+            harness_.touchDown(p);
+        else if (cmd == "move")
+            harness_.touchMove(p);
+        else
+            harness_.touchUp(p);
+        return CommandResult::success();
+    }
+    if (cmd == "drag") {
+        std::size_t coords = argc;
+        double every = 0;
+        if (argc >= 2 && words[argc - 1] == "every") {
+            if (!parseFloat(words[argc], every) || every < 0) return usage("drag X1 Y1 X2 Y2 ... [every S]");
+            coords = argc - 2;
+        }
+        if (coords < 4 || coords % 2 != 0) return usage("drag X1 Y1 X2 Y2 ... [every S]");
+        std::vector<engine::Vec2> points;
+        for (std::size_t i = 1; i + 1 <= coords; i += 2) {
+            engine::Vec2 p;
+            if (!readPoint(words, i, p)) return usage("drag X1 Y1 X2 Y2 ... [every S]");
+            points.push_back(p);
+        }
+        harness_.drag(points, every);
+        return CommandResult::success();
+    }
+    if (cmd == "press") {
+        if (argc != 1) return usage("press TAG/TAG/...");
+        if (!harness_.press(words[1], &error)) return CommandResult::failure(error);
+        return CommandResult::success();
+    }
+    if (cmd == "back") {
+        if (argc != 0) return usage("back");
+        harness_.back();
+        return CommandResult::success();
+    }
+    if (cmd == "type") {
+        std::string text = restOfLine(line, "type");
+        if (text.empty()) return usage("type TEXT");
+        if (!harness_.type(text, &error)) return CommandResult::failure(error);
+        return CommandResult::success();
+    }
+    if (cmd == "clock") {
+        double s = 0;
+        std::string arg = argc == 1 ? words[1] : "";
+        if (!arg.empty() && arg[0] == '+') arg.erase(0, 1);
+        if (argc != 1 || !parseFloat(arg, s) || s < 0) return usage("clock +SECONDS");
+        harness_.advanceClock(s);
+        return CommandResult::success();
+    }
+    if (cmd == "background" || cmd == "foreground") {
+        if (argc != 0) return usage(cmd);
+        if (cmd == "background")
+            harness_.background();
+        else
+            harness_.foreground();
+        return CommandResult::success();
+    }
+    if (cmd == "java") {
+        if (argc != 2) return usage("java NAME VALUE|missing");
+        if (!java_.setAnswer(words[1], words[2], &error)) return CommandResult::failure(error);
+        return CommandResult::success();
+    }
+    if (cmd == "dump") {
+        if (argc != 1) return usage("dump scene|store|state|java|audio|...");
+        auto json = harness_.dump(words[1], &error);
+        if (!json) return CommandResult::failure(error);
+        return CommandResult::success(*json);
+    }
+    if (cmd == "shot") {
+        if (argc != 1) return usage("shot FILE.png");
+        if (!harness_.shot(words[1], &error)) return CommandResult::failure(error);
+        return CommandResult::success();
+    }
+    if (const engine::CommandFunction* fn = engine::HostRegistry::instance().findCommand(cmd)) {
+        std::vector<std::string> args(words.begin() + 1, words.end());
+        return (*fn)(harness_, args);
+    }
+    return CommandResult::failure("unknown command '" + cmd + "' (try help)");
+}
+
+std::string CommandTable::help() const {
+    std::string text =
+        "commands (one per line, '#' starts a comment; coordinates are design units, origin bottom left):\n"
+        "  wait S | frames N                 run S seconds (60 fps) or N frames\n"
+        "  tap X Y | down X Y | move X Y | up X Y\n"
+        "  drag X1 Y1 X2 Y2 ... [every S]    down, move through the points, up\n"
+        "  press PATH                        tap the node at a tag path, e.g. 22/7/1\n"
+        "  back                              the back key\n"
+        "  type TEXT                         text into the field that has the keyboard\n"
+        "  clock +S                          move the wall clock without running frames\n"
+        "  background | foreground\n"
+        "  java NAME VALUE|missing           set what a Java method answers, or remove it\n"
+        "  dump scene|store|state|java|audio (and the game's own dumps)\n"
+        "  shot FILE.png                     a schematic picture of the screen\n"
+        "  help | quit";
+    for (const auto& [name, use] : engine::HostRegistry::instance().commandUsages())
+        text += "\n  " + (use.empty() ? name : use);
+    return text;
+}
+
+}  // namespace pelmora

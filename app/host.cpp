@@ -1,0 +1,239 @@
+#include "app/host.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/board_commands.h"
+#include "app/commands.h"
+#include "app/java_side.h"
+#include "app/options.h"
+#include "app/terminal_view.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
+#include "engine/testing/application.h"
+#include "engine/testing/harness.h"
+#include "engine/testing/host_registry.h"
+#include "game/shell/global_data.h"
+
+namespace pelmora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped assets: next to an installed executable, else the source tree's folder.
+std::string shippedAssetDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "pelmora" / "assets"}) {
+            if (fs::is_regular_file(candidate / "catalogue.json", ec))
+                return candidate.lexically_normal().string();
+        }
+    }
+#ifdef PELMORA_ASSET_DIR
+    return PELMORA_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+// Until the game provides its delegate: an empty scene with one layer.
+bool runPlaceholderScene(engine::Harness& harness) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size frame = director->getFrameSize();
+    director->setDesignResolutionSize(480, 800,
+                                      frame.width * 1.67 < frame.height
+                                          ? engine::ResolutionPolicy::FIXED_WIDTH
+                                          : engine::ResolutionPolicy::FIXED_HEIGHT);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    if (!scene || !layer) return false;
+    scene->addChild(layer);
+    return harness.runScene(scene);
+}
+
+// Exactly one line per failure, whatever the text holds.
+void reportError(std::ostream& err, const std::string& where, std::string what) {
+    for (char& c : what)
+        if (c == '\n' || c == '\r') c = ' ';
+    err << "error: " << where << what << "\n";
+    err.flush();
+}
+
+// In a terminal the engine's log would bury the screen: its lines are kept for `log`.
+class LogKeeper {
+public:
+    LogKeeper() {
+        previous_ = engine::setLogSink([this](const std::string& line) {
+            lines_.push_back(line);
+            if (lines_.size() > kKept) lines_.pop_front();
+            ++fresh_;
+        });
+    }
+    ~LogKeeper() { engine::setLogSink(previous_); }
+    // A hint when lines came in since the last call.
+    std::string takeHint() {
+        char hint[80] = "";
+        if (fresh_ > 0) std::snprintf(hint, sizeof hint, "(%zu new log lines; 'log' shows them)\n", fresh_);
+        fresh_ = 0;
+        return hint;
+    }
+    std::string recent(std::size_t n) const {
+        std::string text;
+        for (std::size_t i = lines_.size() > n ? lines_.size() - n : 0; i < lines_.size(); ++i)
+            text += lines_[i] + "\n";
+        return text.empty() ? "(no log lines)\n" : text;
+    }
+
+private:
+    static constexpr std::size_t kKept = 500;
+    engine::LogSink previous_;
+    std::deque<std::string> lines_;
+    std::size_t fresh_ = 0;
+};
+
+// Runs commands until the input ends or the host is told to stop; answers the failures.
+int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in, std::ostream& out,
+                std::ostream& err, LogKeeper* log, const std::string& source) {
+    const bool interactive = log != nullptr;
+    int failures = 0;
+    std::string line;
+    int lineNo = 0;
+    if (interactive) {
+        out << "pelmora: type 'help' for the commands, 'log' for the engine's log, 'quit' to leave.\n"
+            << renderScreenText(harness.runningScene()) << log->takeHint() << "> " << std::flush;
+    }
+    while (!table.finished() && std::getline(in, line)) {
+        ++lineNo;
+        std::vector<std::string> words = splitCommandLine(line);
+        if (interactive && words.size() == 1 && words[0] == "log") {
+            out << log->recent(40) << "> " << std::flush;
+            log->takeHint();
+            continue;
+        }
+        engine::CommandResult r = table.run(line);
+        // Commands that only read or set answers leave the screen as it was.
+        bool changesScreen = !words.empty() && words[0] != "help" && words[0] != "dump" &&
+                             words[0] != "java" && words[0] != "shot";
+        if (!r.output.empty()) out << r.output << "\n" << std::flush;
+        if (!r.ok) {
+            ++failures;
+            reportError(err, interactive ? "" : source + ":" + std::to_string(lineNo) + ": ", r.error);
+        }
+        if (interactive && !table.finished()) {
+            if (changesScreen) out << renderScreenText(harness.runningScene());
+            out << log->takeHint() << "> " << std::flush;
+        }
+    }
+    if (interactive) out << "\n";
+    return failures;
+}
+
+}  // namespace
+
+int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+            bool interactive) {
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(argc, argv, options, &error)) {
+        err << "pelmora: " << error << "\n";
+        return 1;
+    }
+    if (options.help) {
+        out << hostUsage();
+        return 0;
+    }
+
+    std::string store = options.storePath.empty() ? defaultStorePath() : options.storePath;
+    if (store.empty()) {
+        err << "pelmora: no --store given and neither XDG_DATA_HOME nor HOME is set\n";
+        return 1;
+    }
+    if (options.storePath.empty()) {
+        std::error_code ec;
+        fs::create_directories(fs::path(store).parent_path(), ec);
+        if (ec) {
+            err << "pelmora: cannot create the folder of the store " << store << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+
+    std::ifstream scriptFile;
+    std::istream* commands = &in;
+    std::string source = "stdin";
+    if (options.script && *options.script != "-") {
+        scriptFile.open(*options.script);
+        if (!scriptFile) {
+            err << "pelmora: cannot read the script " << *options.script << "\n";
+            return 1;
+        }
+        commands = &scriptFile;
+        source = *options.script;
+    }
+    interactive = interactive && !options.script;
+    std::unique_ptr<LogKeeper> log;
+    if (interactive) log = std::make_unique<LogKeeper>();
+
+    engine::HarnessOptions boot;
+    boot.assetRoots = options.assetDirs;
+    boot.assetRoots.push_back(shippedAssetDir());
+    boot.storePath = store;
+    std::time_t now = std::time(nullptr);
+    boot.clockStart = options.time ? *options.time : static_cast<std::int64_t>(now);
+    boot.frameSize =
+        engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    boot.seed = options.seed ? *options.seed : static_cast<unsigned>(now) ^ static_cast<unsigned>(getpid());
+
+    engine::Harness harness;
+    error.clear();
+    if (!harness.boot(boot, &error)) {
+        if (error.find(store) == std::string::npos) error += " (" + store + ")";
+        err << "pelmora: " << error << "\n";
+        return 1;
+    }
+
+    // The game's own dumps and commands (the registry is cleared at every shutdown).
+    engine::HostRegistry::instance().addDump("state", [] { return GlobalData::instance()->DumpStateJson(); });
+    RegisterBoardHostCommands();
+
+    JavaSide java(harness);
+    int failures = 0;
+    for (const auto& [name, value] : options.javaAnswers) {
+        if (!java.setAnswer(name, value, &error)) {
+            reportError(err, "--java: ", error);
+            ++failures;
+        }
+    }
+
+    // The game's delegate when the game is linked, else a placeholder scene.
+    std::unique_ptr<engine::Application> app(engine::createGameApplication());
+    error.clear();
+    bool launched = app ? harness.launchOwned(std::move(app), &error) : runPlaceholderScene(harness);
+    if (!launched) {
+        err << "pelmora: the game did not start" << (error.empty() ? "" : ": ") << error << "\n";
+        harness.shutdown();
+        return 1;
+    }
+
+    CommandTable table(harness, java);
+    failures += runCommands(table, harness, *commands, out, err, log.get(), source);
+    harness.shutdown();
+    return failures == 0 ? 0 : 1;
+}
+
+int runHost(int argc, const char* const* argv) {
+    return runHost(argc, argv, std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,5 @@
+#include "app/host.h"
+
+int main(int argc, char** argv) {
+    return pelmora::runHost(argc, argv);
+}

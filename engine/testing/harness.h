@@ -1,0 +1,130 @@
+#pragma once
+// The headless harness: boots the engine with a fake clock, a store file and the asset roots,
+// then steps frames of exactly 1/60 s and feeds input at design coordinates, as a player would.
+// Tests and the desktop host both drive the game through it. One harness at a time (the engine's
+// services are process-wide).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/testing/application.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+struct HarnessOptions {
+    // Searched in order (first hit wins); each root's catalogue.json is read, earlier roots'
+    // entries overriding later ones.
+    std::vector<std::string> assetRoots;
+    // The key-value store file; empty: a fresh temporary file, removed at shutdown.
+    std::string storePath;
+    // Seconds since the epoch where the fake clock starts; it advances with the frames.
+    std::int64_t clockStart = 1767225600;  // 2026-01-01 00:00:00 UTC
+    // Device pixels of the (simulated) screen.
+    Size frameSize{720, 1280};
+    // srand() once at boot; nothing seeds when empty.
+    std::optional<unsigned> seed = 1u;
+};
+
+class Harness {
+public:
+    static constexpr int kFramesPerSecond = 60;
+    static constexpr float kFrameDt = 1.0f / kFramesPerSecond;
+
+    Harness();
+    ~Harness();  // shuts down
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // The harness that is booted, or null.
+    static Harness* current();
+
+    // False, with a message naming the file, when the store cannot be opened (it is left
+    // untouched); also when another harness is booted.
+    bool boot(const HarnessOptions& options, std::string* error = nullptr);
+    // Launches the application (not owned; must outlive the harness), then runs one frame.
+    bool launch(Application* app);
+    // Owns the application until shutdown and launches it; false when it is null or its launch
+    // fails.
+    bool launchOwned(std::unique_ptr<Application> app, std::string* error = nullptr);
+    // Creates the game's application and launches it. Inline on purpose: the reference to the
+    // game's factory must sit in the caller (a test or the host), which the linker reads before
+    // the game library, so that the game's definition wins over the default.
+    bool launchGame(std::string* error = nullptr) {
+        return launchOwned(std::unique_ptr<Application>(createGameApplication()), error);
+    }
+    // Runs `scene` as the first scene (or, with one running, replaces it in the frame that
+    // follows), then one frame.
+    bool runScene(Scene* scene);
+    // Drops scenes, listeners, timers and actions, the HostRegistry's entries and the FakeJava
+    // methods; closes the store (removing a temporary one) and the clock goes back to real time.
+    void shutdown();
+    bool isBooted() const { return booted_; }
+
+    // ---- time
+    // Runs frames; stops early once a stop was requested.
+    void step(int frames = 1);
+    // round(seconds * 60) frames.
+    void wait(double seconds);
+    // Moves the wall clock without running frames.
+    void advanceClock(double seconds);
+    std::uint64_t frameCount() const { return frames_; }
+    // The app asked to leave (its exit call): no more frames run until the next boot.
+    void requestStop() { stopRequested_ = true; }
+    bool isStopRequested() const { return stopRequested_; }
+    // Game seconds run since boot (frames / 60).
+    double gameTime() const { return static_cast<double>(frames_) / kFramesPerSecond; }
+
+    // ---- input at design coordinates (origin bottom left); each phase is followed by a frame
+    void touchDown(const Vec2& p);
+    void touchMove(const Vec2& p);
+    void touchUp(const Vec2& p);
+    void tap(const Vec2& p);
+    // Down at the first point, through the others, up at the last; one frame between points,
+    // or `everySeconds` of frames when that is more than one frame. False for fewer than 2 points.
+    bool drag(const std::vector<Vec2>& points, double everySeconds = 0);
+    // Taps the centre of the node's bounding box in world space; false when it is not shown.
+    bool tapNode(Node* node, std::string* error = nullptr);
+    // Taps the node at a tag path from the running scene ("22/7/1").
+    bool press(const std::string& tagPath, std::string* error = nullptr);
+    // The back key, pressed and released, then a frame.
+    void back();
+    // Inserts text into the field that holds the input method; false when none does.
+    bool type(const std::string& text, std::string* error = nullptr);
+    // The application's hooks (nothing when no application was launched).
+    void background();
+    void foreground();
+
+    // ---- reading
+    Scene* runningScene() const;
+    Node* find(const std::string& tagPath, std::string* error = nullptr) const;
+    std::string dumpScene() const;
+    std::string dumpStore() const;
+    std::string dumpAudio() const;
+    // The calls made to the simulated Java side since the last Java dump.
+    std::string dumpJava() const;
+    // scene, store, audio, java, then the dumps registered in the HostRegistry.
+    std::optional<std::string> dump(const std::string& name, std::string* error = nullptr) const;
+    bool shot(const std::string& pngPath, std::string* error = nullptr) const;
+    // The visible size in design units.
+    Size visibleSize() const;
+    const std::string& storePath() const { return storePath_; }
+    Application* application() const { return app_; }
+
+private:
+    void frame();
+    bool booted_ = false;
+    Application* app_ = nullptr;
+    std::unique_ptr<Application> ownedApp_;
+    std::string storePath_;
+    bool ownsStoreFile_ = false;
+    std::uint64_t frames_ = 0;
+    bool stopRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Helpers shared by the harness dumps: compact numbers and raw JSON fragments.
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <string>
+
+#include "engine/base/value.h"
+
+namespace engine::testing_detail {
+
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Whole numbers as integers, others with at most four decimals, so that dumps stay readable
+// and stable across float noise.
+void writeNumber(JsonWriter& w, double v);
+// Writes a fragment of JSON text; a fragment that does not parse is written as a string, so a
+// faulty dump field never breaks the line.
+void writeRaw(JsonWriter& w, const std::string& json);
+void writeString(JsonWriter& w, const std::string& s);
+void writeValue(JsonWriter& w, const Value& v);
+
+}  // namespace engine::testing_detail

@@ -1,0 +1,181 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "child_process.h"
+
+using host_test::ChildResult;
+using host_test::readFile;
+using host_test::runHostBinary;
+using host_test::scratchDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostBinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never touch the real user's data, whatever a run does by default.
+        setenv("XDG_DATA_HOME", (scratchDir() / "data").c_str(), 1);
+        store = (scratchDir() /
+                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sqlite3"))
+                    .string();
+    }
+    ChildResult run(const std::string& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--script", "-",          "--store", store,
+                                      "--time",   "1767225600", "--seed",  "7"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runHostBinary(args, script);
+    }
+    std::string store;
+};
+
+rapidjson::Document parse(const std::string& line) {
+    rapidjson::Document doc;
+    doc.Parse(line.c_str());
+    return doc;
+}
+
+int countErrorLines(const std::string& err) {
+    int n = 0;
+    for (std::size_t at = err.find("error:"); at != std::string::npos; at = err.find("error:", at + 1)) ++n;
+    return n;
+}
+
+TEST_F(HostBinaryTest, SmokeScriptPrintsOneJsonLinePerDump) {
+    ChildResult r = run(readFile(PELMORA_FIXTURE_DIR "/host/smoke.pelmora"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto lines = r.outLines();
+    // The dump after quit does not run.
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    auto scene = parse(lines[0]);
+    ASSERT_FALSE(scene.HasParseError()) << lines[0];
+    EXPECT_STREQ(scene["type"].GetString(), "Scene");
+    EXPECT_TRUE(scene["children"].IsArray());
+    auto storeDump = parse(lines[1]);
+    ASSERT_FALSE(storeDump.HasParseError()) << lines[1];
+    EXPECT_TRUE(storeDump.IsObject());
+    auto java = parse(lines[2]);
+    ASSERT_FALSE(java.HasParseError()) << lines[2];
+    EXPECT_TRUE(java["calls"].IsArray());
+    auto audio = parse(lines[3]);
+    ASSERT_FALSE(audio.HasParseError()) << lines[3];
+    for (const char* key : {"music", "playing", "paused", "calls"}) EXPECT_TRUE(audio.HasMember(key)) << key;
+    auto state = parse(lines[4]);
+    ASSERT_FALSE(state.HasParseError()) << lines[4];
+    EXPECT_TRUE(state.IsObject());
+    EXPECT_EQ(countErrorLines(r.err), 0) << r.err;
+    // The store file was created where asked.
+    EXPECT_TRUE(fs::exists(store));
+}
+
+TEST_F(HostBinaryTest, EachBadCommandGivesOneErrorLineAndTheScriptGoesOn) {
+    const char* bad[] = {
+        "bogus",
+        "wait",
+        "wait soon",
+        "frames -1",
+        "tap 10",
+        "drag 1 2",
+        "drag 1 2 3 4 every",
+        "press 9/9",
+        "press a/b",
+        "clock +x",
+        "dump nothing",
+        "java Nope 1",
+        "java GetNetWorkStatus lots",
+        "type hello",
+        "shot",
+        "back now",
+    };
+    std::string script;
+    for (const char* line : bad) script += std::string(line) + "\ndump store\n";
+    ChildResult r = run(script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(countErrorLines(r.err), static_cast<int>(std::size(bad))) << r.err;
+    EXPECT_EQ(r.outLines().size(), std::size(bad));
+    // Errors name the line they come from.
+    EXPECT_NE(r.err.find("stdin:1: bogus"), std::string::npos) << r.err;
+}
+
+TEST_F(HostBinaryTest, GoodCommandsRunWithoutErrors) {
+    // `back` last: on the first screen it may ask the app to leave, which ends the run.
+    ChildResult r =
+        run("frames 3\ntap 240 400\ndown 10 10\nmove 20 20\nup 20 20\ndrag 1 1 50 50 90 90 every 0.1\n"
+            "clock +3600\nbackground\nforeground\njava GetNetWorkStatus 0\njava GetVideoADStatus missing\n"
+            "help\ndump audio\nback\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(countErrorLines(r.err), 0) << r.err;
+    // help's text and the audio dump both came out.
+    EXPECT_NE(r.out.find("press PATH"), std::string::npos);
+    EXPECT_NE(r.out.find("\"calls\""), std::string::npos);
+}
+
+TEST_F(HostBinaryTest, ShotWritesAPng) {
+    std::string png = (scratchDir() / "screen.png").string();
+    ChildResult r = run("wait 0.5\nshot " + png + "\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string bytes = readFile(png);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(HostBinaryTest, CorruptStoreStopsTheHostAndIsLeftUntouched) {
+    fs::copy_file(PELMORA_FIXTURE_DIR "/host/corrupt.sqlite3", store, fs::copy_options::overwrite_existing);
+    std::string before = readFile(store);
+    ChildResult r = run("dump store\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(store), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(readFile(store), before);
+    EXPECT_FALSE(fs::exists(store + "-wal"));
+}
+
+TEST_F(HostBinaryTest, OptionsAndTheirErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* errPart;
+    } cases[] = {
+        {{"--java", "GetNetWorkStatus=0"}, 0, nullptr},
+        {{"--java", "GetNetWorkStatus=zero"}, 1, "GetNetWorkStatus"},
+        {{"--java", "Nope=1"}, 1, "Nope"},
+        {{"--frame", "1080x2400"}, 0, nullptr},
+        {{"--frame", "wide"}, 1, "--frame"},
+        {{"--seed"}, 1, "--seed"},
+        {{"--colour"}, 1, "--colour"},
+        {{"--assets", (scratchDir() / "no-such-dir").string()}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        ChildResult r = run("frames 1\n", c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << ": " << r.err;
+        if (c.errPart) {
+            EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+        }
+    }
+    ChildResult help = runHostBinary({"--help"}, "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--script"), std::string::npos);
+    ChildResult missing =
+        runHostBinary({"--script", (scratchDir() / "nothing.pelmora").string(), "--store", store}, "");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("nothing.pelmora"), std::string::npos);
+}
+
+TEST_F(HostBinaryTest, StoreFolderIsCreatedByDefault) {
+    ChildResult r = runHostBinary({"--script", "-"}, "frames 1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(scratchDir() / "data" / "pelmora" / "store.sqlite3"));
+}
+
+TEST_F(HostBinaryTest, WithoutATerminalCommandsComeFromStandardInput) {
+    ChildResult r = runHostBinary({"--store", store}, "dump store\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{}\n");
+}
+
+}  // namespace

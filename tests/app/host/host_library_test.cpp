@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app/java_side.h"
+#include "app/options.h"
+#include "app/terminal_view.h"
+#include "engine/scene/label.h"
+#include "engine/scene/scene.h"
+#include "engine/services/java_bridge.h"
+#include "engine/testing/harness.h"
+#include "engine/testing/host_registry.h"
+
+using namespace pelmora;
+using engine::CommandResult;
+using engine::JavaBridge;
+
+namespace {
+
+TEST(HostOptions, ParsesEveryOption) {
+    const char* argv[] = {"pelmora",
+                          "--script",
+                          "-",
+                          "--assets",
+                          "a",
+                          "--assets",
+                          "b",
+                          "--store",
+                          "s.db",
+                          "--frame",
+                          "1080x2400",
+                          "--time",
+                          "1700000000",
+                          "--seed",
+                          "42",
+                          "--java",
+                          "GetNetWorkStatus=0"};
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parseHostOptions(static_cast<int>(std::size(argv)), argv, o, &error)) << error;
+    EXPECT_EQ(o.script, "-");
+    EXPECT_EQ(o.assetDirs, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(o.storePath, "s.db");
+    EXPECT_EQ(o.frameWidth, 1080);
+    EXPECT_EQ(o.frameHeight, 2400);
+    EXPECT_EQ(o.time, 1700000000);
+    EXPECT_EQ(o.seed, 42u);
+    ASSERT_EQ(o.javaAnswers.size(), 1u);
+    EXPECT_EQ(o.javaAnswers[0].first, "GetNetWorkStatus");
+    EXPECT_EQ(o.javaAnswers[0].second, "0");
+}
+
+TEST(HostOptions, RejectsBadValues) {
+    std::vector<std::vector<const char*>> cases = {
+        {"--frame", "720"}, {"--frame", "0x10"}, {"--frame", "7x"}, {"--time", "-5"},
+        {"--time", "soon"}, {"--seed", "-1"},    {"--java", "=1"},  {"--java", "X"},
+        {"--store", ""},    {"--script"},        {"--nope"},
+    };
+    for (auto args : cases) {
+        args.insert(args.begin(), "pelmora");
+        HostOptions o;
+        std::string error;
+        EXPECT_FALSE(parseHostOptions(static_cast<int>(args.size()), args.data(), o, &error)) << args[1];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(HostOptions, DefaultStoreFollowsXdgThenHome) {
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    const char* oldXdg = getenv("XDG_DATA_HOME");
+    std::optional<std::string> savedXdg = oldXdg ? std::optional<std::string>(oldXdg) : std::nullopt;
+    setenv("XDG_DATA_HOME", "/data/x", 1);
+    EXPECT_EQ(defaultStorePath(), "/data/x/pelmora/store.sqlite3");
+    setenv("XDG_DATA_HOME", "", 1);
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(defaultStorePath(), "/home/p/.local/share/pelmora/store.sqlite3");
+    setenv("HOME", oldHome.c_str(), 1);
+    if (savedXdg)
+        setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+// The host links the game, whose delegate replaces the placeholder.
+TEST(HostGame, TheLinkedGameLaunchesThroughTheHarness) {
+    engine::Harness harness;
+    ASSERT_TRUE(harness.boot(engine::HarnessOptions{}));
+    std::string error;
+    ASSERT_TRUE(harness.launchGame(&error)) << error;
+    EXPECT_NE(harness.application(), nullptr);
+    EXPECT_NE(harness.runningScene(), nullptr);
+    harness.wait(1);
+}
+
+TEST(CommandLine, SplitsWordsAndDropsComments) {
+    EXPECT_EQ(splitCommandLine("  tap 10\t20  "), (std::vector<std::string>{"tap", "10", "20"}));
+    EXPECT_EQ(splitCommandLine("# all comment"), std::vector<std::string>{});
+    EXPECT_EQ(splitCommandLine("wait 1 # why"), (std::vector<std::string>{"wait", "1"}));
+    // Only a '#' that starts a word opens a comment.
+    EXPECT_EQ(splitCommandLine("type a#b"), (std::vector<std::string>{"type", "a#b"}));
+}
+
+class HostLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness.boot(engine::HarnessOptions{}));
+        java = std::make_unique<JavaSide>(harness);
+        table = std::make_unique<CommandTable>(harness, *java);
+        scene = engine::Scene::create();
+        ASSERT_TRUE(harness.runScene(scene));
+    }
+    void TearDown() override {
+        table.reset();
+        java.reset();
+        harness.shutdown();
+    }
+    std::optional<int> callInt(const char* method) {
+        return JavaBridge::instance().callInt(kJavaClass, method, "()I");
+    }
+    engine::Harness harness;
+    std::unique_ptr<JavaSide> java;
+    std::unique_ptr<CommandTable> table;
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(HostLibraryTest, JavaSideHasEveryMethodWithItsSignature) {
+    struct Case {
+        const char* method;
+        const char* signature;
+    } cases[] = {
+        {"GetVideoADStatus", "()I"},
+        {"PlayVideoAD", "(Ljava/lang/String;)V"},
+        {"GetVideoADPlayStatus", "()I"},
+        {"PlayGiftAD", "()V"},
+        {"GoogleShowInterstitial", "(II)V"},
+        {"GoogleLoadAds", "()V"},
+        {"GoogleLoadInterAds", "()V"},
+        {"GoogleShowStartBanner", "(I)V"},
+        {"GoogleShowBanner", "()V"},
+        {"GoogleRemoveBanner", "()V"},
+        {"GoogleRemoveAd", "()V"},
+        {"BillPayButtonCall", "(I)V"},
+        {"GoogleLike", "()V"},
+        {"GoogleToFaceBook", "()V"},
+        {"GoogleToPrivacyPolicy", "()V"},
+        {"GoogleExitGame", "()V"},
+        {"SetShowSplash", "(I)V"},
+        {"GetNetWorkStatus", "()I"},
+        {"GetPlatformVersion", "()Ljava/lang/String;"},
+        {"LevelResultCount", "(ILjava/lang/String;)V"},
+        {"UmengLevelCount", "(III)V"},
+        {"UmengPressCount", "(II)V"},
+        {"UmengBuyCount", "(II)V"},
+        {"UmengInterstitialRecord", "(I)V"},
+        {"ShuShuRecordCoinADD", "(I)V"},
+        {"UserDataSet", "(II)V"},
+        {"ZRDataEnventtrack", "(IIIII)V"},
+        {"logAchieveLevelEvent", "(I)V"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(JavaBridge::instance().lookup(kJavaClass, c.method, c.signature)) << c.method;
+}
+
+TEST_F(HostLibraryTest, JavaAnswersDefaultsSettingsAndMissing) {
+    EXPECT_EQ(callInt("GetVideoADStatus"), 1);
+    EXPECT_EQ(callInt("GetNetWorkStatus"), 1);
+    EXPECT_EQ(JavaBridge::instance().callString(kJavaClass, "GetPlatformVersion", "()Ljava/lang/String;"),
+              "1.0");
+    EXPECT_TRUE(table->run("java GetNetWorkStatus 0").ok);
+    EXPECT_EQ(callInt("GetNetWorkStatus"), 0);
+    EXPECT_TRUE(table->run("java GetPlatformVersion 2.1").ok);
+    EXPECT_EQ(JavaBridge::instance().callString(kJavaClass, "GetPlatformVersion", "()Ljava/lang/String;"),
+              "2.1");
+    EXPECT_TRUE(table->run("java GetVideoADStatus missing").ok);
+    EXPECT_FALSE(JavaBridge::instance().lookup(kJavaClass, "GetVideoADStatus", "()I"));
+    EXPECT_EQ(callInt("GetVideoADStatus"), std::nullopt);
+    CommandResult bad = table->run("java GetNetWorkStatus none");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("GetNetWorkStatus"), std::string::npos);
+}
+
+TEST_F(HostLibraryTest, VideoCountsAsWatchedAfterTwoSecondsOfGameTime) {
+    EXPECT_EQ(callInt("GetVideoADPlayStatus"), 0);
+    JavaBridge::instance().call(kJavaClass, "PlayVideoAD", "(Ljava/lang/String;)V",
+                                {engine::JavaArg("coins")});
+    harness.wait(1.9);
+    EXPECT_EQ(callInt("GetVideoADPlayStatus"), 0);
+    harness.wait(0.1);
+    EXPECT_EQ(callInt("GetVideoADPlayStatus"), 1);
+    // A new video plays from the start again.
+    JavaBridge::instance().call(kJavaClass, "PlayVideoAD", "(Ljava/lang/String;)V",
+                                {engine::JavaArg("life")});
+    EXPECT_EQ(callInt("GetVideoADPlayStatus"), 0);
+    // A set answer wins over the timing.
+    EXPECT_TRUE(table->run("java GetVideoADPlayStatus 2").ok);
+    EXPECT_EQ(callInt("GetVideoADPlayStatus"), 2);
+    CommandResult dump = table->run("dump java");
+    EXPECT_EQ(dump.output,
+              "{\"calls\":[[\"GetVideoADPlayStatus\"],[\"PlayVideoAD\",\"coins\"],[\"GetVideoADPlayStatus\"],"
+              "[\"GetVideoADPlayStatus\"],[\"PlayVideoAD\",\"life\"],[\"GetVideoADPlayStatus\"],"
+              "[\"GetVideoADPlayStatus\"]]}");
+}
+
+TEST_F(HostLibraryTest, ExitMethodEndsTheRunAndPurchasesAreOnlyRecorded) {
+    JavaBridge::instance().call(kJavaClass, "BillPayButtonCall", "(I)V", {engine::JavaArg(18)});
+    EXPECT_FALSE(table->finished());
+    JavaBridge::instance().call(kJavaClass, "GoogleExitGame", "()V");
+    EXPECT_TRUE(table->finished());
+    // No frame runs after the app asked to leave.
+    std::uint64_t frames = harness.frameCount();
+    harness.wait(1);
+    EXPECT_EQ(harness.frameCount(), frames);
+    EXPECT_EQ(table->run("dump java").output,
+              "{\"calls\":[[\"BillPayButtonCall\",18],[\"GoogleExitGame\"]]}");
+}
+
+TEST_F(HostLibraryTest, RegisteredCommandsAndDumpsJoinTheTable) {
+    std::vector<std::string> got;
+    engine::HostRegistry::instance().addCommand(
+        "chain", "chain C R ...", [&](engine::Harness& h, const std::vector<std::string>& args) {
+            got = args;
+            h.step(2);
+            return CommandResult::success("{\"linked\":2}");
+        });
+    engine::HostRegistry::instance().addDump("board", [] { return std::string("{\"moves\":9}"); });
+    std::uint64_t before = harness.frameCount();
+    CommandResult r = table->run("chain 1 2 3 4");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.output, "{\"linked\":2}");
+    EXPECT_EQ(got, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(harness.frameCount() - before, 2u);
+    EXPECT_EQ(table->run("dump board").output, "{\"moves\":9}");
+    EXPECT_NE(table->help().find("chain C R ..."), std::string::npos);
+}
+
+TEST_F(HostLibraryTest, WaitFramesAndClockCommands) {
+    std::uint64_t before = harness.frameCount();
+    EXPECT_TRUE(table->run("wait 0.5").ok);
+    EXPECT_EQ(harness.frameCount() - before, 30u);
+    EXPECT_TRUE(table->run("frames 4").ok);
+    EXPECT_EQ(harness.frameCount() - before, 34u);
+    EXPECT_TRUE(table->run("").ok);
+    EXPECT_TRUE(table->run("   # nothing").ok);
+    EXPECT_TRUE(table->run("quit").ok);
+    EXPECT_TRUE(table->finished());
+}
+
+TEST_F(HostLibraryTest, ScreenTextShowsTagPathsAndTexts) {
+    engine::Node* dialog = engine::Node::create();
+    scene->addChild(dialog, 0, 22);
+    engine::Label* label = engine::Label::create();
+    label->setString("Level 12");
+    dialog->addChild(label, 0, 3);
+    engine::Node* hidden = engine::Node::create();
+    hidden->setVisible(false);
+    dialog->addChild(hidden, 0, 4);
+    std::string text = renderScreenText(scene);
+    EXPECT_NE(text.find("22/3  Label"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Level 12\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("22/4"), std::string::npos) << text;
+}
+
+}  // namespace

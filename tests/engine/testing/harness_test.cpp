@@ -1,0 +1,340 @@
+#include "engine/testing/harness.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/asset_catalogue.h"
+#include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/text_field.h"
+#include "engine/services/audio_engine.h"
+#include "engine/services/clock.h"
+#include "engine/services/java_bridge.h"
+#include "engine/services/key_value_store.h"
+#include "engine/testing/application.h"
+#include "engine/testing/fake_java.h"
+#include "engine/testing/host_registry.h"
+#include "engine/testing/schematic.h"
+#include "testing_support.h"
+
+using namespace engine;
+using testing_test::parseJson;
+using testing_test::ProbeNode;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string tempPath(const std::string& name) {
+    return (fs::temp_directory_path() / ("pelmora-harness-test-" + std::to_string(getpid()) + "-" + name))
+        .string();
+}
+
+// A node that records the touch phases it gets, claiming touches inside its box.
+class TouchProbe : public Node {
+public:
+    static TouchProbe* create() {
+        auto* n = new TouchProbe();
+        n->init();
+        n->autorelease();
+        return n;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(true);
+        l->onTouchBegan = [this](Touch* t, Event*) {
+            if (!hitTest(t->getLocation())) return false;
+            phases.push_back("began " + where(t));
+            return true;
+        };
+        l->onTouchMoved = [this](Touch* t, Event*) { phases.push_back("moved " + where(t)); };
+        l->onTouchEnded = [this](Touch* t, Event*) { phases.push_back("ended " + where(t)); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+        auto* k = EventListenerKeyboard::create();
+        k->onKeyReleased = [this](KeyCode key, Event*) { keys.push_back(static_cast<int>(key)); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(k, this);
+    }
+    static std::string where(Touch* t) {
+        return std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+               std::to_string(static_cast<int>(t->getLocation().y));
+    }
+    std::vector<std::string> phases;
+    std::vector<int> keys;
+};
+
+class HarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HarnessOptions options;
+        options.clockStart = 1000000;
+        ASSERT_TRUE(harness.boot(options));
+        scene = Scene::create();
+        ASSERT_TRUE(harness.runScene(scene));
+    }
+    Harness harness;
+    Scene* scene = nullptr;
+};
+
+TEST_F(HarnessTest, FramesMoveTheFakeClockAndTimers) {
+    int calls = 0;
+    scene->schedule([&](float) { ++calls; }, "tick", 0.5f);
+    std::uint64_t before = harness.frameCount();
+    harness.wait(1.0);
+    EXPECT_EQ(harness.frameCount() - before, 60u);
+    EXPECT_EQ(calls, 2);
+    // The boot frame and one second of frames.
+    EXPECT_EQ(Clock::instance().now(), 1000001);
+    harness.advanceClock(3600);
+    EXPECT_EQ(Clock::instance().now(), 1003601);
+    EXPECT_EQ(harness.frameCount() - before, 60u);
+}
+
+TEST_F(HarnessTest, TouchesReachListenersAtDesignCoordinates) {
+    TouchProbe* probe = TouchProbe::create();
+    probe->setPosition(100, 100);
+    probe->setContentSize(Size(50, 50));
+    scene->addChild(probe, 0, 4);
+    harness.step();
+    harness.tap(Vec2(120, 130));
+    harness.tap(Vec2(10, 10));  // outside: nobody claims it
+    EXPECT_EQ(probe->phases, (std::vector<std::string>{"began 120,130", "ended 120,130"}));
+    probe->phases.clear();
+    ASSERT_TRUE(harness.drag({Vec2(101, 101), Vec2(110, 110), Vec2(140, 120)}));
+    EXPECT_EQ(probe->phases,
+              (std::vector<std::string>{"began 101,101", "moved 110,110", "moved 140,120", "ended 140,120"}));
+    EXPECT_FALSE(harness.drag({Vec2(1, 1)}));
+}
+
+TEST_F(HarnessTest, PressTapsTheCentreOfANodeByTagPath) {
+    Node* holder = Node::create();
+    holder->setPosition(200, 300);
+    scene->addChild(holder, 0, 22);
+    TouchProbe* probe = TouchProbe::create();
+    probe->setPosition(10, 20);
+    probe->setContentSize(Size(40, 60));
+    holder->addChild(probe, 0, 7);
+    harness.step();
+    std::string error;
+    ASSERT_TRUE(harness.press("22/7", &error)) << error;
+    EXPECT_EQ(probe->phases, (std::vector<std::string>{"began 230,350", "ended 230,350"}));
+    EXPECT_FALSE(harness.press("22/8", &error));
+    EXPECT_NE(error.find("22/8"), std::string::npos);
+    probe->setVisible(false);
+    EXPECT_FALSE(harness.press("22/7", &error));
+    EXPECT_NE(error.find("hidden"), std::string::npos);
+}
+
+TEST_F(HarnessTest, BackKeyAndTyping) {
+    TouchProbe* probe = TouchProbe::create();
+    scene->addChild(probe);
+    harness.step();
+    harness.back();
+    EXPECT_EQ(probe->keys, (std::vector<int>{static_cast<int>(KeyCode::KEY_BACK)}));
+    std::string error;
+    EXPECT_FALSE(harness.type("hello", &error));
+    EXPECT_FALSE(error.empty());
+
+    TextField* field = TextField::create("name");
+    scene->addChild(field);
+    harness.step();
+    ASSERT_TRUE(field->attachWithIME());
+    ASSERT_TRUE(harness.type("Ann Lee", &error)) << error;
+    EXPECT_EQ(field->getString(), "Ann Lee");
+}
+
+TEST_F(HarnessTest, DumpsOfServicesAndRegisteredOnes) {
+    KeyValueStore::instance().setIntegerForKey("m_iCoins", 42);
+    auto store = parseJson(*harness.dump("store"));
+    EXPECT_EQ(store["m_iCoins"].GetInt(), 42);
+
+    AudioEngine::instance().playBackgroundMusic("Music/map.mp3", true);
+    auto audio = parseJson(harness.dumpAudio());
+    EXPECT_STREQ(audio["music"].GetString(), "Music/map.mp3");
+    EXPECT_TRUE(audio["playing"].GetBool());
+    ASSERT_EQ(audio["calls"].Size(), 1u);
+    EXPECT_STREQ(audio["calls"][0][0].GetString(), "playBackgroundMusic");
+    // The calls are those since the last dump.
+    EXPECT_EQ(parseJson(harness.dumpAudio())["calls"].Size(), 0u);
+
+    auto sceneDump = parseJson(*harness.dump("scene"));
+    EXPECT_STREQ(sceneDump["type"].GetString(), "Scene");
+
+    HostRegistry::instance().addDump("board", [] { return std::string("{\"moves\":3}"); });
+    EXPECT_EQ(*harness.dump("board"), "{\"moves\":3}");
+    std::string error;
+    EXPECT_FALSE(harness.dump("nothing", &error));
+    EXPECT_NE(error.find("board"), std::string::npos);  // the error lists what exists
+}
+
+TEST_F(HarnessTest, FakeJavaRecordsAndAnswers) {
+    FakeJava& fake = FakeJava::instance();
+    fake.addMethod("app/Main", "GetStatus", "()I", JavaResult(1));
+    fake.addMethod("app/Main", "GetName", "()Ljava/lang/String;", JavaResult(std::string("1.0")));
+    fake.addMethod("app/Main", "Count", "(ILjava/lang/String;)V");
+    JavaBridge& bridge = JavaBridge::instance();
+    EXPECT_EQ(bridge.callInt("app/Main", "GetStatus", "()I"), 1);
+    bridge.call("app/Main", "Count", "(ILjava/lang/String;)V",
+                {JavaArg(3), JavaArg(std::string("{\"a\":1}"))});
+
+    struct Case {
+        const char* method;
+        const char* value;
+        bool ok;
+    } cases[] = {
+        {"GetStatus", "0", true}, {"GetStatus", "zero", false}, {"GetName", "2.5 beta", true},
+        {"Nope", "1", false},     {"Count", "missing", true},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(fake.setAnswer(c.method, c.value, &error), c.ok) << c.method << " " << c.value;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_EQ(bridge.callInt("app/Main", "GetStatus", "()I"), 0);
+    EXPECT_EQ(bridge.callString("app/Main", "GetName", "()Ljava/lang/String;"), "2.5 beta");
+    EXPECT_FALSE(bridge.lookup("app/Main", "Count", "(ILjava/lang/String;)V"));
+    EXPECT_EQ(harness.dumpJava(),
+              "{\"calls\":[[\"GetStatus\"],[\"Count\",3,\"{\\\"a\\\":1}\"],[\"GetStatus\"],[\"GetName\"]]}");
+    EXPECT_EQ(harness.dumpJava(), "{\"calls\":[]}");
+    // Any value brings a removed method back.
+    ASSERT_TRUE(fake.setAnswer("Count", "present", nullptr));
+    EXPECT_TRUE(bridge.lookup("app/Main", "Count", "(ILjava/lang/String;)V"));
+}
+
+struct CountingApp : Application {
+    bool applicationDidFinishLaunching() override {
+        ++launched;
+        Director::getInstance()->runWithScene(Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationWillEnterForeground() override { ++foregrounds; }
+    int launched = 0, backgrounds = 0, foregrounds = 0;
+};
+
+TEST(HarnessBoot, LaunchesTheApplicationAndForwardsItsHooks) {
+    Harness harness;
+    ASSERT_TRUE(harness.boot(HarnessOptions{}));
+    CountingApp app;
+    ASSERT_TRUE(harness.launch(&app));
+    EXPECT_EQ(app.launched, 1);
+    EXPECT_NE(harness.runningScene(), nullptr);
+    harness.background();
+    harness.foreground();
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+}
+
+TEST(HarnessBoot, EarlierAssetRootsOverrideLaterCatalogues) {
+    Harness harness;
+    HarnessOptions options;
+    options.assetRoots = {PELMORA_FIXTURE_DIR "/host/override", PELMORA_FIXTURE_DIR "/host/base"};
+    ASSERT_TRUE(harness.boot(options));
+    EXPECT_EQ(AssetCatalogue::instance().pictureSize("Fruit_1.png"), Size(70, 72));
+    EXPECT_EQ(AssetCatalogue::instance().pictureSize("Fruit_2.png"), Size(60, 60));
+}
+
+TEST(HarnessBoot, LaunchGameWithoutAGameFails) {
+    Harness harness;
+    ASSERT_TRUE(harness.boot(HarnessOptions{}));
+    std::string error;
+    EXPECT_FALSE(harness.launchGame(&error));
+    EXPECT_EQ(error, "no game is linked");
+}
+
+TEST(HarnessBoot, TemporaryStoreIsRemovedAtShutdown) {
+    std::string path;
+    {
+        Harness harness;
+        ASSERT_TRUE(harness.boot(HarnessOptions{}));
+        path = harness.storePath();
+        KeyValueStore::instance().setIntegerForKey("k", 1);
+        EXPECT_TRUE(fs::exists(path));
+        // A second harness cannot boot while this one runs.
+        Harness other;
+        EXPECT_FALSE(other.boot(HarnessOptions{}));
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(HarnessBoot, CorruptStoreFailsAndIsLeftUntouched) {
+    std::string path = tempPath("corrupt.sqlite3");
+    std::string garbage(4096, 'x');
+    std::ofstream(path, std::ios::binary) << garbage;
+    Harness harness;
+    HarnessOptions options;
+    options.storePath = path;
+    std::string error;
+    EXPECT_FALSE(harness.boot(options, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, garbage);
+    fs::remove(path);
+}
+
+// Reads a PNG back; empty when it is not one.
+std::vector<std::uint8_t> readPng(const std::string& path, int& w, int& h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> px(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return {};
+    w = static_cast<int>(image.width);
+    h = static_cast<int>(image.height);
+    return px;
+}
+
+TEST_F(HarnessTest, ShotDrawsVisibleNodesIntoAPng) {
+    Director::getInstance()->setDesignResolutionSize(480, 800, ResolutionPolicy::FIXED_WIDTH);
+    Director::getInstance()->setFrameSize(480, 800);
+    ProbeNode* shown = ProbeNode::create("Fruit_1.png");
+    shown->setPosition(100, 100);
+    shown->setContentSize(Size(60, 60));
+    scene->addChild(shown);
+    ProbeNode* hidden = ProbeNode::create("Fruit_2.png");
+    hidden->setPosition(300, 100);
+    hidden->setContentSize(Size(60, 60));
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    std::string path = tempPath("shot.png");
+    std::string error;
+    ASSERT_TRUE(harness.shot(path, &error)) << error;
+    int w = 0, h = 0;
+    auto px = readPng(path, w, h);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 800);
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    std::vector<int> background = at(5, 5);
+    EXPECT_NE(at(130, 110), background);  // inside the shown box (below its name)
+    EXPECT_EQ(at(330, 110), background);  // the hidden one is not drawn
+
+    // A subsystem can choose the fill of its own pictures.
+    HostRegistry::instance().setShotColouring([](const Node& n) -> std::optional<Color3B> {
+        if (n.getDumpName() == "Fruit_1.png") return Color3B(255, 0, 0);
+        return std::nullopt;
+    });
+    ASSERT_TRUE(harness.shot(path, &error)) << error;
+    px = readPng(path, w, h);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(at(130, 110), (std::vector<int>{255, 0, 0}));
+    fs::remove(path);
+    EXPECT_FALSE(writeSchematicPng(scene, Size(480, 800), "/nonexistent-dir/shot.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
