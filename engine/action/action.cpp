@@ -22,6 +22,11 @@ void Action::step(float) {}
 
 void Action::update(float) {}
 
+void Action::dropTarget() {
+    target_ = nullptr;
+    originalTarget_ = nullptr;
+}
+
 bool ActionInterval::initWithDuration(float duration) {
     // Negative, NaN and infinite durations act as no duration at all.
     duration_ = std::isfinite(duration) && duration > 0 ? duration : 0.0f;

@@ -30,6 +30,10 @@ public:
     virtual void step(float dt);
     // Applies progress t in 0..1.
     virtual void update(float t);
+    // Forgets the target without stop(): its node is being destroyed, so nothing may touch it
+    // again, not even a later restart that would stop what was running. Combinators pass it on
+    // to the actions they are running.
+    virtual void dropTarget();
 
     // An autoreleased copy that has not started, or null when the action cannot be copied.
     virtual Action* clone() const { return nullptr; }
@@ -45,10 +49,6 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
-
-private:
-    // Clears the targets of actions whose node is destroyed under them.
-    friend class ActionManager;
 };
 
 class FiniteTimeAction : public Action {

@@ -66,6 +66,12 @@ void CompositeAction::stop() {
     ActionInterval::stop();
 }
 
+void CompositeAction::dropTarget() {
+    ++runId_;
+    active_ = false;
+    ActionInterval::dropTarget();
+}
+
 void CompositeAction::step(float dt) {
     elapsed_ += dt;
     const bool end = elapsed_ + kActionTimeEpsilon >= duration_;
@@ -116,6 +122,12 @@ void Sequence::stop() {
     stepRunning_ = false;
     CompositeAction::stop();
     if (wasRunning && index_ < steps_.size()) steps_[index_]->stop();
+}
+
+void Sequence::dropTarget() {
+    if (stepRunning_ && index_ < steps_.size()) steps_[index_]->dropTarget();
+    stepRunning_ = false;
+    CompositeAction::dropTarget();
 }
 
 void Sequence::advanceTo(double time, bool toEnd) {
@@ -198,6 +210,14 @@ void Spawn::stop() {
     }
 }
 
+void Spawn::dropTarget() {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (running_[i]) parts_[i]->dropTarget();
+        running_[i] = false;
+    }
+    CompositeAction::dropTarget();
+}
+
 void Spawn::advanceTo(double time, bool toEnd) {
     if (!active_) return;
     RefPtr<Spawn> self(this);
@@ -251,6 +271,12 @@ void Repeat::stop() {
     innerRunning_ = false;
     CompositeAction::stop();
     if (wasRunning) inner_->stop();
+}
+
+void Repeat::dropTarget() {
+    if (innerRunning_) inner_->dropTarget();
+    innerRunning_ = false;
+    CompositeAction::dropTarget();
 }
 
 void Repeat::advanceTo(double time, bool toEnd) {
@@ -315,6 +341,14 @@ void RepeatForever::stop() {
     active_ = false;
     Action::stop();
     if (wasRunning) inner_->stop();
+}
+
+void RepeatForever::dropTarget() {
+    if (innerRunning_) inner_->dropTarget();
+    innerRunning_ = false;
+    ++runId_;
+    active_ = false;
+    Action::dropTarget();
 }
 
 void RepeatForever::step(float dt) {

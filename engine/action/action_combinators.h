@@ -25,6 +25,7 @@ class CompositeAction : public ActionInterval {
 public:
     void startWithTarget(Node* target) override;
     void stop() override;
+    void dropTarget() override;
     void step(float dt) override;
     void update(float t) override;
 
@@ -52,6 +53,7 @@ public:
     Sequence* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void dropTarget() override;
     void advanceTo(double time, bool toEnd) override;
     const std::vector<FiniteTimeAction*>& getSteps() const { return steps_; }
 
@@ -79,6 +81,7 @@ public:
     Spawn* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void dropTarget() override;
     void advanceTo(double time, bool toEnd) override;
     const std::vector<FiniteTimeAction*>& getParts() const { return parts_; }
 
@@ -97,6 +100,7 @@ public:
     Repeat* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void dropTarget() override;
     void advanceTo(double time, bool toEnd) override;
     FiniteTimeAction* getInnerAction() const { return inner_; }
     unsigned getTimes() const { return times_; }
@@ -119,6 +123,7 @@ public:
     RepeatForever* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void dropTarget() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     FiniteTimeAction* getInnerAction() const { return inner_; }

@@ -97,9 +97,9 @@ void ActionManager::forgetTarget(const Node* target) {
         e->alive = false;
         ++dead_;
         byAction_.erase(e->action);
-        // Someone else may still hold the action: it must not point at the dying node.
-        e->action->target_ = nullptr;
-        e->action->originalTarget_ = nullptr;
+        // Someone else may still hold the action: neither it nor the steps it runs may point at
+        // the dying node.
+        e->action->dropTarget();
         e->action->release();
     }
 }

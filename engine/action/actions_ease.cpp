@@ -64,6 +64,11 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
+void ActionEase::dropTarget() {
+    inner_->dropTarget();
+    ActionInterval::dropTarget();
+}
+
 void ActionEase::update(float t) {
     // The inner action's call-backs may stop and release this wrapper.
     RefPtr<ActionEase> self(this);

@@ -11,6 +11,7 @@ public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void dropTarget() override;
     void update(float t) override;
     ActionInterval* getInnerAction() const { return inner_; }
     // The curve itself, for t strictly between 0 and 1.

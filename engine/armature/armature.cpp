@@ -102,6 +102,10 @@ void ArmatureAnimation::start(int index, int loop) {
     complete_ = false;
     paused_ = false;
     pendingStarts_.push_back(m.name);
+    // Played during a frame (from a touch or an action's call-back, before the armature phase),
+    // it starts with the next frame, as actions and timers armed during a frame do.
+    Director* director = Director::getInstance();
+    playedInFrame_ = director->isInFrame() ? director->getFrameCount() : 0;
 }
 
 void ArmatureAnimation::stop() {
@@ -129,6 +133,11 @@ bool ArmatureAnimation::emit(MovementEventType type, const std::string& name, st
 
 void ArmatureAnimation::update(float dt) {
     if (paused_) return;
+    if (playedInFrame_ != 0) {
+        Director* director = Director::getInstance();
+        if (director->isInFrame() && director->getFrameCount() == playedInFrame_) return;
+        playedInFrame_ = 0;
+    }
     // A call-back may drop the last other reference; this object lives inside the armature.
     RefPtr<Armature> keep(armature_);
     std::uint64_t generation = generation_;

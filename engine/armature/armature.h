@@ -10,9 +10,9 @@
 // - a movement replaced by another, or stopped, sends neither; an unknown name or index changes
 //   nothing and sends nothing.
 // The call-back may play again or remove the armature: the armature stays alive until the call
-// returns, and nothing more is sent for the old movement. A movement played during a step starts
-// counting with the next step. Without a play the armature shows its first pose (current
-// movement "").
+// returns, and nothing more is sent for the old movement. A movement played during a frame (its
+// own step included) starts, with its START event, in the next frame's step. Without a play the armature
+// shows its first pose (current movement "").
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,6 +97,7 @@ private:
     float speedScale_ = 1;
     std::uint64_t generation_ = 0;  // bumps at every play, stop and reset
     std::uint64_t resets_ = 0;
+    std::uint64_t playedInFrame_ = 0;  // the director's frame of the last play, 0 outside frames
     std::vector<std::string> pendingStarts_;
 };
 

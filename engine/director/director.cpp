@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/frame_services.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/director/transition.h"
@@ -58,7 +59,9 @@ void Director::replaceScene(Scene* scene) {
     }
     Scene* target = scene;
     if (auto* fade = dynamic_cast<TransitionFade*>(scene)) target = fade->getInScene();
-    if (target == running_ && !outgoing_) {
+    // During a fade the running scene is the incoming one: asking for it again changes nothing
+    // (applied later, it would exit and clean up the scene it then enters again).
+    if (target == running_) {
         log("Director: replaceScene with the running scene ignored");
         return;
     }
@@ -207,7 +210,8 @@ void Director::mainLoop(float dt) {
     // 4. timers
     scheduler_.update(scaled);
 
-    // 5. pollers, then the tasks posted before this point
+    // 5. services (the HTTP client), pollers, then the tasks posted before this point
+    runFrameServices();
     {
         std::vector<std::uint64_t> ids;
         ids.reserve(pollers_.size());

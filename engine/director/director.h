@@ -7,9 +7,10 @@
 //   2. step the running actions, in the order they were started;
 //   3. frame tickers (armatures, particles);
 //   4. fire due timers;
-//   5. main-thread pollers (the HTTP client) and posted tasks;
+//   5. frame services (the shared HTTP client, see engine/base/frame_services.h), main-thread
+//      pollers and posted tasks;
 //   6. advance a running fade, then apply a pending scene change;
-//   7. drain the autorelease pool.
+//   7. drain the autorelease pool (nodes removed during the frame are freed here).
 // Steps 2-4 get dt times the scheduler's time scale; the fade runs on real time.
 //
 // Scene changes: the first request of a frame wins, later ones in that frame are logged and

@@ -1,6 +1,7 @@
 #include "engine/director/transition.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/base/log.h"
 
@@ -15,8 +16,8 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
         log("TransitionFade: a fade cannot lead to another fade");
         return nullptr;
     }
-    auto* t = new TransitionFade();
-    if (!t->init()) {
+    auto* t = new (std::nothrow) TransitionFade();
+    if (!t || !t->init()) {
         delete t;
         return nullptr;
     }

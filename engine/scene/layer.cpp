@@ -1,13 +1,15 @@
 #include "engine/scene/layer.h"
 
+#include <new>
+
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 
 namespace engine {
 
 Layer* Layer::create() {
-    auto* l = new Layer();
-    if (!l->init()) {
+    auto* l = new (std::nothrow) Layer();
+    if (!l || !l->init()) {
         delete l;
         return nullptr;
     }

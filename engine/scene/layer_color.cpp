@@ -1,5 +1,6 @@
 #include "engine/scene/layer_color.h"
 
+#include <new>
 #include <string>
 
 #include "engine/director/director.h"
@@ -16,8 +17,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* l = new LayerColor();
-    if (!l->initWithColor(color, width, height)) {
+    auto* l = new (std::nothrow) LayerColor();
+    if (!l || !l->initWithColor(color, width, height)) {
         delete l;
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/action/action.h"
 #include "engine/action/action_manager.h"
@@ -41,8 +42,8 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 Node::Node() = default;
 
 Node* Node::create() {
-    auto* n = new Node();
-    if (!n->init()) {
+    auto* n = new (std::nothrow) Node();
+    if (!n || !n->init()) {
         delete n;
         return nullptr;
     }
@@ -179,7 +180,9 @@ void Node::removeChild(Node* child, bool cleanup) {
         children_.erase(it);
         child->parent_ = nullptr;
         ++g_treeRevision;
-        child->release();
+        // Freed at the end of the frame, not here: the call-back that removed it (often a member
+        // of the node itself or of an ancestor) is still running.
+        child->autorelease();
     }
 }
 
@@ -207,7 +210,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
     }
-    for (Node* child : gone) child->release();
+    for (Node* child : gone) child->autorelease();  // freed at frame end, as in removeChild
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {

@@ -3,7 +3,9 @@
 // opacity byte, actions and scheduled functions.
 //
 // Lifetime rules (the whole engine relies on them):
-// - a node retains its children and releases them when they are removed;
+// - a node retains its children; a removed child is released at the end of the frame (through
+//   the autorelease pool), so a call-back that removes its node, its dialog or its scene still
+//   has a live `this` until it returns;
 // - removing a node with clean-up stops every action, scheduled function and listener of its
 //   whole subtree, and none of their pending call-backs runs afterwards;
 // - removing without clean-up only pauses them, and they resume when the node enters again;

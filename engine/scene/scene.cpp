@@ -1,12 +1,14 @@
 #include "engine/scene/scene.h"
 
+#include <new>
+
 #include "engine/director/director.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    auto* s = new Scene();
-    if (!s->init()) {
+    auto* s = new (std::nothrow) Scene();
+    if (!s || !s->init()) {
         delete s;
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/base/frame_services.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -60,6 +61,9 @@ struct HttpClient::Request {
 
 HttpClient& HttpClient::instance() {
     static HttpClient client;
+    // The shared client is driven by the director's frames from its first use on.
+    static const bool driven = (registerFrameService([] { instance().poll(); }), true);
+    (void)driven;
     return client;
 }
 

@@ -35,6 +35,7 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 
 class HttpClient {
 public:
+    // The process-wide client; from its first use on, the director polls it every frame.
     static HttpClient& instance();
 
     HttpClient();

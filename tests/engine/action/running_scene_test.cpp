@@ -1,5 +1,6 @@
 // Actions run by the director's action manager on nodes of a running scene, where call-backs
 // remove nodes and stop actions while the frame is stepping them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,43 @@ TEST_F(RunningSceneTest, ACallBackThatRemovesItsNodeOrAnAncestorEndsTheSequence)
                                          mark("same frame"), DelayTime::create(0.1f), mark("later")));
         frames(30);
         EXPECT_THAT(log, ElementsAre("remove", c.removeParent ? "attached" : "detached"));
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(RunningSceneTest, AnActionKeptPastItsNodeNeverTouchesItAgain) {
+    // The node is dropped without clean-up while a step is half done, so nothing stops that
+    // step; the action is then run again elsewhere, which restarts its steps. Restarting must not
+    // stop the old step on the freed node (the sanitizer checks the jitter's stop()).
+    struct Case {
+        const char* name;
+        std::function<Action*(Jitter*)> wrap;
+    };
+    const Case cases[] = {
+        {"sequence", [](Jitter* j) { return Sequence::create(DelayTime::create(0), j); }},
+        {"spawn", [](Jitter* j) { return Spawn::create(j, DelayTime::create(2)); }},
+        {"repeat", [](Jitter* j) { return Repeat::create(j, 3); }},
+        {"repeat forever", [](Jitter* j) { return RepeatForever::create(j); }},
+        {"eased sequence",
+         [](Jitter* j) { return EaseSineInOut::create(Sequence::create(DelayTime::create(0), j)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Jitter> jitter(Jitter::create(1));
+        RefPtr<Action> action(c.wrap(jitter.get()));
+        addNode()->runAction(action.get());
+        frames(3);
+        EXPECT_NE(jitter->getTarget(), nullptr);
+        scene->removeAllChildrenWithCleanup(false);
+        frames(1);  // the node is freed at the end of this frame
+        EXPECT_EQ(action->getTarget(), nullptr);
+        EXPECT_EQ(jitter->getTarget(), nullptr);
+        Node* other = addNode();
+        other->setPosition(Vec2(7, 9));
+        other->runAction(action.get());
+        frames(3);
+        other->stopAllActions();
+        EXPECT_EQ(other->getPosition(), Vec2(7, 9));
         scene->removeAllChildren();
     }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/format.h"
+#include "engine/base/frame_services.h"
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/base/value.h"
@@ -59,4 +63,28 @@ TEST(Ref, PoolReleasesAtDrain) {
         EXPECT_EQ(Counted::alive, 1);
     }
     EXPECT_EQ(Counted::alive, 0);
+}
+
+namespace {
+std::vector<std::string> g_serviceRuns;
+void pollA() {
+    g_serviceRuns.push_back("a");
+}
+void pollOnce() {
+    g_serviceRuns.push_back("once");
+    unregisterFrameService(&pollOnce);
+}
+}  // namespace
+
+TEST(FrameServices, EachRunsOncePerCallInRegistrationOrder) {
+    g_serviceRuns.clear();
+    registerFrameService(&pollOnce);
+    registerFrameService(&pollA);
+    registerFrameService(&pollA);  // already there
+    registerFrameService(nullptr);
+    runFrameServices();
+    runFrameServices();
+    unregisterFrameService(&pollA);
+    runFrameServices();
+    EXPECT_EQ(g_serviceRuns, (std::vector<std::string>{"once", "a", "a"}));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/base/frame_services.h"
 #include "engine/director/transition.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/layer.h"
@@ -88,13 +89,18 @@ TEST_F(DirectorTest, OneFrameRunsItsPhasesInOrder) {
     n->runAction(CallAction::create([&] { journal.push_back("action"); }));
     director()->addFrameTicker([&](float) { journal.push_back("ticker"); });
     n->scheduleOnce([&](float) { journal.push_back("timer"); }, 0, "t");
+    static Journal* serviceJournal = nullptr;
+    serviceJournal = &journal;
+    const FrameService service = [] { serviceJournal->push_back("service"); };
+    registerFrameService(service);
     director()->addPoller([&] { journal.push_back("poller"); });
     director()->runOnMainThread([&] { journal.push_back("task"); });
     director()->replaceScene(JournalScene::create(&journal, "scene"));
     (new PoolProbe(&journal))->autorelease();
     frames(1);
-    EXPECT_EQ(journal, (Journal{"input began", "action", "ticker", "timer", "poller", "task", "scene enter",
-                                "scene finished", "pool"}));
+    unregisterFrameService(service);
+    EXPECT_EQ(journal, (Journal{"input began", "action", "ticker", "timer", "service", "poller", "task",
+                                "scene enter", "scene finished", "pool"}));
     EXPECT_EQ(director()->getFrameCount(), 1u);
     EXPECT_NEAR(director()->getTotalTime(), kFrame, 1e-9);
 }
@@ -239,6 +245,33 @@ TEST_F(DirectorTest, RequestDuringAFadeIsHeldUntilItEnds) {
     EXPECT_EQ(director()->getRunningScene(), third);
     EXPECT_EQ(journal, (Journal{"second enter", "second finished", "second exit", "second cleanup",
                                 "third enter", "third finished"}));
+}
+
+TEST_F(DirectorTest, RequestForTheSceneAlreadyRunningChangesNothing) {
+    struct Case {
+        const char* name;
+        bool duringFade;
+    } cases[] = {{"no transition", false}, {"during the fade into it", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        logLines.clear();
+        Scene* next = JournalScene::create(&journal, "next");
+        int ticks = 0;
+        next->schedule([&](float) { ++ticks; }, "tick", 0);
+        director()->replaceScene(TransitionFade::create(0.3f, next));
+        frames(c.duringFade ? 5 : 30);
+        director()->replaceScene(TransitionFade::create(0.3f, next));
+        director()->replaceScene(next);
+        EXPECT_EQ(logLines.size(), 2u);
+        EXPECT_FALSE(director()->hasPendingScene());
+        frames(40);
+        EXPECT_EQ(director()->getRunningScene(), next);
+        EXPECT_EQ(journal, (Journal{"next enter", "next finished"}));
+        EXPECT_EQ(ticks, (c.duringFade ? 45 : 70) - 1) << "its timers were never stopped";
+        director()->replaceScene(Scene::create());
+        frames(1);
+    }
 }
 
 TEST_F(DirectorTest, StoppedAnimationOnlyDrainsThePool) {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/frame_services.h"
 #include "engine/base/log.h"
 
 using namespace engine;
@@ -309,6 +310,22 @@ TEST_F(HttpClientTest, SuccessDeliversStatusAndBodyOnceOnTheMainThread) {
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find(server.url()), std::string::npos);
     EXPECT_EQ(logs[0].find("PlayerID"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, TheSharedClientIsPolledByTheFrameServices) {
+    // The director runs the frame services once a frame; nothing else polls the shared client.
+    TestServer server([](const std::string&) { return TestServer::reply(200, "{}"); });
+    HttpClient& shared = HttpClient::instance();
+    int calls = 0;
+    shared.post(server.url(), kJson, "{}", nullptr,
+                [&](const HttpResponse& r) { calls += r.succeeded ? 1 : 100; });
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (calls == 0 && std::chrono::steady_clock::now() < limit) {
+        runFrameServices();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(shared.pendingCount(), 0u);
 }
 
 TEST_F(HttpClientTest, FailuresAreDeliveredOnceWithWhatArrived) {
