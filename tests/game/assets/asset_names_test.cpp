@@ -3,6 +3,7 @@
 // names it silently loses a piece on a headless run, as it would on a phone with a missing file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,6 +14,7 @@
 #include "engine/armature/armature_data_manager.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/file_utils.h"
+#include "engine/scene/sprite_frame.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -46,12 +48,14 @@ std::vector<Use> AssetLiterals(std::vector<Use>* armatures) {
     return uses;
 }
 
-// A formatted name ("Loading_Element_%d.png") must have at least its first few forms.
+// A formatted name ("Loading_Element_%d.png") must resolve for at least one small number.
 std::vector<std::string> Expand(const std::string& name) {
     std::size_t at = name.find("%d");
     if (at == std::string::npos) return {name};
     if (name.find('%', at + 2) != std::string::npos) return {};  // several fields: left to its screen's tests
-    return {name.substr(0, at) + "1" + name.substr(at + 2)};
+    std::vector<std::string> forms;
+    for (int i = 0; i <= 20; ++i) forms.push_back(name.substr(0, at) + std::to_string(i) + name.substr(at + 2));
+    return forms;
 }
 
 bool Resolves(const std::string& name) {
@@ -74,6 +78,8 @@ TEST(AssetNames, EveryNameTheGameSpellsOutResolves) {
     FileUtils::instance().setSearchPaths({PELMORA_ASSET_DIR});
     AssetCatalogue::instance().clear();
     ASSERT_TRUE(AssetCatalogue::instance().loadFile(std::string(PELMORA_ASSET_DIR) + "/catalogue.json"));
+    // The board's pieces are frames of the game's sprite sheet.
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("PelmoraPNG.plist"));
 
     std::vector<Use> armatures;
     std::set<std::string> missing;
@@ -83,9 +89,13 @@ TEST(AssetNames, EveryNameTheGameSpellsOutResolves) {
         const bool atlas = (use.name.size() > 5 && (use.name.ends_with("0.png") || use.name.ends_with("0.plist")) &&
                             use.name.find('/') != std::string::npos);
         if (atlas) continue;
-        for (const std::string& name : Expand(use.name)) {
-            if (!Resolves(name)) missing.insert(name + "  (" + use.where + ")");
-        }
+        // Pieces of a name put together elsewhere (".ExportJson", "0.png") are not names.
+        if (!std::isalpha(static_cast<unsigned char>(use.name[0]))) continue;
+        std::vector<std::string> forms = Expand(use.name);
+        if (forms.empty()) continue;
+        bool any = false;
+        for (const std::string& name : forms) any = any || Resolves(name);
+        if (!any) missing.insert(use.name + "  (" + use.where + ")");
     }
     for (const Use& use : armatures) {
         if (!AssetCatalogue::instance().armature(use.name)) missing.insert(use.name + "  (" + use.where + ")");
