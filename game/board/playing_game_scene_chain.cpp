@@ -1,0 +1,681 @@
+// Chain input: the finger's point, the 0.02 s chain check, linking, backing up, loops, the storm
+// marker, light rings and the line-blast preview.
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/action/actions.h"
+#include "engine/base/format.h"
+#include "engine/input/event_listener.h"
+#include "engine/scene/sprite.h"
+#include "game/board/playing_game_scene.h"
+#include "game/shell/music_play_manager.h"
+
+using namespace engine;
+
+namespace {
+
+Vec2 CentreOf(Node* node) {
+    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
+}
+
+float MarkerScaleFor(int steps) {
+    static const float kScales[] = {0.8f, 1.0f, 1.2f, 1.4f, 1.6f};
+    return kScales[steps < 0 ? 0 : steps > 4 ? 4 : steps];
+}
+
+}  // namespace
+
+// ---- model helpers ---------------------------------------------------------------------------
+
+FruitData* PlayingGameScene::FruitRecordOf(Node* piece) {
+    if (!piece) return nullptr;
+    auto it = m_FruitMap.find(piece);
+    return it == m_FruitMap.end() ? nullptr : &it->second;
+}
+
+Node* PlayingGameScene::PieceAt(int cell) const {
+    return IsBoardCell(cell) ? getChildByTag(cell) : nullptr;
+}
+
+int PlayingGameScene::LinkColorAt(int cell) {
+    const FruitData* fruit = FruitRecordOf(PieceAt(cell));
+    return fruit ? FruitLinkColor(fruit->m_iType) : -1;
+}
+
+bool PlayingGameScene::AreNeighbours(int a, int b) {
+    if (!IsBoardCell(a) || !IsBoardCell(b) || a == b) return false;
+    const int dr = CellRow(a) - CellRow(b);
+    const int dc = CellColumn(a) - CellColumn(b);
+    return dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1;
+}
+
+void PlayingGameScene::MovePieceTo(int from, int to) {
+    if (!IsBoardCell(from) || !IsBoardCell(to) || from == to) return;
+    CubeData& source = m_Cubes[from];
+    CubeData& target = m_Cubes[to];
+    target.m_iState = 1;
+    target.m_pSprite = source.m_pSprite;
+    target.m_iType = source.m_iType;
+    target.m_iParam = source.m_iParam;
+    if (target.m_pSprite) target.m_pSprite->setTag(to);
+    m_iBombCount[to] = m_iBombCount[from];
+    source.m_iState = 0;
+    source.m_pSprite = nullptr;
+    source.m_iType = 0;
+    source.m_iParam = 0;
+    m_iBombCount[from] = -1;
+}
+
+void PlayingGameScene::RemovePiece(Node* piece) {
+    if (!piece) return;
+    m_FruitMap.erase(piece);
+    piece->removeFromParent();
+}
+
+void PlayingGameScene::EmptyCell(int cell) {
+    if (!IsBoardCell(cell)) return;
+    CubeData& cube = m_Cubes[cell];
+    if (cube.m_iState != -1) cube.m_iState = 0;
+    cube.m_pSprite = nullptr;
+    cube.m_iType = 0;
+    m_iBombCount[cell] = -1;
+}
+
+// ---- touches ---------------------------------------------------------------------------------
+
+bool PlayingGameScene::BoardTouchBegan(Touch* touch, Event* event) {
+    if (touch) m_TouchPoint = convertTouchToNodeSpace(touch);
+    if (m_iClearing == 0) {
+        m_iChainLength = 0;
+        m_iTurnBlastNum = 0;
+        m_iChainColor = 0;
+    }
+    m_bMoveMade = 0;
+    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Tip_Show));
+    return true;
+}
+
+void PlayingGameScene::BoardTouchMoved(Touch* touch, Event* event) {
+    if (touch) m_TouchPoint = convertTouchToNodeSpace(touch);
+}
+
+// ---- the chain check -------------------------------------------------------------------------
+
+void PlayingGameScene::Check_Fruit_Cut(float dt) {
+    const bool knife = m_pStormKnife != nullptr;
+    if (!knife && m_TouchPoint.x == 0 && m_TouchPoint.y == 0) return;
+    if (m_iRoadRolling == 1) return;
+    int radius = 30;
+    if (knife) {
+        m_TouchPoint = m_pStormKnife->getPosition();
+        radius = static_cast<int>(m_pStormKnife->getScale() * 90 + 10);
+    } else if (m_iClearing == 1 || m_iMovesLeft < 1) {
+        return;
+    }
+
+    for (int c = 0; c < kBoardCells; ++c) {
+        Node* piece = PieceAt(c);
+        if (!piece) continue;
+        if (piece->getActionByTag(11)) return;
+        const int dx = static_cast<int>(m_TouchPoint.x) - static_cast<int>(piece->getPositionX());
+        const int dy = static_cast<int>(m_TouchPoint.y) - static_cast<int>(piece->getPositionY());
+        if (static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) >= radius) continue;
+        const FruitData* fruit = FruitRecordOf(piece);
+        if (!fruit) return;
+        const int code = fruit->m_iType;
+        const int cell = piece->getTag();
+        const int colour = FruitLinkColor(code);
+
+        if (!knife) {
+            if (cell == m_iFingerCell) return;
+            m_iFingerCell = cell;
+        }
+        if (cell > 71) return;
+        if (m_iChainColor >= 1 && colour != 13 && colour != m_iChainColor) return;
+        if (m_Cubes[cell].m_iCover == CoverLouver) return;
+        if (m_iChainColor == 14 && colour == 13) return;
+        if (m_iChainColor == 0 && m_pTipFinger) {
+            const std::vector<int>& tips = m_iTipStep == 2 ? m_vTips2 : m_iTipStep == 3 ? m_vTips3 : m_vTips;
+            if (tips.empty() || tips[0] != cell) return;
+            m_iTipState = 1;
+        }
+        if (knife) {
+            StormSweepPiece(piece, cell, code);
+            continue;
+        }
+        if (m_iToolInUse >= 1 && m_iToolInUse <= 3) {
+            UseToolOnFruit(piece);
+            return;
+        }
+        if (colour < 7) {
+            m_iChainColor = colour;
+        } else if (colour == 13) {
+            // a colour ball keeps the chain's colour
+        } else if (colour == 14) {
+            if (m_iChainColor == 0 && m_iChainLength > 0) return;
+            m_iChainColor = 14;
+        } else {
+            m_iChainColor = 0;
+        }
+        AddCutedTag(cell, colour);
+        return;
+    }
+}
+
+void PlayingGameScene::StormSweepPiece(Node* piece, int cell, int code) {
+    if (code == ElementJuiceCup || code == ElementColorBall) return;
+    if (code == ElementKeyCarrier) {
+        piece->removeChildByTag(0);
+        piece->removeChildByTag(1);
+        if (piece->getChildByTag(301)) {
+            piece->removeChildByTag(301);
+            PlayOnceAt("BrambleAnimation", piece->getPosition(), 1, 1400 + cell, 1);
+            piece->stopActionByTag(23);
+        }
+        if (piece->getChildByTag(300)) {
+            piece->removeChildByTag(300);
+            PlayOnceAt("LockAnimation", piece->getPosition(), 1, 1400 + cell, 0);
+            ++m_iQuestTally[MissionQuestFrame];
+        }
+        if (piece->getChildByTag(12)) {
+            piece->removeChildByTag(12);
+            PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, -1, 0);
+        }
+        return;
+    }
+    RemoveCrossBar(cell);
+    if (getChildByTag(1400 + cell)) return;
+    if (piece->getChildByTag(0)) {
+        CrossFruitBow(piece->getPosition(), cell, 0);
+        piece->removeChildByTag(0);
+    }
+    if (piece->getChildByTag(1)) {
+        CrossFruitBow(piece->getPosition(), cell, 1);
+        piece->removeChildByTag(1);
+    }
+    if (code < 0) {
+        Node* layer = piece->getChildByTag(22);
+        if (layer && layer->getOpacity() < 254) return;
+    }
+    FruitCutedBow(piece);
+}
+
+Node* PlayingGameScene::PlayOnceAt(const std::string& armatureName, Vec2 at, int z, int tag, int movement) {
+    Armature* armature = Armature::create(armatureName);
+    if (!armature) return nullptr;
+    armature->setPosition(at);
+    addChild(armature, z, tag);
+    armature->getAnimation()->setMovementEventCallFunc(
+        [](Armature* a, MovementEventType type, const std::string&) {
+            if (type == COMPLETE) a->removeFromParent();
+        });
+    armature->getAnimation()->playWithIndex(movement);
+    // An armature without that movement would never end and would block its cell's tag.
+    if (!armature->getAnimation()->isPlaying()) {
+        armature->removeFromParent();
+        return nullptr;
+    }
+    return armature;
+}
+
+// ---- linking ---------------------------------------------------------------------------------
+
+void PlayingGameScene::UndoChainPiece(int cell, bool loopEnd) {
+    Node* piece = PieceAt(cell);
+    if (!piece) return;
+    if (loopEnd) {
+        // The repeated first cell of a loop: only the loop goes, the first cell stays linked.
+        if (Node* highlight = piece->getChildByTag(22)) highlight->removeChildByTag(42);
+        piece->setLocalZOrder(-1);
+        return;
+    }
+    piece->stopActionByTag(23);
+    piece->runAction(ScaleTo::create(0.2f, 1.0f));
+    piece->removeChildByTag(22);
+    piece->removeChildByTag(15);
+    piece->removeChildByTag(25);
+    if (!piece->getChildByTag(300)) {
+        if (piece->getChildByTag(0)) {
+            if (m_iLineState == 2)
+                m_iLineState = 1;
+            else if (m_iLineState == 0)
+                m_iLineState = -1;
+        }
+        if (piece->getChildByTag(1)) {
+            if (m_iLineState == 2)
+                m_iLineState = 0;
+            else if (m_iLineState == 1)
+                m_iLineState = -1;
+        }
+    }
+    if (piece->getChildByTag(111) && m_pRedMarker) RemoveRedMarker();
+}
+
+void PlayingGameScene::RemoveRedMarker() {
+    if (m_pRedMarker) m_pRedMarker->removeFromParent();
+    if (m_pRedRotate) m_pRedRotate->removeFromParent();
+    m_pRedMarker = nullptr;
+    m_pRedRotate = nullptr;
+    m_iRedMarkerIndex = -1;
+}
+
+void PlayingGameScene::UndoChainFrom(int keep) {
+    const int first = m_iChainCell[0];
+    for (int k = keep + 1; k < kBoardCells && m_iChainCell[k] >= 0; ++k) {
+        const bool loopEnd =
+            k >= 4 && m_iChainCell[k] == first && (k + 1 >= kBoardCells || m_iChainCell[k + 1] < 0);
+        UndoChainPiece(m_iChainCell[k], loopEnd);
+        removeChildByTag(200 + k);
+        m_iChainCell[k] = -1;
+        --m_iChainLength;
+    }
+}
+
+void PlayingGameScene::MarkerFollowHead(int index, int cell) {
+    if (!m_pRedMarker) return;
+    if (index < m_iRedMarkerIndex) {
+        RemoveRedMarker();
+        return;
+    }
+    m_pRedMarker->stopActionByTag(5);
+    Action* grow = ScaleTo::create(0.2f, MarkerScaleFor(index - m_iRedMarkerIndex));
+    grow->setTag(5);
+    m_pRedMarker->runAction(grow);
+    if (Node* piece = PieceAt(cell)) {
+        m_pRedMarker->setPosition(piece->getPosition());
+        if (m_pRedRotate) m_pRedRotate->setPosition(piece->getPosition());
+    }
+}
+
+void PlayingGameScene::BlastsFollowHead() {
+    m_iRowBlastCell.fill(-1);
+    m_iColumnBlastCell.fill(-1);
+    if (m_iChainLength <= 0) return;
+    const int head = m_iChainCell[m_iChainLength - 1];
+    if (m_iLineState == 0 || m_iLineState == 2) m_iRowBlastCell[0] = head;
+    if (m_iLineState == 1 || m_iLineState == 2) m_iColumnBlastCell[0] = head;
+}
+
+bool PlayingGameScene::CrossbarRefuses(int p, int cell) const {
+    const auto cover = [this](int c) { return IsBoardCell(c) ? m_Cubes[c].m_iCover : CoverNone; };
+    if (cover(p) == CoverCrossbar1) {
+        if (cell == p + 1) return true;
+        if (cell == p - 7 && cover(p - 8) == CoverCrossbar1) return true;
+        if (cell == p + 9 && cover(p + 8) == CoverCrossbar1) return true;
+    }
+    if (cover(p) == CoverCrossbar2) {
+        if (cell == p + 8) return true;
+        if (cell == p + 9 && cover(p + 1) == CoverCrossbar2) return true;
+        if (cell == p + 7 && cover(p - 1) == CoverCrossbar2) return true;
+    }
+    if (cover(cell) == CoverCrossbar2) {
+        if (cell == p - 8) return true;
+        if (cell == p - 7 && cover(cell - 1) == CoverCrossbar2) return true;
+        if (cell == p - 9 && cover(cell + 1) == CoverCrossbar2) return true;
+    }
+    if (cover(cell) == CoverCrossbar1) {
+        if (cell == p - 1) return true;
+        if ((cell == p + 7 || cell == p - 9) && cover(p - 1) == CoverCrossbar1) return true;
+    }
+    return false;
+}
+
+int PlayingGameScene::AddCutedTag(int cell, int colour) {
+    if (cell > 71 || cell < 0) return 0;
+    if ((colour != 13 && m_iChainColor < 1) || m_iRoadRolling == 1) return 0;
+    Node* piece = PieceAt(cell);
+    if (!piece) return 0;
+
+    const bool highlighted = piece->getChildByTag(22) != nullptr;
+    int from = m_iChainLength;
+    if (highlighted && !(cell == m_iChainCell[0] && m_iChainLength >= 4)) from = 0;
+    int found = -1;
+    for (int k = from; k < kBoardCells && m_iChainCell[k] >= 0; ++k) {
+        if (m_iChainCell[k] == cell) {
+            found = k;
+            break;
+        }
+    }
+    if (found >= 0) {
+        UndoChainFrom(found);
+        MarkerFollowHead(found, cell);
+        BlastsFollowHead();
+        return 0;
+    }
+
+    const int i = m_iChainLength;
+    if (i >= kBoardCells) return 0;
+    if (i > 0) {
+        const int p = m_iChainCell[i - 1];
+        if (!AreNeighbours(p, cell)) {
+            if (i >= 5 && cell == m_iChainCell[0]) {
+                UndoChainFrom(0);
+                MarkerFollowHead(0, cell);
+                BlastsFollowHead();
+            }
+            return 0;
+        }
+        if (CrossbarRefuses(p, cell)) return 0;
+    }
+
+    m_iChainCell[i] = cell;
+    ++m_iChainLength;
+    if (!highlighted) HighlightChainPiece(piece, cell, i);
+
+    if (i >= 4 && cell == m_iChainCell[0]) {
+        piece->setLocalZOrder(0);
+        if (Node* highlight = piece->getChildByTag(22)) {
+            if (Sprite* bubble = MakeBoardSprite("Hint.png", false)) {
+                bubble->setPosition(highlight->getContentSize().width / 2,
+                                    highlight->getContentSize().height / 2 + 30);
+                highlight->addChild(bubble, 1, 42);
+                if (m_iChainColor >= 1 && m_iChainColor <= 6) {
+                    if (Sprite* bee = MakeBoardSprite(formatName64("Bee_%d.png", m_iChainColor), true)) {
+                        bee->setScale(0.8f);
+                        bee->setPosition(CentreOf(bubble));
+                        bubble->addChild(bee);
+                    }
+                }
+            }
+        }
+    }
+
+    if (!m_pRedMarker && (i == 8 || piece->getChildByTag(111))) {
+        if (m_iNewestLevel > 2 || m_iGameMode == ModeChallenge) {
+            if (Sprite* marker = MakeBoardSprite("Red_Circle.png", false)) {
+                marker->setScale(0);
+                addChild(marker, -3);
+                m_pRedMarker = marker;
+                m_iRedMarkerIndex = i;
+            }
+        }
+    }
+    if (m_pRedMarker) {
+        if (!m_pRedRotate) {
+            if (Sprite* ring = MakeBoardSprite("Red_Rotate.png", false)) {
+                ring->setScale(0.4f);
+                addChild(ring, -2);
+                ring->runAction(RepeatForever::create(RotateBy::create(0.6f, -180)));
+                m_pRedRotate = ring;
+                MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Select.mp3");
+            }
+        }
+        MarkerFollowHead(i, cell);
+    }
+
+    BlastsFollowHead();
+    if (i >= 1) PutLineOnFruit(m_iChainCell[i - 1], cell, i);
+    return 1;
+}
+
+void PlayingGameScene::HighlightChainPiece(Node* piece, int cell, int i) {
+    if (Sprite* flash = MakeBoardSprite("Select_Light.png", false)) {
+        flash->setPosition(piece->getPosition());
+        flash->setScale(0.5f);
+        addChild(flash, 2);
+        flash->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), RemoveSelf::create()));
+    }
+    if (!piece->getActionByTag(23)) {
+        Action* breathe = RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.5f, 1.1f, 1.05f), ScaleTo::create(0.5f, 1, 1),
+                             ScaleTo::create(0.5f, 1.05f, 1.1f), ScaleTo::create(0.5f, 1, 1)));
+        breathe->setTag(23);
+        piece->runAction(breathe);
+    }
+    int note = m_iChainLength - 1;
+    if (note > 11) note %= 12;
+    MusicPlayManager::instance()->PlayFruitLineEffect(note);
+
+    const bool bomb = piece->getChildByTag(200) != nullptr;
+    const int cellCode = m_Cubes[cell].m_iType;
+    const FruitData* fruit = FruitRecordOf(piece);
+    const int colour = fruit ? FruitLinkColor(fruit->m_iType) : 0;
+    std::string light, red;
+    if (m_iChainColor == 14) {
+        light = bomb ? "HLight_Bomb.png" : "Coconut_Light_Small.png";
+        red = bomb ? "HLight_Bomb.png" : "Coconut_Light_Red.png";
+    } else if (piece->getOpacity() == 254) {
+        light = "Bee_Light_Small.png";
+        red = "Bee_Light_Red.png";
+    } else if (colour == 13 || bomb) {
+        light = "HLight_Bomb.png";
+        red = "Red_HLight_Bomb.png";
+    } else if (cellCode >= 61 && cellCode <= 66) {
+        light = "PaintedEgg_Light_Small.png";
+        red = "PaintedEgg_Light_Red.png";
+    } else if (cellCode >= 51 && cellCode <= 56) {
+        light = "Pest_Light_Small.png";
+        red = "Pest_Light_Red.png";
+        piece->removeChildByTag(19);
+    } else if (cellCode >= 41 && cellCode <= 46) {
+        light = "Chameleon_Light_Small.png";
+        red = "Chameleon_Light_Red.png";
+    } else {
+        light = formatName64("Light%d.png", m_iChainColor);
+        red = formatName64("Red_HLight%d.png", m_iChainColor);
+    }
+    if (Sprite* highlight = MakeBoardSprite(light, false)) {
+        highlight->setPosition(CentreOf(piece));
+        piece->addChild(highlight, 1, 22);
+        if (i >= 6) {
+            if (Sprite* redLight = MakeBoardSprite(red, false)) {
+                redLight->setPosition(CentreOf(highlight));
+                if (i == 9 || i == 10) redLight->setOpacity(160);
+                highlight->addChild(redLight, i <= 8 ? -2 : 1);
+            }
+        }
+    }
+
+    if (!piece->getChildByTag(300)) {
+        const auto turn = [](Node* mark) {
+            if (mark && mark->getRotation() != 90) mark->runAction(RotateTo::create(0.3f, 90));
+        };
+        if (Node* h = piece->getChildByTag(0)) {
+            if (m_iLineState < 0)
+                m_iLineState = 0;
+            else if (m_iLineState == 1)
+                m_iLineState = 2;
+            else if (m_iLineState == 0) {
+                m_iLineState = 2;
+                turn(h);
+            }
+        }
+        if (Node* v = piece->getChildByTag(1)) {
+            if (m_iLineState < 0)
+                m_iLineState = 1;
+            else if (m_iLineState == 0)
+                m_iLineState = 2;
+            else if (m_iLineState == 1) {
+                m_iLineState = 2;
+                turn(v);
+            }
+        }
+    }
+}
+
+void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
+    Node* a = PieceAt(from);
+    Node* b = PieceAt(to);
+    if (!a || !b) return;
+    const int ax = static_cast<int>(a->getPositionX()), ay = static_cast<int>(a->getPositionY());
+    const int dx = static_cast<int>(b->getPositionX()) - ax, dy = static_cast<int>(b->getPositionY()) - ay;
+    const int hx = dx / 2, hy = dy / 2;
+    int kind;
+    Vec2 at;
+    if (dx >= -1 && dx <= 1) {
+        kind = 1;
+        at = Vec2(static_cast<float>(ax), static_cast<float>(ay + hy));
+    } else if (dy >= -1 && dy <= 1) {
+        kind = 2;
+        at = Vec2(static_cast<float>(ax + hx), static_cast<float>(ay));
+    } else {
+        kind = (hx != 0 && hy / hx >= 1) ? 3 : 4;
+        at = Vec2(static_cast<float>(ax + hx), static_cast<float>(ay + hy));
+    }
+    Sprite* line =
+        MakeBoardSprite(formatName64(index > 9 ? "QV_Red_Line_%d.png" : "QV_Line_%d.png", kind), false);
+    if (!line) return;
+    line->setPosition(at);
+    removeChildByTag(200 + index);
+    addChild(line, -3, 200 + index);
+}
+
+void PlayingGameScene::AddLightOnFruit(int cell, int ringTag) {
+    if (cell > 71 || cell < 0 || m_iCurrentLevel == 0) return;
+    Node* piece = PieceAt(cell);
+    if (!piece || piece->getChildByTag(ringTag) || cell == m_iChainCell[0]) return;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/StarShin1.mp3");
+    piece->setLocalZOrder(-1);
+    if (Sprite* flash = MakeBoardSprite("Ring1.png", false)) {
+        flash->setPosition(piece->getPosition());
+        flash->setScale(0.3f);
+        addChild(flash, 2);
+        flash->runAction(Sequence::create(
+            Spawn::create(ScaleTo::create(0.4f, 1.0f), FadeTo::create(0.4f, 255)), RemoveSelf::create()));
+    }
+    if (Sprite* ring = MakeBoardSprite("QV_GameEffect_LightCircle.png", false)) {
+        ring->setPosition(CentreOf(piece));
+        piece->addChild(ring, -1, ringTag);
+        ring->runAction(RepeatForever::create(RotateBy::create(6.0f, 180)));
+        if (Sprite* inner = MakeBoardSprite("QV_GameEffect_LightCircle1.png", false)) {
+            inner->setPosition(CentreOf(ring));
+            ring->addChild(inner, 1);
+            inner->runAction(RepeatForever::create(RotateBy::create(8.0f, 180)));
+        }
+    }
+}
+
+void PlayingGameScene::UpdateTotalScore(float dt) {
+    // Preview of the line blasts the chain will set off.
+    if (m_iLineState == -1) {
+        SetBlankCube(-1, 0);
+        m_iLineState = -2;
+    } else if ((m_iLineState == 0 && m_iRowBlastCell[0] >= 0) ||
+               (m_iLineState == 1 && m_iColumnBlastCell[0] >= 0) ||
+               (m_iLineState == 2 && m_iRowBlastCell[0] >= 0)) {
+        CheckBlankCubeNum(0);
+    }
+
+    // Light rings on the 6th, 10th, 13th, ... cells of a long chain.
+    if (m_iChainLength > 5 && m_iChainCell[5] >= 0) {
+        Node* sixth = PieceAt(m_iChainCell[5]);
+        if (sixth && !(sixth->getChildByTag(15) && sixth->getChildByTag(25))) {
+            const int dc = std::abs(CellColumn(m_iChainCell[5]) - CellColumn(m_iChainCell[0]));
+            const int dr = std::abs(CellRow(m_iChainCell[5]) - CellRow(m_iChainCell[0]));
+            const int firstKind = dc < dr ? 25 : 15;
+            AddLightOnFruit(m_iChainCell[5], firstKind);
+            int kind = firstKind == 15 ? 25 : 15;
+            for (int k = 9; k <= 42 && k < m_iChainLength && m_iChainCell[k] >= 0; k += 3) {
+                AddLightOnFruit(m_iChainCell[k], kind);
+                kind = kind == 15 ? 25 : 15;
+            }
+        }
+    }
+
+    DispatchFairyFlyers();
+}
+
+void PlayingGameScene::CheckBlankCubeNum(int unused) {
+    const auto blocker = [this](int cell) {
+        const int code = m_Cubes[cell].m_iType;
+        if (code > -11) return false;
+        if (code == ElementStreetLight) {
+            Node* piece = PieceAt(cell);
+            return !(piece && !piece->getChildByTag(22));
+        }
+        return true;
+    };
+    std::array<bool, kBoardCells> reached{};
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        if (m_Cubes[cell].m_iState < 0) continue;
+        for (std::size_t k = 0; k < m_iRowBlastCell.size() && m_iRowBlastCell[k] >= 0; ++k) {
+            const int r = m_iRowBlastCell[k];
+            if (CellRow(cell) != CellRow(r)) continue;
+            int left = CellRow(r) * 8, right = left + 7;
+            if (m_iObstacleFlag >= 1) {
+                for (int c = r; c >= CellRow(r) * 8; --c)
+                    if (blocker(c)) {
+                        left = c;
+                        break;
+                    }
+                for (int c = r; c <= CellRow(r) * 8 + 7; ++c)
+                    if (blocker(c)) {
+                        right = c;
+                        break;
+                    }
+            }
+            if (cell >= left && cell <= right) {
+                reached[cell] = true;
+                DrawBlankCubeNum(cell, 0);
+            }
+        }
+        for (std::size_t k = 0; k < m_iColumnBlastCell.size() && m_iColumnBlastCell[k] >= 0; ++k) {
+            const int col = m_iColumnBlastCell[k];
+            if (CellColumn(cell) != CellColumn(col)) continue;
+            int top = CellColumn(col), bottom = CellColumn(col) + 64;
+            if (m_iObstacleFlag >= 1) {
+                for (int c = col; c >= 0; c -= 8)
+                    if (blocker(c)) {
+                        top = c;
+                        break;
+                    }
+                for (int c = col; c < kBoardCells; c += 8)
+                    if (blocker(c)) {
+                        bottom = c;
+                        break;
+                    }
+            }
+            if (cell >= top && cell <= bottom) {
+                reached[cell] = true;
+                DrawBlankCubeNum(cell, 1);
+            }
+        }
+    }
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        if (m_Cubes[cell].m_iState < 0 || reached[cell]) continue;
+        removeChildByTag(700 + cell);
+        if (Node* piece = PieceAt(cell)) {
+            for (int tag : {0, 1})
+                if (Node* mark = piece->getChildByTag(tag)) mark->runAction(RotateTo::create(0.3f, 0));
+        }
+    }
+}
+
+void PlayingGameScene::DrawBlankCubeNum(int cell, int direction) {
+    if (cell > 71 || cell < 0 || getChildByTag(700 + cell)) return;
+    if (Sprite* mark = MakeBoardSprite("QV_DarkCube.png", false)) {
+        mark->setPosition(CellCentre(cell));
+        addChild(mark, -3, 700 + cell);
+    }
+    const bool rowHead = (m_iLineState == 0 || m_iLineState == 2) && m_iRowBlastCell[0] == cell;
+    const bool columnHead = (m_iLineState == 1 || m_iLineState == 2) && m_iColumnBlastCell[0] == cell;
+    if (rowHead || columnHead) return;
+    Node* piece = PieceAt(cell);
+    if (!piece || piece->getChildByTag(22)) return;
+    const auto add = [cell](auto& list) {
+        for (int& entry : list) {
+            if (entry == cell) return;
+            if (entry < 0) {
+                entry = cell;
+                return;
+            }
+        }
+    };
+    // A line special that a blast reaches goes off across it.
+    if (Node* h = piece->getChildByTag(0)) {
+        if (direction == 0) {
+            h->runAction(RotateTo::create(0.3f, 90));
+            add(m_iColumnBlastCell);
+        } else {
+            add(m_iRowBlastCell);
+        }
+    }
+    if (Node* v = piece->getChildByTag(1)) {
+        if (direction == 1) {
+            v->runAction(RotateTo::create(0.3f, 90));
+            add(m_iRowBlastCell);
+        } else {
+            add(m_iColumnBlastCell);
+        }
+    }
+}

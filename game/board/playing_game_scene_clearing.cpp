@@ -1,0 +1,690 @@
+// Releasing a chain and clearing pieces: the release, the pending line blasts, the one clear
+// routine every effect goes through, and the fairy flyers that rings leave behind.
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/action/actions.h"
+#include "engine/armature/armature_data_manager.h"
+#include "engine/base/format.h"
+#include "engine/scene/label.h"
+#include "engine/scene/particle_system.h"
+#include "engine/scene/sprite.h"
+#include "game/board/playing_game_scene.h"
+#include "game/shell/global_data.h"
+#include "game/shell/music_play_manager.h"
+
+using namespace engine;
+
+namespace {
+
+void AddParticleAt(Node* parent, const char* name, Vec2 at, int z, int tag = -1, float scale = 1.0f) {
+    ParticleSystemQuad* particle = ParticleSystemQuad::create(name);
+    if (!particle) return;
+    particle->setPosition(at);
+    particle->setScale(scale);
+    particle->setAutoRemoveOnFinish(true);
+    parent->addChild(particle, z, tag);
+}
+
+}  // namespace
+
+// ---- release ---------------------------------------------------------------------------------
+
+void PlayingGameScene::BoardTouchEnded(Touch* touch, Event* event) {
+    m_TouchPoint = Vec2();
+    if (!m_pStormKnife) m_iRefillIdle = 0;
+    SetBlankCube(-1, 0);
+    FruitStartBow();
+    m_iLineState = -2;
+    m_iFingerCell = -1;
+    m_iRowBlastCell.fill(-1);
+    m_iColumnBlastCell.fill(-1);
+    if (m_pTipOverlay && m_iTipState == 1) {
+        m_pTipOverlay->removeFromParent();
+        m_pTipOverlay = nullptr;
+        if (m_pTipFinger) m_pTipFinger->removeFromParent();
+        m_pTipFinger = nullptr;
+    }
+}
+
+void PlayingGameScene::touchEnded(Touch* touch, Event* event) {
+    if (m_iRefillIdle == 0) return;
+    BoardTouchEnded(touch, event);
+    m_iChainColor = 0;
+}
+
+void PlayingGameScene::SetBlankCube(int a, int b) {
+    if (a >= 0) return;
+    const auto chainTooShort = [this] { return m_iChainLength < 3 && m_iBlastTime == 0; };
+    for (std::size_t k = 0; k < m_iRowBlastCell.size(); ++k) {
+        const int cell = m_iRowBlastCell[k];
+        if (cell < 0) break;
+        Node* piece = PieceAt(cell);
+        if (!piece || chainTooShort()) break;
+        CrossFruitBow(piece->getPosition(), cell, 0);
+        piece->removeChildByTag(0);
+        if (m_iLineState == 0) FruitCutedBow(piece);
+    }
+    for (std::size_t k = 0; k < 8 && k < m_iColumnBlastCell.size(); ++k) {
+        const int cell = m_iColumnBlastCell[k];
+        if (cell < 0) break;
+        Node* piece = PieceAt(cell);
+        if (!piece || chainTooShort()) break;
+        CrossFruitBow(piece->getPosition(), cell, 1);
+        piece->removeChildByTag(1);
+        FruitCutedBow(piece);
+    }
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        Node* mark = getChildByTag(700 + cell);
+        if (!mark) continue;
+        if (Node* piece = PieceAt(cell)) {
+            for (int tag : {0, 1})
+                if (Node* line = piece->getChildByTag(tag)) line->runAction(RotateTo::create(0.3f, 0));
+        }
+        mark->removeFromParent();
+    }
+}
+
+void PlayingGameScene::FruitStartBow() {
+    m_iCutCount = 0;
+    m_iLoopCell = -1;
+    m_iLastChainCell = -1;
+    if (m_iChainLength >= 2) {
+        m_iLastChainCell = m_iChainCell[m_iChainLength - 1];
+        if (m_iLastChainCell == m_iChainCell[0]) m_iLoopCell = m_iLastChainCell;
+    }
+
+    if (m_iChainLength >= 3) m_iMonsterTarget = 0;
+    if (m_iHasMonster >= 1) {
+        const int t = CheckMonsterTarget();
+        if (t >= 1 && t <= 71) m_iMonsterTarget = t;
+    }
+
+    bool scheduled = false;
+    if (IsBoardCell(m_iChainCell[0]) && m_iChainLength >= 3) {
+        for (int k = 0; k < kBoardCells && IsBoardCell(m_iChainCell[k]); ++k) {
+            m_iClearing = 1;
+            m_bMoveMade = 1;
+            const bool loopStart = k == 0 && m_iLoopCell >= 0;
+            if (!loopStart) {
+                if (Node* piece = PieceAt(m_iChainCell[k])) {
+                    scheduled = true;
+                    if (k == 0) {
+                        FruitCutedBow(piece);
+                    } else {
+                        // Tagged as being cleared, so that nothing moves it meanwhile; a piece
+                        // cleared earlier by a blast has lost its record and is ignored then.
+                        Action* clear =
+                            Sequence::create(DelayTime::create(k * 0.12f),
+                                             CallFuncN::create([this](Node* n) { FruitCutedBow(n); }));
+                        clear->setTag(119);
+                        piece->runAction(clear);
+                    }
+                }
+            }
+            removeChildByTag(200 + k);
+            m_iChainCell[k] = -1;
+        }
+    } else {
+        for (int k = 0; k < kBoardCells && m_iChainCell[k] >= 0; ++k) {
+            UndoChainPiece(m_iChainCell[k], false);
+            removeChildByTag(200 + k);
+            m_iChainCell[k] = -1;
+            --m_iChainLength;
+        }
+        if (m_iChainLength < 0) m_iChainLength = 0;
+    }
+
+    if (scheduled) {
+        m_iAutoShuffleNum = 0;
+        UpdateLimitMove(-1);
+        ++m_iMovesUsed;
+        if (m_iMovesLeft <= 0) setTouchEnabled(false);
+        if (m_bHasRoads) m_iRoadRollDue = 1;
+        GlobalData::instance()->SetLimitMoves(m_iMovesLeft);
+        if (m_iHasSnails)
+            scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTheCubeChange),
+                         m_iChainLength * 0.12f + 0.3f);
+    }
+
+    if (m_pRedRotate && (m_iChainLength > 2 || (m_iToolInUse >= 1 && m_iToolInUse <= 3))) {
+        MusicPlayManager::instance()->PlaySoundEffect("Music/Red_Spin.mp3");
+        if (m_pRedMarker) m_pRedRotate->runAction(ScaleTo::create(1.0f, m_pRedMarker->getScale()));
+    } else {
+        RemoveRedMarker();
+    }
+
+    float delay = 0;
+    if (scheduled) {
+        delay = m_iChainLength * 0.12f;
+        if (m_iTurnBlastNum > 0 && m_iChainLength < 8) delay = 1.04f;
+        if (!m_vEnergy.empty() && m_iChainColor == m_vEnergy[0] && m_pEnergyArmature)
+            m_pEnergyArmature->getAnimation()->playWithIndex(0);
+    } else {
+        m_iFlyerStepDone = 0;
+        m_iHoneyMaySpread = 0;
+    }
+    if (m_iToolInUse >= 1 && m_iToolInUse <= 3) return;
+    // The energy tutorial of the third level comes with the energy meters.
+    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::SetStartDrop));
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::SetStartDrop), delay);
+}
+
+// ---- clearing one piece ----------------------------------------------------------------------
+
+void PlayingGameScene::BreakOverlayEffects(Node* piece) {
+    piece->removeChildByTag(22);
+    piece->stopActionByTag(23);
+    if (piece->getActionByTag(211)) {
+        // A colour ball's wobble is undone: the piece goes back to its cell.
+        piece->stopActionByTag(211);
+        const int cell = piece->getTag();
+        if (IsBoardCell(cell)) piece->setPosition(CellCentre(cell));
+        piece->removeChildByTag(33);
+    }
+}
+
+void PlayingGameScene::FruitCutedBow(Node* node) {
+    if (!node) return;
+    const int c = node->getTag();
+    if (!IsBoardCell(c) || getChildByTag(1400 + c)) return;
+    FruitData* fruit = FruitRecordOf(node);
+    if (!fruit) return;
+    const int code = fruit->m_iType;
+    if (m_iHasMonster == 0 && code >= 16 && code <= 29) return;
+    const int colour = FruitLinkColor(code);
+    const Vec2 P = node->getPosition();
+    const bool highlighted = node->getChildByTag(22) != nullptr;
+
+    if (c == m_iLoopCell && highlighted) {
+        if (LoopBeePiece(node, c, code)) return;
+    }
+    if (c == m_iLastChainCell) m_iLastChainCell = -1;
+    if (node->getChildByTag(66)) {
+        node->removeChildByTag(66);
+        AddParticleAt(this, "Smoke.plist", P, 2);
+    }
+
+    // Overlays break instead of the piece.
+    if (node->getChildByTag(300)) {
+        node->removeChildByTag(300);
+        node->setScale(1);
+        MusicPlayManager::instance()->PlaySoundEffect("Music/Lock.mp3");
+        PlayOnceAt("LockAnimation", P, 1, 1400 + c, 0);
+        if (m_iLevelOver == 0) ++m_iQuestTally[MissionQuestFrame];
+        if (code >= 1) {
+            node->removeChildByTag(22);
+            node->stopActionByTag(23);
+            RingsToFairies(node, c);
+        }
+        BreakOverlayEffects(node);
+        if (code == ElementKeyCarrier) TheKeyIsDown(c);
+        return;
+    }
+    if (node->getChildByTag(301)) {
+        node->removeChildByTag(301);
+        PlayOnceAt("BrambleAnimation", P, 1, -1, 1);
+        BreakOverlayEffects(node);
+        m_iBramblesMayGrow = 0;
+        return;
+    }
+    if (node->getChildByTag(12)) {
+        node->removeChildByTag(12);
+        node->setScale(1);
+        MusicPlayManager::instance()->PlaySoundEffect("Music/Lock.mp3");
+        PlayOnceAt("CaneSpieceAnimation", P, 1, -1, 0);
+        if (m_iLevelOver == 0) ++m_iQuestTally[MissionQuestCane];
+        BreakOverlayEffects(node);
+        RingsToFairies(node, c);
+        return;
+    }
+    // A storm piece will set off its storm here once storms come; until then it clears as a piece.
+
+    if (code == ElementCoconut) {
+        if (Sprite* crack = MakeBoardSprite("Coconut_2.png", true)) {
+            crack->setPosition(P);
+            crack->setScale(0.2f);
+            removeChildByTag(1800 + c);
+            addChild(crack, -3, 1800 + c);
+            crack->runAction(ScaleTo::create(0.3f, 1.0f));
+        }
+    } else if (code == ElementKeyCarrier) {
+        node->removeChildByTag(0);
+        node->removeChildByTag(1);
+        if (node->getChildByTag(301)) {
+            node->removeChildByTag(301);
+            PlayOnceAt("BrambleAnimation", P, 1, 1400 + c, 1);
+            node->stopActionByTag(23);
+        }
+        BreakOverlayEffects(node);
+        return;
+    } else if (code == ElementPlantStatue) {
+        MusicPlayManager::instance()->PlaySoundEffect("Music/StonePiece.mp3");
+        Node* layer = node->getChildByTag(22);
+        if (layer && layer->getChildByTag(22)) {
+            layer->removeChildByTag(22);
+            AddParticleAt(this, "PlantStatueSpiece1.plist", P, 1, 1400 + c);
+            return;
+        }
+        if (layer) {
+            node->removeChildByTag(22);
+            AddParticleAt(this, "PlantStatueSpiece2.plist", P, 1, 1400 + c);
+            return;
+        }
+        AddParticleAt(this, "PlantStatueSpiece3.plist", P, 1, 1400 + c);
+        for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
+            if (m_vTargetList[2 * j] != TargetPlantStatue) continue;
+            if (Sprite* token = MakeBoardSprite("Target_PlantStatue.png", false)) {
+                token->setPosition(P.x, P.y + 10);
+                addChild(token, 2);
+                TheCutFlyToTarget(token, c, j);
+            }
+            break;
+        }
+        RemovePiece(node);
+        EmptyCell(c);
+        return;
+    } else if (code == ElementOre) {
+        node->removeChildByTag(22);
+        AddParticleAt(this, "OreSpiece1.plist", P, 2, 1400 + c);
+        m_Cubes[c].m_iType = -19;
+        fruit->m_iType = -19;
+        BreakOverlayEffects(node);
+        return;
+    } else if (code < 0) {
+        setObscaleBow(c, code);
+        return;
+    } else if (code >= 16 && code <= 28) {
+        MonsterSpecialHit(c);
+        return;
+    }
+    // A colour ball's own blast comes with the colour balls; until then it clears as a piece.
+
+    // A plain piece.
+    MusicPlayManager::instance()->PlayFruitBowEffect(code);
+    const bool bombNumber = node->getChildByTag(200) != nullptr;
+    if (bombNumber) {
+        if (Sprite* flash = MakeBoardSprite("4.png", false)) {
+            flash->setPosition(P);
+            flash->setScale(0.9f);
+            addChild(flash, -2);
+            flash->runAction(Sequence::create(ScaleTo::create(0.5f, 1.6f), RemoveSelf::create()));
+        }
+        if (m_iLevelOver == 0) ++m_iQuestTally[MissionQuestBomb];
+    } else {
+        if (node->getActionByTag(211)) {
+            PlayOnceAt("SpecialElement_Effect", P, 0, -1, 3);
+        } else if (m_iColorBallPair <= 99) {
+            PlayOnceAt("BasicBlast", P, 0, -1, 0);
+        }
+        if (colour >= 1 && colour <= 6)
+            ++m_iQuestTally[colour + 2];
+        else if (code >= 7 && code <= 12)
+            ++m_iQuestTally[(code - 1) % 6 + 1 + 2];
+    }
+    // The light that flies to the bee board comes with the energy meters.
+
+    RingsToFairies(node, c);
+    if (!highlighted) {
+        if (node->getChildByTag(0)) {
+            CrossFruitBow(P, c, 0);
+            node->removeChildByTag(0);
+        }
+        if (node->getChildByTag(1)) {
+            CrossFruitBow(P, c, 1);
+            node->removeChildByTag(1);
+        }
+    }
+
+    const int n = ++m_iCutCount;
+    if (colour >= 1 && colour <= 6) m_iScore += 10 + 10 * std::min(n / 5, 5);
+
+    if (m_iFeastCount >= 0 && m_iBlastTime == 0 && code == 3) {
+        if (Sprite* berry = MakeBoardSprite("Fruit3.png", true)) {
+            berry->setPosition(P.x, P.y + 10);
+            berry->setScale(0.8f);
+            addChild(berry, 1);
+            if (Label* plus =
+                    Label::createWithBMFont("Win_Font_CoinsNum.fnt", formatName64("%s%d", "+", 1))) {
+                plus->setPosition(berry->getContentSize().width / 2 + 13, 10);
+                berry->addChild(plus);
+            }
+            berry->runAction(Sequence::create(
+                Spawn::create(MoveTo::create(0.7f, Vec2(P.x, P.y + 50)), FadeTo::create(0.7f, 200)),
+                RemoveSelf::create()));
+        }
+        ++m_iFeastCount;
+    }
+
+    Node* ice = getChildByTag(800 + c);
+    if (ice) {
+        AddParticleAt(this, "IceeSpiece.plist", P, -1, -1, 1.1f);
+        MusicPlayManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
+        ++m_iQuestTally[MissionQuestIce];
+    }
+
+    const bool beePiece = node->getOpacity() == 254;
+    m_FruitMap.erase(node);
+    fruit = nullptr;
+    bool taken = false;
+    if (code >= 1 && code <= 6 && !beePiece && !bombNumber) taken = FruitFlyToMachine(node);
+
+    bool iceTarget = false;
+    if (m_iBlastTime == 0) {
+        const int targetColour = (code >= 51 && code <= 59) ? TargetPest : colour;
+        const bool bearAimed = m_iMonsterTarget >= 1;
+        for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
+            const int kind = m_vTargetList[2 * j];
+            if (kind == TargetIce) iceTarget = true;
+            if (!taken && kind == TargetBomb && !bearAimed && node->getChildByTag(200)) {
+                node->removeChildByTag(200);
+                m_iBombCount[c] = -1;
+                HandPieceToFlight(node);
+                FruitFlyToTarget(node, j);
+                taken = true;
+                continue;
+            }
+            if (!taken && !bearAimed && kind == targetColour && kind != TargetIce) {
+                if (beePiece || kind > 60) break;
+                if (code >= 51 && code <= 59) {
+                    Armature* pest = Armature::create("DropGemItemColor");
+                    if (pest) {
+                        pest->setPosition(P);
+                        addChild(pest, 3);
+                        pest->getAnimation()->playWithIndex(code - 51);
+                        TheCutFlyToTarget(pest, c, j);
+                    }
+                    node->removeFromParent();
+                    ++m_iPestsInFlight;
+                } else {
+                    HandPieceToFlight(node);
+                    FruitFlyToTarget(node, j);
+                }
+                taken = true;
+                continue;
+            }
+            if (ice && kind == TargetIce && !ice->getActionByTag(29)) {
+                if (Node* second = ice->getChildByTag(22)) {
+                    if (Sprite* copy = MakeBoardSprite("ice_cube.png", true)) {
+                        copy->setPosition(P);
+                        addChild(copy, -4);
+                        FruitFlyToTarget(copy, j);
+                    }
+                    second->removeFromParent();
+                } else {
+                    ice->setTag(-1);
+                    FruitFlyToTarget(ice, j);
+                }
+                ice = nullptr;
+                continue;
+            }
+            if (kind == TargetBramble) {
+                if (Node* bramble = getChildByTag(2300 + c)) {
+                    AddParticleAt(this, "Brambles_piece1.plist", P, -1);
+                    if (Sprite* copy = MakeBoardSprite("Brambles_1.png", true)) {
+                        copy->setPosition(P);
+                        addChild(copy, 2);
+                        FruitFlyToTarget(copy, j);
+                    }
+                    bramble->removeFromParent();
+                    break;
+                }
+            }
+            if (kind == TargetCoconut) {
+                if (Node* crack = getChildByTag(1800 + c)) {
+                    if (code != ElementCoconut) {
+                        if (Sprite* copy = MakeBoardSprite("Coconut_2.png", true)) {
+                            copy->setPosition(P);
+                            addChild(copy, -4);
+                            FruitFlyToTarget(copy, j);
+                        }
+                        crack->removeFromParent();
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    // A crack that a coconut has just left stays for the next clear of the cell.
+    if (code != ElementCoconut) {
+        if (Node* crack = getChildByTag(1800 + c)) {
+            AddParticleAt(this, "IceeSpiece.plist", P, -1);
+            MusicPlayManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
+            crack->removeFromParent();
+        }
+    }
+    if (Node* bramble = getChildByTag(2300 + c)) {
+        AddParticleAt(this, "Brambles_piece1.plist", P, -1);
+        bramble->removeFromParent();
+    }
+
+    if ((m_iObstacleFlag > 0 || m_iHasHoney == 1) && colour >= 1 && colour <= 6) {
+        const int row = CellRow(c);
+        if (CellColumn(c) > 0) setObscaleBow(c - 1, colour);
+        if (row > 0) setObscaleBow(c - 8, colour);
+        if (row < 8) setObscaleBow(c + 8, colour);
+        if (CellColumn(c) < 7) setObscaleBow(c + 1, colour);
+    }
+
+    if (!taken) {
+        if (beePiece) {
+            createBeeFly(P, m_Cubes[c].m_iType);
+            if (m_iBeginReward[2] == 1) createBeeFly(P, m_Cubes[c].m_iType);
+        }
+        if (node->getChildByTag(200)) {
+            node->removeChildByTag(200);
+            m_iBombCount[c] = -1;
+        }
+        if (m_pStormKnife) {
+            const Vec2 d = P - m_pStormKnife->getPosition();
+            const int dx = static_cast<int>(std::clamp(d.x, -116.0f, 116.0f)) / 5;
+            const int dy = static_cast<int>(std::clamp(d.y, -116.0f, 116.0f)) / 5;
+            node->setTag(-1);
+            node->setLocalZOrder(2);
+            node->runAction(Sequence::create(
+                DelayTime::create(0.2f),
+                Spawn::create(MoveBy::create(0.3f, Vec2(static_cast<float>(dx), static_cast<float>(dy))),
+                              FadeTo::create(0.3f, 200)),
+                RemoveSelf::create()));
+        } else if (m_iMonsterTarget >= 1) {
+            node->setTag(-1);
+            FruitFlyToMonsterHit(node, -1);
+        } else {
+            node->removeFromParent();
+        }
+    }
+
+    EmptyCell(c);
+    if (code >= 61 && code <= 66) {
+        AddParticleAt(this, formatName64("Juice%d.plist", code - 60).c_str(), P, 1, 1400 + c, 0.3f);
+        EggGenerateSpecial(c);
+    }
+
+    if (ice && !iceTarget && !ice->getActionByTag(29)) {
+        Node* second = ice->getChildByTag(22);
+        if (second) {
+            if (second->getOpacity() >= 241) second->removeFromParent();
+        } else if (ice->getOpacity() >= 241) {
+            ice->removeFromParent();
+            if (m_iIceNum > 0) --m_iIceNum;
+        }
+    }
+}
+
+void PlayingGameScene::HandPieceToFlight(Node* piece) {
+    // A flying piece leaves its cell at once, so that the piece that falls in is found by its tag.
+    piece->setTag(-1);
+}
+
+bool PlayingGameScene::LoopBeePiece(Node* piece, int cell, int code) {
+    piece->removeChildByTag(22);
+    if (piece->getChildByTag(300)) {
+        piece->removeChildByTag(300);
+        PlayOnceAt("LockAnimation", piece->getPosition(), 1, 1400 + cell, 0);
+        ++m_iQuestTally[MissionQuestFrame];
+    }
+    if (piece->getChildByTag(12)) {
+        piece->removeChildByTag(12);
+        PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, -1, 0);
+    }
+    if (Sprite* ring = MakeBoardSprite("Game_Circle.png", false)) {
+        ring->setPosition(piece->getPosition());
+        ring->setOpacity(150);
+        ring->setScale(0.2f);
+        addChild(ring, 2);
+        ring->runAction(Sequence::create(
+            Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 3.0f)), RemoveSelf::create()));
+    }
+    if (code < 1 || code > 6) return false;
+    if (Sprite* sprite = dynamic_cast<Sprite*>(piece))
+        sprite->setSpriteFrame(formatName64("Bee_%d.png", code));
+    piece->setOpacity(254);
+    piece->stopActionByTag(23);
+    piece->setScale(1);
+    return true;
+}
+
+void PlayingGameScene::RingsToFairies(Node* piece, int cell) {
+    const Vec2 P = piece->getPosition();
+    for (int ringTag : {15, 25}) {
+        Node* ring = piece->getChildByTag(ringTag);
+        if (!ring) continue;
+        const int base = ringTag == 15 ? 1100 : 1200;
+        int tag = -1;
+        for (int k = 0; k < 8; ++k) {
+            if (!getChildByTag(base + k)) {
+                tag = base + k;
+                break;
+            }
+        }
+        ring->removeFromParent();
+        if (tag < 0) continue;
+        if (Sprite* flash = MakeBoardSprite("Ring1.png", false)) {
+            flash->setPosition(P);
+            flash->setScale(0.3f);
+            addChild(flash, 2);
+            flash->runAction(Sequence::create(
+                Spawn::create(ScaleTo::create(0.6f, 1.4f), FadeTo::create(0.6f, 255)), RemoveSelf::create()));
+        }
+        ArmatureDataManager::instance().addArmatureFileInfo(
+            "Export/FairyAnimation0.png", "Export/FairyAnimation0.plist", "Export/FairyAnimation.ExportJson");
+        if (Armature* fairy = Armature::create("FairyAnimation")) {
+            fairy->setPosition(P);
+            addChild(fairy, 3, tag);
+            fairy->getAnimation()->playWithIndex(0);
+            ++m_iFairyWaiting;
+        }
+    }
+}
+
+void PlayingGameScene::DispatchFairyFlyers() {
+    if (m_iFairyWaiting == 0) return;
+    bool any = false;
+    for (int i = 0; i < 8; ++i) {
+        for (int base : {1100, 1200}) {
+            Node* flyer = getChildByTag(base + i);
+            if (!flyer) continue;
+            any = true;
+            if (flyer->getActionByTag(22)) continue;
+            if (m_iRefillIdle == 1 && m_bMoveMade == 0 && m_iLanded == 1) {
+                const int t = GetFlyDotNum();
+                Node* target = PieceAt(t);
+                if (!target) continue;
+                flyer->setTag((base == 1100 ? 1100 : 1200) + t);
+                MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
+                AddParticleAt(flyer, "Bonus_Fog.plist", Vec2(), 1);
+                Action* go =
+                    Sequence::create(DelayTime::create(i * 0.1f), MoveTo::create(0.5f, target->getPosition()),
+                                     CallFuncN::create([this](Node* n) { HightLightFlyDot(n); }));
+                go->setTag(22);
+                flyer->runAction(go);
+            } else if (flyer->getPositionY() < m_iFitY + 650) {
+                flyer->setPositionY(flyer->getPositionY() + 2);
+            }
+        }
+    }
+    if (!any) {
+        // Flyers on their way carry their target's tag now; count them until they land.
+        for (int t = 0; t < kBoardCells && !any; ++t)
+            any = getChildByTag(1100 + t) || getChildByTag(1200 + t);
+        if (!any) m_iFairyWaiting = 0;
+    }
+}
+
+// ---- seams for the features that come later --------------------------------------------------
+
+// Row and column blasts come with the line specials; nothing blasts yet.
+void PlayingGameScene::CrossFruitBow(Vec2 position, int cell, int direction) {}
+
+// Crossbars are broken by the obstacle hits; they stay until then.
+void PlayingGameScene::RemoveCrossBar(int cell) {}
+
+// Obstacle hits come with the obstacles; nothing to hit yet.
+void PlayingGameScene::setObscaleBow(int cell, int hit) {}
+
+// Bears come with the creatures; no bear takes a hit yet.
+void PlayingGameScene::MonsterSpecialHit(int cell) {}
+
+// The bear a chain aims at comes with the creatures; none yet.
+int PlayingGameScene::CheckMonsterTarget() {
+    return 0;
+}
+
+// A fruit flying to a bear comes with the creatures; until then it just goes.
+void PlayingGameScene::FruitFlyToMonsterHit(Node* node, int endCode) {
+    if (node) node->removeFromParent();
+}
+
+// Colour machines collect fruits once the obstacles come; no fruit is taken yet.
+bool PlayingGameScene::FruitFlyToMachine(Node* node) {
+    return false;
+}
+
+// Snails move once the spreading obstacles come.
+void PlayingGameScene::CheckTheCubeChange(float dt) {}
+
+// Bee flights come with the bees; a bee piece clears as a fruit until then.
+void PlayingGameScene::createBeeFly(Vec2 position, int code) {}
+
+// Eggs hatch once the painted eggs come.
+void PlayingGameScene::EggGenerateSpecial(int cell) {}
+
+// The storm set off by a long chain comes with the storms; until then its marker only goes, and
+// the turn's clearing is over.
+void PlayingGameScene::SpecialFreezeCallBack(Vec2 position) {
+    m_iClearing = 0;
+}
+
+// Buried sticks are dug out once the storms and sticks come.
+void PlayingGameScene::JudgeBigFlyBow() {}
+
+// Honey spreads once the spreading obstacles come.
+void PlayingGameScene::DiffussionTheCube() {}
+
+// Brambles grow once the spreading obstacles come.
+void PlayingGameScene::BarmbleTheCube(int seed) {}
+
+// Conveyor roads roll once the roads come; a roll asked for is over at once.
+void PlayingGameScene::RoadStartRollingSch(float dt) {
+    m_iRoadRolling = 0;
+}
+
+// Butterflies and chameleons move once the creatures come.
+void PlayingGameScene::ButterFlyColorSchedule(float dt) {}
+
+// The move hint comes with the reshuffle.
+void PlayingGameScene::Switch_Tip_Show(float dt) {}
+
+// The no-move check and the reshuffle come later.
+void PlayingGameScene::Switch_Check_Blank(float dt) {}
+
+// Tutorial steps come with the tutorials.
+void PlayingGameScene::CheckTipShow(float dt) {}
+
+// Booster hints come with the boosters in play.
+void PlayingGameScene::ToolFigerShow(int kind, int category) {}
+
+// Boosters in play come later; a selection is dropped.
+void PlayingGameScene::UseToolOnFruit(Node* piece) {
+    m_iToolInUse = 0;
+}

@@ -1,0 +1,541 @@
+// From the end of the initialisation to the first move: the target panel, the landing of the
+// target icons, the start of play with the rewards brought into the level, and the switch from
+// targets to coins when the end bonus begins.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/action/actions.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/scene/label.h"
+#include "engine/scene/menu.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "game/board/playing_game_scene.h"
+#include "game/level_dialogs/show_level_time.h"
+#include "game/level_dialogs/target_show_layer.h"
+#include "game/shell/global_data.h"
+#include "game/shell/java_side.h"
+#include "game/shell/music_play_manager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTargetIconTagBase = 300;
+constexpr int kRowMarkFlyer = 1100;
+constexpr int kColumnMarkFlyer = 1200;
+constexpr int kColorBallFlyer = 1300;
+constexpr int kHitEffectTag = 1400;
+constexpr int kMakerFlyer = 1500;
+constexpr int kBeeFlyer = 1600;
+constexpr int kLockChild = 300;
+constexpr int kWrapperChild = 12;
+constexpr int kBombNumberChild = 200;
+
+// Plays an armature once at a point of `parent` and lets it remove itself at its end.
+Armature* PlayOnce(Node* parent, const char* name, const Vec2& at, int z, int movement,
+                   int tag = Node::INVALID_TAG) {
+    Armature* armature = Armature::create(name);
+    if (!armature) return nullptr;
+    armature->setPosition(at);
+    parent->addChild(armature, z, tag);
+    armature->getAnimation()->setMovementEventCallFunc(
+        [](Armature* a, MovementEventType type, const std::string&) {
+            if (type == COMPLETE) a->removeFromParentAndCleanup(true);
+        });
+    armature->getAnimation()->playWithIndex(movement);
+    return armature;
+}
+
+float Clamp(float value, float low, float high) {
+    return std::max(low, std::min(high, value));
+}
+
+}  // namespace
+
+void PlayingGameScene::ShowTargetLayer(float) {
+    TargetShowLayer* panel = TargetShowLayer::create();
+    if (!panel) {
+        log("board: the target panel of level %d could not be made; play starts without it",
+            m_iCurrentLevel + 1);
+        InitFruitPostion();
+        TargetShowOut();
+        StartPlayGame();
+        return;
+    }
+    panel->setPosition(-m_VisibleSize.width, 0);
+    addChild(panel, 3, DialogTag);
+    panel->runAction(Sequence::create(MoveTo::create(0.35f, Vec2(30, 0)), MoveTo::create(0.15f, Vec2(0, 0))));
+}
+
+void PlayingGameScene::TargetShowOut() {
+    for (int k = 0; k < m_LevelData.m_iTargetCount && k < 4; ++k) {
+        Node* icon = getChildByTag(kTargetIconTagBase + k);
+        if (!icon) continue;
+        icon->setScale(0.7f);
+        icon->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.2f, 0.7f)));
+    }
+    if (m_pLevelHud) m_pLevelHud->TargetNumShowOut(0);
+    if (m_iHasMonster) {
+        StartMonsterStartSound(0);
+        for (int bar = 0; bar < 2; ++bar) {
+            Sprite* light = Sprite::createWithFileOrFrame("RedLight.png");
+            if (!light) break;
+            const float h = light->getContentSize().height;
+            light->setPosition(m_VisibleSize.width / 2, bar == 0 ? m_VisibleSize.height - h / 2 : h / 2);
+            if (bar == 1) light->setRotation(180);
+            light->setOpacity(230);
+            addChild(light, 3, 666 + bar);
+            light->runAction(RepeatForever::create(
+                Sequence::create(FadeTo::create(0.15f, 255), FadeTo::create(0.15f, 230))));
+        }
+    }
+}
+
+void PlayingGameScene::StartMonsterStartSound(float) {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Monster/Start.mp3");
+}
+
+void PlayingGameScene::LoadGoogleInterstitial() {
+    if (GlobalData::instance()->getAdShow() >= 1) PelmoraJava::GoogleLoadInterAds();
+}
+
+void PlayingGameScene::SchedulePlayFunctions(bool withNoMoveCheck) {
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), 0.09f);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::UpdateTotalScore), 0.08f);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Update_Progress), 0.2f);
+    if (withNoMoveCheck) scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), 3.3f);
+}
+
+void PlayingGameScene::StartPlayGame() {
+    GlobalData* data = GlobalData::instance();
+    if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
+    data->SetWatchVideoNum(-20);
+    if (m_pHudMenu) m_pHudMenu->setEnabled(true);
+    if (Scene* running = Director::getInstance()->getRunningScene()) running->removeChildByTag(22);
+    if (data->GetGiftType() == 0) {
+        m_iStartMoves += 3;
+        UpdateLimitMove(3);
+    }
+    for (int i = 0; i < 3; ++i) m_iBeginReward[i] = data->getLevelBeginReward(i);
+    const bool lines = m_iBeginReward[0] == 1;
+    const bool ball = m_iBeginReward[1] == 1;
+    const bool bees = m_iBeginReward[2] == 1;
+    const bool isNewest = m_iCurrentLevel + 1 == m_iNewestLevel;
+
+    if (m_iBeginReward[0] <= 0 && m_iBeginReward[1] <= 0 && m_iBeginReward[2] <= 0) {
+        if (m_iGameMode == ModeNormal) {
+            if (m_iTipStepsLeft > 0) {
+                TeachTipShow(1);
+            } else {
+                m_iBoosterTutorial = 0;
+            }
+        }
+        SchedulePlayFunctions(true);
+        if (m_iGameMode == ModeNormal && m_iNewestLevel >= 30 && isNewest) ContinueWinReward(0);
+    } else {
+        if (lines || ball) {
+            if (Sprite* sweep = Sprite::createWithFileOrFrame("OpenningBooster_Effect_Board.png")) {
+                sweep->setPosition(-100, 500);
+                sweep->setAnchorPoint(Vec2(0.8f, 0.5f));
+                addChild(sweep, 1);
+                sweep->runAction(Sequence::create(MoveTo::create(1.2f, Vec2(780, 500)),
+                                                  CallFuncN::create([this](Node* n) { RemoveItself(n); })));
+            }
+        }
+        if (lines) {
+            const float y = ball ? 540.0f : 500.0f;
+            StartRewardFlyer("Select_Booster1.png", kColumnMarkFlyer, y);
+            StartRewardFlyer("Select_Booster1.png", kRowMarkFlyer, y);
+        }
+        if (ball) StartRewardFlyer("Select_Booster2.png", kColorBallFlyer, lines ? 460.0f : 500.0f);
+        if (bees) {
+            if (!lines && !ball) {
+                RewardsAmatureRemove(0);
+            } else {
+                scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::RewardsAmatureRemove), 1.0f);
+            }
+        }
+        if (m_iGameMode == ModeNormal && isNewest) {
+            scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::ContinueWinReward), 1.7f);
+        } else {
+            scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::BeginStartTipsShow), 1.2f);
+        }
+    }
+    if (m_iHasMonster) scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::StartMonsterShow), 0.9f);
+    PelmoraJava::UserDataSet(3, data->getTotalCoin());
+    PelmoraJava::ZRDataEnventtrack(0, m_iStartMoves, 0, 0, 0);
+}
+
+void PlayingGameScene::StartRewardFlyer(const char* picture, int tagBase, float startY) {
+    const int cell = GetFlyDotNum();
+    Node* piece = IsBoardCell(cell) ? PieceAt(cell) : nullptr;
+    if (!piece) return;
+    Sprite* flyer = Sprite::createWithFileOrFrame(picture);
+    if (!flyer) return;
+    flyer->setPosition(-200, startY);
+    addChild(flyer, 1, tagBase + cell);
+    const Vec2 rest(m_VisibleSize.width / 2, startY);
+    const float dx = static_cast<float>(static_cast<int>(piece->getPositionX()) - static_cast<int>(rest.x));
+    const float dy = static_cast<float>(static_cast<int>(piece->getPositionY()) - static_cast<int>(rest.y));
+    const float d =
+        Clamp(static_cast<float>(static_cast<int>(std::sqrt(dx * dx + dy * dy))) / 480.0f, 0.2f, 0.7f);
+    flyer->runAction(Sequence::create(MoveTo::create(0.6f, rest), DelayTime::create(0.5f),
+                                      MoveTo::create(d, piece->getPosition()),
+                                      CallFuncN::create([this](Node* n) { RewardsRemoveItself(n); })));
+}
+
+void PlayingGameScene::RewardsAmatureRemove(float) {
+    PlayOnce(this, "OpenningBooster_Effect", Vec2(m_VisibleSize.width / 2, m_VisibleSize.height / 2), 2, 0);
+}
+
+void PlayingGameScene::BeginStartTipsShow(float) {
+    if (m_iGameMode == ModeNormal) {
+        if (m_iTipStepsLeft > 0) {
+            TeachTipShow(1);
+        } else {
+            m_iBoosterTutorial = 0;
+        }
+    }
+    SchedulePlayFunctions(false);
+}
+
+void PlayingGameScene::ContinueWinReward(float) {
+    GlobalData* data = GlobalData::instance();
+    data->SetLevelCountResult(LevelCountContinueWin, m_iWinStreak);
+    PelmoraJava::UserDataSet(1, m_iWinStreak);
+    // Odd event cycles (and the first, -1) bring the bee generator instead of the box.
+    if (data->GetContinueLevelNum() % 2 != 0 || m_iWinStreak < 1) {
+        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::BeginStartTipsShow), 1.2f);
+        return;
+    }
+    const Vec2 box(m_VisibleSize.width / 2, m_VisibleSize.height / 2 + 30);
+    if (Armature* armature = Armature::create("Limit_Box_StartGame")) {
+        armature->setPosition(box);
+        addChild(armature, 2);
+        armature->getAnimation()->playWithIndex(std::min(m_iWinStreak, 3) - 1);
+    }
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::BeginStartTipsShow), 2.7f);
+    for (int kind = 1; kind <= std::min(m_iWinStreak, 3); ++kind) {
+        for (int j = 0; j < kind; ++j) {
+            Sprite* picture = Sprite::createWithFileOrFrame(formatName64("Limit_Box_Booster%d.png", kind));
+            if (!picture) continue;
+            picture->setPosition(box);
+            picture->setScale(0);
+            addChild(picture, 2);
+            ContinueWinCreateFruit(picture, kind - 1, j);
+        }
+    }
+}
+
+void PlayingGameScene::ContinueWinCreateFruit(Sprite* picture, int kind, int index) {
+    if (!picture) return;
+    const int cell = GetFlyDotNum();
+    if (!IsBoardCell(cell)) return;
+    int tag = kBeeFlyer + cell;
+    if (kind == 0) {
+        tag = kColorBallFlyer + cell;
+    } else if (kind == 1) {
+        tag = (index == 0 ? kColumnMarkFlyer : kRowMarkFlyer) + cell;
+    }
+    picture->setTag(tag);
+
+    const float half = m_VisibleSize.width / 2;
+    const float y = static_cast<float>(m_iFitY + 440);
+    float x = half;
+    if (m_iWinStreak == 2) {
+        x = kind == 0 ? half - 30 : half + 50;
+    } else if (m_iWinStreak >= 3) {
+        x = kind == 0 ? half - 50 : (kind == 1 ? half + 20 : half + 90);
+    }
+    const Vec2 rest(x, y);
+    Node* piece = PieceAt(cell);
+    const Vec2 end = piece ? piece->getPosition() : Vec2(0, 0);
+    const Vec2 lifted = rest + Vec2(0, 15);
+    const float l = Clamp(lifted.distance(end) / 450.0f, 0.2f, 0.8f);
+    PointArray* path = PointArray::create(2);
+    path->addControlPoint(rest);
+    path->addControlPoint(end);
+    picture->runAction(Sequence::create(
+        DelayTime::create(0.4f), Spawn::create(MoveTo::create(0.3f, rest), ScaleTo::create(0.3f, 0.9f)),
+        DelayTime::create(0.4f), Spawn::create(MoveTo::create(0.3f, lifted), ScaleTo::create(0.3f, 1.1f)),
+        EaseOut::create(Spawn::create(CardinalSplineTo::create(l, path, 0.5f), ScaleTo::create(l, 0.8f)),
+                        1.0f),
+        CallFuncN::create([this](Node* n) { RewardsRemoveItself(n); })));
+}
+
+void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
+    if (!flyer) return;
+    const int tag = flyer->getTag();
+    PlayOnce(this, "Moves_Arrow", flyer->getPosition(), 2, 1);
+    // A column-mark flyer is kept for its landing, which removes it or sends it on to another
+    // fruit; every other flyer goes now (it stays alive until this call-back returns).
+    const bool columnMark = tag >= kColumnMarkFlyer && tag < kColumnMarkFlyer + kBoardCells;
+    if (!columnMark) flyer->removeFromParentAndCleanup(true);
+
+    if (tag >= kBeeFlyer && tag < kBeeFlyer + kBoardCells) {
+        LoadBeePosition(tag - kBeeFlyer);
+    } else if (tag >= kColorBallFlyer && tag < kColorBallFlyer + kBoardCells) {
+        const int cell = tag - kColorBallFlyer;
+        if (Sprite* piece = dynamic_cast<Sprite*>(PieceAt(cell))) {
+            if (piece->getChildByTag(kLockChild)) {
+                piece->removeChildByTag(kLockChild);
+                PlayOnce(this, "LockAnimation", piece->getPosition(), 1, 0, cell + kHitEffectTag);
+                ++m_iQuestTally[MissionQuestFrame];
+            }
+            piece->removeChildByTag(kBombNumberChild);
+            m_iBombCount[cell] = -1;
+            if (piece->getChildByTag(kWrapperChild)) {
+                piece->removeChildByTag(kWrapperChild);
+                PlayOnce(this, "CaneSpieceAnimation", piece->getPosition(), 1, 0);
+            }
+            piece->setSpriteFrame("QV_EmptyCube.png");
+            piece->removeChildByTag(kWrapperChild);
+            piece->removeChildByTag(kLockChild);
+            if (Armature* effect = Armature::create("SpecialElement_Effect")) {
+                const Size& size = piece->getContentSize();
+                effect->setPosition(size.width / 2, size.height / 2);
+                piece->addChild(effect, 2, 33);
+                effect->getAnimation()->playWithIndex(0);
+            }
+            m_Cubes[cell].m_iType = ElementColorBall;
+            if (FruitData* record = FruitRecordOf(piece)) record->m_iType = ElementColorBall;
+        }
+    } else if (columnMark) {
+        HightLightFlyDot(flyer);
+    } else if (tag >= kRowMarkFlyer && tag < kRowMarkFlyer + kBoardCells) {
+        if (Node* piece = PieceAt(tag - kRowMarkFlyer)) {
+            if (Armature* storm = Armature::create("SpecialElement_Effect")) {
+                const Size& size = piece->getContentSize();
+                storm->setPosition(size.width / 2, size.height / 2);
+                piece->addChild(storm, -1, 111);
+                storm->getAnimation()->playWithIndex(4);
+            }
+        }
+    }
+    m_iRefillIdle = 0;
+}
+
+void PlayingGameScene::LoadBeePosition(int cell) {
+    // Bounded: every retry draws a plain fruit, so one more draw than cells is never needed.
+    for (int attempt = 0; attempt <= kBoardCells; ++attempt) {
+        while (IsBoardCell(cell) && !PieceAt(cell)) cell = GetFlyDotNum();
+        if (!IsBoardCell(cell)) return;
+        Sprite* piece = dynamic_cast<Sprite*>(PieceAt(cell));
+        if (!piece) return;
+        if (Armature* energy = PlayOnce(this, "BeeEnergy", piece->getPosition(), 2, 3))
+            energy->setScale(0.6f);
+        const int type = m_Cubes[cell].m_iType;
+        if (type >= ElementPaintedEgg && type <= 69 && m_vGenerate.size() == 2) return;
+        const int colour = type < 41 ? type : type % 10;
+        if (colour < 1 || colour > 6) {
+            cell = GetFlyDotNum();
+            continue;
+        }
+        piece->setSpriteFrame(formatName64("Bee_%d.png", colour));
+        piece->setOpacity(254);
+        m_Cubes[cell].m_iType = colour;
+        if (FruitData* record = FruitRecordOf(piece)) record->m_iType = colour;
+        for (int child : {22, 23}) {
+            if (Sprite* light = dynamic_cast<Sprite*>(piece->getChildByTag(child)))
+                light->setSpriteFrame("Bee_Light_Small.png");
+        }
+        return;
+    }
+}
+
+void PlayingGameScene::TargetShowOver() {
+    if (m_iGameMode == ModeChallenge) {
+        m_iRewardCoin = 0;
+        return;
+    }
+    for (int k = 0; k < m_LevelData.m_iTargetCount && k < 4; ++k) {
+        if (Node* icon = getChildByTag(kTargetIconTagBase + k)) icon->runAction(ScaleTo::create(0.2f, 0));
+    }
+    if (m_pLevelHud) m_pLevelHud->TargetNumShowOut(-1);
+    if (!m_pTopPanel) return;
+    const float left = m_pTopPanel->getPositionX() - m_pTopPanel->getContentSize().width / 2;
+    const float y = m_pTopPanel->getPositionY();
+    if (Sprite* coins = Sprite::create("QV_Win_WinCoins.png")) {
+        coins->setPosition(left + 70, y + 10);
+        coins->setScale(0);
+        addChild(coins, 1);
+        coins->runAction(ScaleTo::create(0.2f, 1.1f));
+    }
+    m_pRewardCoinLabel = Label::createWithBMFont("Win_Font_CoinsNum.fnt", formatName64("%d", m_iRewardCoin));
+    if (m_pRewardCoinLabel) {
+        m_pRewardCoinLabel->setPosition(left + 117, y + 5);
+        m_pRewardCoinLabel->setScale(0);
+        addChild(m_pRewardCoinLabel, 2);
+        m_pRewardCoinLabel->runAction(ScaleTo::create(0.2f, 1.0f));
+    }
+}
+
+// ---- Seams of later features, and the flyer target rule and landing the start needs
+
+void PlayingGameScene::TeachTipShow(int) {
+    // Tutorial steps come with the tutorials; until then a level with tips plays without them.
+}
+
+int PlayingGameScene::GetFlyDotNum() {
+    const auto reserved = [this](int c, bool withStartFlyer) {
+        for (int base : {kRowMarkFlyer, kColumnMarkFlyer, kColorBallFlyer, kMakerFlyer, kBeeFlyer}) {
+            if (base == kColorBallFlyer && !withStartFlyer) continue;
+            if (getChildByTag(base + c)) return true;
+        }
+        return false;
+    };
+    const auto nearFinger = [this](int c) {
+        if (m_iFingerCell <= 0) return false;
+        for (int d : {-9, -8, -7, -1, 0, 1, 7, 8, 9}) {
+            if (c == m_iFingerCell + d) return true;
+        }
+        return false;
+    };
+    // Marked, highlighted or special pieces are taken; falling and carried ones are moving.
+    const auto busy = [](Node* piece) {
+        for (int child : {0, 1, 22, 33, 111}) {
+            if (piece->getChildByTag(child)) return true;
+        }
+        return piece->getActionByTag(10) != nullptr || piece->getActionByTag(11) != nullptr;
+    };
+    const bool onePair = m_vGenerate.size() == 2;
+
+    // Draws favour the middle of the board.
+    for (int draw = 0; draw < 70; ++draw) {
+        const int c = (rand() % kBoardCells + rand() % kBoardCells) / 2;
+        Node* piece = PieceAt(c);
+        const FruitData* record = piece ? FruitRecordOf(piece) : nullptr;
+        if (!record) continue;
+        int code = record->m_iType;
+        if (code >= 41 && code <= 49) {
+            code -= 40;
+        } else if (code >= 61 && code <= 69) {
+            if (onePair) continue;
+            code -= 60;
+        }
+        if (code < 1 || code > 6 || reserved(c, true)) continue;
+        if (code == 6 && m_iObstacleFlag == 2) continue;
+        if (piece->getOpacity() == 254 || nearFinger(c) || busy(piece)) continue;
+        return c;
+    }
+
+    const bool ascending = rand() % 2 != 0;
+    bool passOver = false;
+    for (int k = 0; k < kBoardCells; ++k) {
+        const int c = ascending ? k : kBoardCells - 1 - k;
+        if (passOver) {
+            passOver = false;
+            continue;
+        }
+        const CubeData& cube = m_Cubes[c];
+        Node* piece = PieceAt(c);
+        if (cube.m_iState != 1 || !piece || busy(piece)) {
+            passOver = true;
+            continue;
+        }
+        int code = cube.m_iType;
+        if (code >= 41 && code <= 49) {
+            code -= 40;
+        } else if (code >= 61 && code <= 69) {
+            if (onePair && m_vGenerate[0] > 5) continue;
+            code -= 60;
+        }
+        if (code < 1 || code > 6 || reserved(c, false)) continue;
+        if (piece->getOpacity() == 254 || nearFinger(c)) continue;
+        return c;
+    }
+    return kBoardCells;
+}
+
+void PlayingGameScene::HightLightFlyDot(Node* flyer) {
+    if (!flyer) return;
+    const int tag = flyer->getTag();
+    const bool row = tag >= kRowMarkFlyer && tag < kRowMarkFlyer + kBoardCells;
+    const bool column = tag >= kColumnMarkFlyer && tag < kColumnMarkFlyer + kBoardCells;
+    if (!row && !column) {
+        flyer->removeFromParentAndCleanup(true);
+        return;
+    }
+    const int c = tag - (row ? kRowMarkFlyer : kColumnMarkFlyer);
+    // A target that has gone hands the mark to a neighbour; a column mark keeps to its row.
+    int cell = PieceAt(c) ? c : -1;
+    const auto sameRow = [c](int other) { return !IsBoardCell(other) || CellRow(other) == CellRow(c); };
+    const struct {
+        int cell;
+        bool allowed;
+    } fallbacks[] = {
+        {c + 8, c <= 61},
+        {c + 1, c <= 70 && (row || sameRow(c + 1))},
+        {c - 1, c >= 1 && (row || sameRow(c - 1))},
+        {c - 8, c >= 9},
+        {c - 7, c >= 9},
+    };
+    for (const auto& next : fallbacks) {
+        if (cell >= 0) break;
+        if (next.allowed && PieceAt(next.cell)) cell = next.cell;
+    }
+    Node* piece = cell >= 0 ? PieceAt(cell) : nullptr;
+    const FruitData* record = piece ? FruitRecordOf(piece) : nullptr;
+    const int colour = record ? (record->m_iType > 40 ? record->m_iType % 10 : record->m_iType) : 0;
+    if (piece && !piece->getActionByTag(11) && !piece->getChildByTag(22) && colour >= 1 && colour <= 6) {
+        MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
+        if (piece->getChildByTag(kLockChild)) {
+            piece->removeChildByTag(kLockChild);
+            PlayOnce(this, "LockAnimation", piece->getPosition(), 1, 0, kHitEffectTag + piece->getTag());
+            ++m_iQuestTally[MissionQuestFrame];
+        }
+        if (piece->getChildByTag(kWrapperChild)) {
+            piece->removeChildByTag(kWrapperChild);
+            PlayOnce(this, "CaneSpieceAnimation", piece->getPosition(), 1, 0);
+        }
+        PlayOnce(this, "Moves_Arrow", piece->getPosition(), 2, 1);
+        const int markTag = row ? 0 : 1;
+        if (!piece->getChildByTag(markTag)) {
+            piece->setLocalZOrder(0);
+            AddLineMark(piece, markTag);
+            if (row) {
+                if (Node* mark = piece->getChildByTag(markTag)) mark->setPositionY(mark->getPositionY() - 2);
+            }
+            const int code = m_Cubes[cell].m_iType;
+            if (code >= 1 && code <= 6) {
+                const std::string light = piece->getChildByTag(kBombNumberChild)
+                                              ? std::string("HLight_Bomb.png")
+                                              : formatName64("HLight%d.png", code);
+                if (Sprite* highlight = Sprite::createWithFileOrFrame(light)) {
+                    const Size& size = piece->getContentSize();
+                    highlight->setPosition(size.width / 2, size.height / 2);
+                    piece->addChild(highlight, 1, 23);
+                }
+            }
+            if (code == ElementKeyCarrier) {
+                piece->removeChildByTag(0);
+                piece->removeChildByTag(1);
+            }
+        }
+        flyer->removeFromParentAndCleanup(true);
+        return;
+    }
+    const int t = GetFlyDotNum();
+    Node* target = IsBoardCell(t) ? PieceAt(t) : nullptr;
+    if (!target) {
+        flyer->removeFromParentAndCleanup(true);
+        return;
+    }
+    flyer->setTag((row ? kRowMarkFlyer : kColumnMarkFlyer) + t);
+    MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
+    Action* again = Sequence::create(MoveTo::create(0.4f, target->getPosition()),
+                                     CallFuncN::create([this](Node* n) { HightLightFlyDot(n); }));
+    again->setTag(22);
+    flyer->runAction(again);
+}
+
+void PlayingGameScene::StartMonsterShow(float) {
+    removeChildByTag(666);
+    removeChildByTag(667);
+}

@@ -1,0 +1,604 @@
+// Targets, moves and countdown bombs: counted pieces fly to their counters, the decision whether
+// the level is won, lost or goes on, the moves counter and the bombs. Also the main road's part
+// of the out-of-moves hand-over, the continue and the win.
+#include <algorithm>
+
+#include "engine/action/actions.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/clipping_node.h"
+#include "engine/scene/label.h"
+#include "engine/scene/layer_color.h"
+#include "engine/scene/menu_item.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "game/board/playing_game_scene.h"
+#include "game/level_boards/complete_game_layer.h"
+#include "game/level_dialogs/relife_time_layer.h"
+#include "game/level_dialogs/show_level_time.h"
+#include "game/shell/global_data.h"
+#include "game/shell/java_side.h"
+#include "game/shell/music_play_manager.h"
+#include "game/shell/shake_action.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTargetIconTagBase = 300;
+constexpr int kBombNumberChild = 200;
+constexpr int kMovesRingTag = 22;
+constexpr int kMovesBadgeBase = 1500;
+constexpr int kFruitFlightTag = 29;
+constexpr int kHintPulseTag = 22;
+constexpr int kHintHandTag = 1388;
+constexpr int kOverlayStencilTag = 666;
+
+Armature* PlayOnce(Node* parent, const char* name, const Vec2& at, int z, int movement) {
+    Armature* armature = Armature::create(name);
+    if (!armature) return nullptr;
+    armature->setPosition(at);
+    parent->addChild(armature, z);
+    armature->getAnimation()->setMovementEventCallFunc(
+        [](Armature* a, MovementEventType type, const std::string&) {
+            if (type == COMPLETE) a->removeFromParentAndCleanup(true);
+        });
+    armature->getAnimation()->playWithIndex(movement);
+    return armature;
+}
+
+ActionInterval* SplineBetween(float duration, const Vec2& from, const Vec2& to, float tension) {
+    PointArray* points = PointArray::create(2);
+    points->addControlPoint(from);
+    points->addControlPoint(to);
+    return CardinalSplineTo::create(duration, points, tension);
+}
+
+}  // namespace
+
+int PlayingGameScene::TargetSlotsLeft() const {
+    int left = 0;
+    for (int k = 0; k < m_LevelData.m_iTargetCount && k < 4; ++k) {
+        if (m_iTargetLeft[k] > 0) ++left;
+    }
+    return left;
+}
+
+void PlayingGameScene::CloseDialogForWin() {
+    if (m_pDarkOverlay) {
+        m_pDarkOverlay->removeFromParentAndCleanup(true);
+        m_pDarkOverlay = nullptr;
+    }
+    Node* dialog = getChildByTag(DialogTag);
+    if (!dialog) return;
+    m_iContinueNum = 0;
+    m_iLevelOver = 0;
+    GlobalData::instance()->SetFailType(FailBomb);
+    // The dialog leaves the tag at once, so that nothing takes it for the open one meanwhile.
+    dialog->setTag(Node::INVALID_TAG);
+    dialog->runAction(Sequence::create(MoveTo::create(0.2f, Vec2(0, 700)), RemoveSelf::create()));
+}
+
+void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int slot) {
+    if (!node) return;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/KeyDrop.mp3");
+    if (m_iBlastTime == 1) {
+        node->removeFromParentAndCleanup(true);
+        return;
+    }
+    if (slot < 0 || slot > 3) slot = 0;
+    const Vec2 from = IsBoardCell(cell) ? CellCentre(cell) : node->getPosition();
+    node->setScale(1.2f);
+    node->runAction(
+        Sequence::create(DelayTime::create(0.2f),
+                         EaseOut::create(Spawn::create(SplineBetween(1.4f, from, m_TargetIconPos[slot], 0.3f),
+                                                       ScaleTo::create(1.4f, 1.0f)),
+                                         0.5f),
+                         CallFuncN::create([this](Node* n) { TargetUpdate(n); })));
+    // A piece still in the air may win the level: the out-of-moves loss waits for it. A bomb's
+    // loss stands whatever flies.
+    if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver)) &&
+        GlobalData::instance()->GetFailType() == FailMoves) {
+        unschedule(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver));
+        m_iLevelOver = 0;
+        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTargetOver), 1.7f);
+    }
+}
+
+void PlayingGameScene::FruitFlyToTarget(Node* node, int slot) {
+    if (!node) return;
+    if (slot < 0 || slot > 3) slot = 0;
+    for (int child : {33, 22, 0, 1}) node->removeChildByTag(child);
+    const float scaleBefore = node->getScaleX();
+    node->setScale(1.0f);
+    node->setLocalZOrder(3);
+    node->stopAllActions();
+    const Vec2 p = node->getPosition() + Vec2(-30, -40);
+    const Vec2 t = m_TargetIconPos[slot];
+    BezierConfig path;
+    path.controlPoint_1 = p;
+    path.controlPoint_2 = Vec2(p.x, (p.y + t.y) / 2);
+    path.endPosition = t;
+    std::vector<FiniteTimeAction*> steps;
+    // A piece still growing in finishes first.
+    if (scaleBefore < 0.9f) steps.push_back(DelayTime::create(0.25f));
+    steps.push_back(MoveTo::create(0.3f, p));
+    steps.push_back(EaseOut::create(BezierTo::create(1.1f, path), 1.0f));
+    steps.push_back(CallFuncN::create([this](Node* n) { TargetUpdate(n); }));
+    Sequence* flight = Sequence::create(steps);
+    if (!flight) return;
+    flight->setTag(kFruitFlightTag);
+    node->runAction(flight);
+}
+
+void PlayingGameScene::TargetUpdate(Node* node) {
+    if (!node) return;
+    const int count = std::min(m_LevelData.m_iTargetCount, 4);
+    int slot = 0;
+    for (int k = 0; k < count; ++k) {
+        if (static_cast<int>(m_TargetIconPos[k].x) == static_cast<int>(node->getPositionX())) {
+            slot = k;
+            break;
+        }
+    }
+    const int kind = m_LevelData.m_iTargetType[slot];
+    const auto effectAt = [this, node](int movement) {
+        if (!m_pTargetEffect) return;
+        m_pTargetEffect->setPosition(node->getPosition());
+        m_pTargetEffect->getAnimation()->playWithIndex(movement);
+    };
+    const auto lateCheck = [this]() {
+        if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver)) &&
+            GlobalData::instance()->GetFailType() == FailMoves) {
+            unschedule(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver));
+            m_iLevelOver = 0;
+        }
+        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTargetOver), 0.4f);
+    };
+
+    if (m_iTargetLeft[slot] >= 1) {
+        --m_iTargetLeft[slot];
+        if (m_pLevelHud) m_pLevelHud->UpdateTargetLabel(slot, m_iTargetLeft[slot]);
+        if (kind == TargetPest && m_iPestsInFlight > 0) --m_iPestsInFlight;
+        if (m_iTargetLeft[slot] == 0 && TargetSlotsLeft() == 0) {
+            CloseDialogForWin();
+            scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTargetOver), 1.5f);
+        }
+        if (Node* icon = getChildByTag(kTargetIconTagBase + slot)) {
+            const float step = kind == TargetKey || kind == TargetStick ? 0.2f : 0.15f;
+            icon->setScale(0.7f);
+            icon->runAction(Sequence::create(ScaleTo::create(step, 0.8f), ScaleTo::create(step, 0.7f)));
+        }
+        effectAt(3);
+    }
+
+    if (kind == TargetKey) {
+        MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
+        if (m_iKeysInFlight > 0) --m_iKeysInFlight;
+        int carriers = 0;
+        for (const CubeData& cube : m_Cubes) {
+            if (cube.m_iState == 1 && cube.m_iType == ElementKeyCarrier) ++carriers;
+        }
+        if (carriers + m_iKeysInFlight + m_iKeysToRelease < m_iTargetLeft[slot]) {
+            m_iNextKeyColumn = ChooseTheKeyTag();
+            ++m_iKeysToRelease;
+        }
+        if (m_iKeysInFlight == 0) {
+            effectAt(0);
+            lateCheck();
+        }
+    } else if (kind == TargetStick) {
+        MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
+        node->stopAllActions();
+        node->runAction(Sequence::create(ScaleTo::create(0.3f, 0.3f), RemoveSelf::create()));
+        if (m_iKeysInFlight == 0) {
+            effectAt(3);
+            lateCheck();
+        }
+        return;
+    } else if (kind == TargetGem) {
+        MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
+        if (m_iTargetLeft[slot] == 0) {
+            for (int tier = 0; tier < 3; ++tier) {
+                m_LevelData.m_iBox[tier] = 0;
+                m_LevelData.m_iRadishBox[tier] = 0;
+            }
+        }
+        if (m_iKeysInFlight == 0) {
+            effectAt(3);
+            lateCheck();
+        }
+    } else if (kind == TargetIce) {
+        effectAt(2);
+    } else if (kind == TargetPest) {
+        int pests = 0;
+        for (const auto& [piece, record] : m_FruitMap) {
+            if (record.m_iType >= 51 && record.m_iType <= 56) ++pests;
+        }
+        if (pests + m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot]) ++m_iPestsToCreate;
+    }
+    node->removeFromParentAndCleanup(true);
+}
+
+void PlayingGameScene::CheckTargetOverModified(float) {
+    CheckTargetOver(0);
+}
+
+void PlayingGameScene::CheckTargetOver(float) {
+    if (m_iBlastTime == 1) return;
+    if (TargetSlotsLeft() > 0) {
+        if (m_iMovesLeft > 0) {
+            if (m_iMovesLeft == 5) {
+                const int category = CheckTargetTool();
+                if (category != 0) ToolFigerShow(0, category);
+            }
+            return;
+        }
+        // The first out-of-moves decision waits once, so that flights and the refill can still win.
+        if (m_iOutOfMovesGrace == 0) {
+            m_iOutOfMovesGrace = -1;
+            scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTargetOverModified), 1.2f);
+            return;
+        }
+        if (m_iLevelOver == 1) return;
+        setTouchEnabled(false);
+        LevelFaileShow(0);
+        m_iRoadRollDue = 0;
+        unschedule(SCHEDULE_SELECTOR(PlayingGameScene::RoadStartRollingSch));
+        m_iLevelOver = 1;
+        return;
+    }
+    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver));
+    CloseDialogForWin();
+    GlobalData* data = GlobalData::instance();
+    if (data->GetChance() == ChanceWon) return;
+    setTouchEnabled(false);
+    data->SetPlayChance(PlayChanceWin);
+    LevelCompleteShow(0);
+    m_iRoadRollDue = 0;
+    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::RoadStartRollingSch));
+    m_iLevelOver = 1;
+}
+
+int PlayingGameScene::CheckTargetTool() {
+    if (m_iBoosterTutorial != 0) return 0;
+    int heavy = 0;
+    for (const CubeData& cube : m_Cubes) {
+        if (cube.m_iState >= 0 && cube.m_iType >= -10 && cube.m_iType <= -5) ++heavy;
+    }
+    if (heavy > 7) return 5;
+    if (m_LevelData.m_iTargetCount <= 0) return 5;
+    for (int k = 0; k < m_LevelData.m_iTargetCount && k < 4; ++k) {
+        const int kind = m_LevelData.m_iTargetType[k];
+        const int left = m_iTargetLeft[k];
+        if (kind == TargetIce && left >= 5 && left <= 15) return 3;
+        if ((kind == TargetKey || kind == TargetStick) && left >= 1 && left <= 2) return 3;
+        if (kind >= 1 && kind <= 6 && left >= 25 && left <= 44) return 2;
+        if (kind >= -4 && kind <= -1 && left >= 10 && left <= 25) return 4;
+        if (kind == TargetHoney && left >= 5 && left <= 13) return 4;
+    }
+    return 5;
+}
+
+void PlayingGameScene::UpdateLimitMove(int delta) {
+    m_iMovesLeft = std::max(0, m_iMovesLeft + delta);
+    if (!m_pMovesLabel) return;
+    m_pMovesLabel->setString(formatName64("%d", m_iMovesLeft));
+    if (m_iBlastTime != 1 && m_pTopPanel) {
+        if (m_iMovesLeft <= 5 && !m_pTopPanel->getChildByTag(kMovesRingTag)) {
+            if (Sprite* ring = Sprite::createWithFileOrFrame("Level_move_Circle.png")) {
+                ring->setPosition(m_pMovesLabel->getPosition());
+                ring->setScale(0.4f);
+                m_pTopPanel->addChild(ring, 0, kMovesRingTag);
+                ring->runAction(RepeatForever::create(
+                    Sequence::create(ScaleTo::create(0.6f, 0.8f), ScaleTo::create(0.01f, 0.4f))));
+            }
+        } else if (m_iMovesLeft > 5) {
+            m_pTopPanel->removeChildByTag(kMovesRingTag);
+        }
+    }
+    // One pulse at a time: a forever pulse from an earlier count must not pile up.
+    m_pMovesLabel->stopAllActions();
+    m_pMovesLabel->setScale(1.0f);
+    if (m_iMovesLeft <= 1) {
+        m_pMovesLabel->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(1.0f, 1.1f), ScaleTo::create(1.0f, 1.0f))));
+    } else {
+        m_pMovesLabel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f)));
+    }
+}
+
+void PlayingGameScene::MoveUpdate(Node* node) {
+    if (!node) return;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
+    PlayOnce(this, "Moves_Arrow", node->getPosition(), 2, 1);
+    const int moves = node->getTag() - kMovesBadgeBase;
+    UpdateLimitMove(moves);
+    node->removeFromParentAndCleanup(true);
+    if (!getChildByTag(kMovesBadgeBase + 1) && !getChildByTag(kMovesBadgeBase + 3)) {
+        m_iLevelOver = 0;
+        setTouchEnabled(true);
+        schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
+    }
+}
+
+void PlayingGameScene::SetBombFruit(int cell, int count) {
+    if (!IsBoardCell(cell)) return;
+    Node* piece = PieceAt(cell);
+    if (!piece || !piece->getChildByTag(kBombNumberChild)) return;
+    piece->removeChildByTag(kBombNumberChild);
+    Sprite* number = Sprite::createWithSpriteFrameName(formatName64("Bomb_Num_%d.png", count));
+    if (!number) return;
+    const Size& size = piece->getContentSize();
+    number->setPosition(size.width / 2, size.height / 2);
+    piece->addChild(number, 2, kBombNumberChild);
+    if (count > 4) return;
+    if (Sprite* circle = Sprite::createWithFileOrFrame("Bomb_Num_RedCircle.png")) {
+        circle->setPosition(number->getContentSize().width / 4 + 5, 23);
+        circle->setScale(0.4f);
+        circle->setOpacity(255);
+        number->addChild(circle, 1);
+        circle->runAction(RepeatForever::create(
+            Sequence::create(Spawn::create(ScaleTo::create(0.6f, 0.85f), FadeTo::create(0.6f, 150)),
+                             Spawn::create(ScaleTo::create(0.01f, 0.4f), FadeTo::create(0.01f, 255)))));
+    }
+}
+
+void PlayingGameScene::BombFruitBow(int cell) {
+    if (!IsBoardCell(cell)) return;
+    Node* piece = PieceAt(cell);
+    if (!piece) return;
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Bomb.mp3");
+    if (Sprite* blast = Sprite::createWithFileOrFrame("Explosion_0.png")) {
+        Animation* animation = Animation::create();
+        for (int frame = 0; frame <= 12; ++frame) {
+            animation->addSpriteFrameWithName(formatName64("Explosion_%d.png", frame));
+        }
+        animation->setDelayPerUnit(0.12f);
+        blast->setPosition(piece->getPosition());
+        blast->setScale(1.5f);
+        addChild(blast, 2);
+        if (Animate* animate = Animate::create(animation)) {
+            blast->runAction(Sequence::create(animate, RemoveSelf::create()));
+        } else {
+            blast->removeFromParentAndCleanup(true);
+        }
+    }
+    RemovePiece(piece);
+    EmptyCell(cell);
+    if (m_iLevelOver == 1) return;
+    setTouchEnabled(false);
+    runAction(Sequence::create(ShakeAction::create(0.4f, 8), Place::create(getPosition())));
+    GlobalData::instance()->SetFailType(FailBomb);
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver), 2.0f);
+    m_iLevelOver = 1;
+}
+
+// ---- Out of moves, continues, failure and the win (the main road's part)
+
+int PlayingGameScene::LevelPoints() const {
+    // A feast that does not count here (-1) brings no points.
+    const int feast = std::max(0, m_iFeastCount);
+    return m_iHardLevel == 1 ? feast * 3 : (m_iHardLevel == 2 ? feast * 5 : feast);
+}
+
+void PlayingGameScene::StopToolHint() {
+    for (MenuItemImage* item : m_pBoosterItem) {
+        if (item) item->stopActionByTag(kHintPulseTag);
+    }
+    removeChildByTag(kHintHandTag);
+}
+
+void PlayingGameScene::AddQuestTallies() {
+    GlobalData* data = GlobalData::instance();
+    for (int quest = 3; quest <= 22; ++quest) {
+        if (m_iQuestTally[quest] != 0)
+            data->setDailyLevelQuest(quest, data->getDailyLevelQuest(quest) + m_iQuestTally[quest]);
+    }
+}
+
+void PlayingGameScene::LevelFaileShow(float) {
+    if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
+    GlobalData::instance()->SetFailType(FailMoves);
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver), 1.2f);
+}
+
+void PlayingGameScene::MovesZeroToOver(float) {
+    setTouchEnabled(false);
+    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut));
+    if (m_pGirl) m_pGirl->getAnimation()->playWithIndex(7);
+    GlobalData* data = GlobalData::instance();
+    for (int k = 0; k < m_LevelData.m_iTargetCount && k < 3; ++k) data->setTargetNumArr(k, m_iTargetLeft[k]);
+    if (m_iContinueNum >= 100) {
+        LevelFailShow(0);
+        return;
+    }
+    if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
+    m_pDarkOverlay = nullptr;
+    Node* stencil = Node::create();
+    ClippingNode* overlay = ClippingNode::create(stencil);
+    if (overlay) {
+        stencil->setTag(kOverlayStencilTag);
+        overlay->setInverted(true);
+        overlay->setAlphaThreshold(0.5f);
+        if (LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 140))) overlay->addChild(dark, 1);
+        addChild(overlay, 3);
+        m_pDarkOverlay = overlay;
+    }
+    ++m_iContinueNum;
+    data->setRelifeTime(m_iContinueNum);
+    data->SetLevelCountResult(LevelCountLeftMoves, m_iMovesLeft);
+    data->SetRewardNum(LevelPoints());
+    if (RelifeTimeLayer* offer = RelifeTimeLayer::create()) {
+        offer->setPosition(0, 0);
+        addChild(offer, 4, DialogTag);
+    }
+    data->SetRelifeFlag(false);
+    StopToolHint();
+}
+
+void PlayingGameScene::RelifeLayerCallBack(int type) {
+    auto* overlay = dynamic_cast<ClippingNode*>(m_pDarkOverlay);
+    if (!overlay || !overlay->getStencil()) return;
+    Node* stencil = overlay->getStencil();
+    if (type == 1) {
+        for (int c = 0; c < kBoardCells; ++c) {
+            if (m_Cubes[c].m_iState <= 0) continue;
+            if (Sprite* window = Sprite::create("qv_cube_corner_zhe.png")) {
+                window->setPosition(CellCentre(c));
+                stencil->addChild(window);
+            }
+        }
+    } else if (type == 2) {
+        stencil->removeAllChildren();
+    }
+}
+
+void PlayingGameScene::ContinueGameStart(int moves) {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/Cool.mp3");
+    if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
+    m_pDarkOverlay = nullptr;
+    PlayOnce(this, "dh_ziti", Vec2(m_VisibleSize.width / 2, static_cast<float>(m_iFitY + 510)), 4, 1);
+    m_iOutOfMovesGrace = 0;
+
+    // From the third continue on the offer's moves give way to a fixed 8; the gifts of the higher
+    // continues come with the continue ladder.
+    const int rung = m_iContinueNum;
+    const int badge = rung <= 2 ? moves : 8;
+    const float delay = rung <= 2 ? 0.6f : (rung <= 4 ? 0.7f : 1.0f);
+    RelifeMoveUpdate(badge, Vec2(m_VisibleSize.width / 2, m_VisibleSize.height * 3 / 4), delay);
+
+    for (int c = 0; c < kBoardCells; ++c) {
+        if (m_iBombCount[c] < 1 || m_iBombCount[c] > 9) continue;
+        int count = m_iBombCount[c] + 5;
+        if (m_iMovesLeft > 3 && count > m_iMovesLeft) count = m_iMovesLeft - 1;
+        m_iBombCount[c] = count;
+        SetBombFruit(c, count);
+    }
+    if (GlobalData::instance()->GetFailType() != FailMoves) {
+        setTouchEnabled(true);
+        schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
+        m_iLevelOver = 0;
+    }
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), 0.1f);
+}
+
+void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {
+    if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
+    m_pDarkOverlay = nullptr;
+    Sprite* badge = Sprite::create("RelifeVideo/Continue_Ads_MoveBg.png");
+    if (!badge) {
+        // Without its picture the badge lands at once.
+        Node* plain = Node::create();
+        addChild(plain, 2, kMovesBadgeBase + moves);
+        MoveUpdate(plain);
+        return;
+    }
+    badge->setPosition(point);
+    badge->setOpacity(0);
+    addChild(badge, 2, kMovesBadgeBase + moves);
+    if (Label* label =
+            Label::createWithBMFont("RelifeVideo/Move_Add.fnt", formatName64("%s%d", "+", moves))) {
+        const Size& size = badge->getContentSize();
+        label->setPosition(size.width / 2, size.height / 2 + 10);
+        badge->addChild(label, 3);
+    }
+    Vec2 target(point);
+    if (m_pTopPanel) {
+        const Size& panel = m_pTopPanel->getContentSize();
+        target = Vec2(m_pTopPanel->getPositionX() - panel.width / 2 + 120,
+                      m_pTopPanel->getPositionY() - panel.height / 2 + 30);
+    }
+    badge->runAction(Sequence::create(
+        DelayTime::create(delay), FadeTo::create(0.3f, 255), DelayTime::create(0.4f),
+        EaseOut::create(Spawn::create(SplineBetween(0.5f, point, target, 0.5f), ScaleTo::create(0.5f, 1.0f)),
+                        0.5f),
+        CallFuncN::create([this](Node* n) { MoveUpdate(n); })));
+}
+
+void PlayingGameScene::LevelFailShow(float) {
+    GlobalData* data = GlobalData::instance();
+    AddQuestTallies();
+    data->SetPlayChance(0);
+    data->SetStarOfLevel(0);
+    StopToolHint();
+    PelmoraJava::UserDataSet(3, data->getTotalCoin());
+    PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, m_iCompleteMovesLeft, m_iContinueNum);
+    const int windowType = data->getWindowType();
+    if (windowType == WindowTypeBeginToolBuy) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 0, m_iGameMode);
+    if (windowType == WindowTypeRelifeFail) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 2, m_iGameMode);
+    data->SetLevelScore(m_iScore);
+
+    Scene* running = Director::getInstance()->getRunningScene();
+    PlayingGameScene* fresh = PlayingGameScene::create();
+    if (!running || !fresh) {
+        log("board: the retry board of level %d could not be made", m_iCurrentLevel + 1);
+        return;
+    }
+    // This board may be the one being removed: it stays alive until the frame ends.
+    retain();
+    fresh->setPosition(0, 0);
+    running->removeChildByTag(MainLayerTag);
+    running->removeChildByTag(OverLayerTag);
+    running->addChild(fresh, 0, MainLayerTag);
+    autorelease();
+}
+
+void PlayingGameScene::LevelCompleteShow(float) {
+    GlobalData* data = GlobalData::instance();
+    if (m_pGirl) m_pGirl->getAnimation()->playWithIndex(9);
+    if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
+    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
+    m_iCompleteMovesLeft = m_iMovesLeft;
+    PelmoraJava::UserDataSet(3, data->getTotalCoin());
+    PelmoraJava::ZRDataEnventtrack(1, m_iStartMoves, m_iMovesUsed, m_iCompleteMovesLeft, m_iContinueNum);
+    if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
+    m_pDarkOverlay = nullptr;
+    if (Node* dialog = getChildByTag(DialogTag)) {
+        dialog->stopAllActions();
+        m_iContinueNum = 0;
+        data->SetFailType(FailBomb);
+        dialog->removeFromParentAndCleanup(true);
+    }
+    StopToolHint();
+    if (m_iGameMode == ModeChallenge) {
+        m_iRewardCoin = 0;
+    } else if (m_iCurrentLevel + 1 == m_iNewestLevel) {
+        m_iRewardCoin = m_iHardLevel == 1 ? 100 : (m_iHardLevel == 2 ? 150 : 30);
+    } else {
+        m_iRewardCoin = 10;
+    }
+    data->SetLevelCountResult(LevelCountLeftMoves, m_iMovesLeft);
+    // The end bonus comes with its own feature; until then the win is recorded after the pause
+    // the bonus would start with (at once on the first level, which has no bonus).
+    if (m_iCurrentLevel == 0 && m_iGameMode != ModeChallenge) {
+        LevelShowOver(0);
+    } else {
+        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::LevelShowOver), 0.3f);
+    }
+}
+
+void PlayingGameScene::LevelShowOver(float) {
+    GlobalData* data = GlobalData::instance();
+    data->SetPlayChance(PlayChanceWin);
+    m_iStarNum = std::max(1, m_iStarNum);
+    if (m_iGameMode == ModeNormal) data->SetStarOfLevel(m_iStarNum);
+    AddQuestTallies();
+    // The coin safe of the newest levels comes with the end bonus.
+    TransToGameOver(0);
+}
+
+void PlayingGameScene::TransToGameOver(float) {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running || running->getChildByTag(OverLayerTag)) return;
+    GlobalData* data = GlobalData::instance();
+    data->SetLevelScore(m_iScore);
+    data->setLevelRewardCoin(m_iRewardCoin);
+    data->SetRewardNum(LevelPoints());
+    if (CompleteGameLayer* end = CompleteGameLayer::create()) {
+        end->setPosition(0, 0);
+        running->addChild(end, 2, OverLayerTag);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The pre-level board (interim: its creation, Play and Close; the level facts, the boosters and
+// the offers come with the level boards).
+#include "engine/scene/layer.h"
+#include "game/shell/screen_create.h"
+
+namespace engine {
+class Menu;
+class MenuItemImage;
+}  // namespace engine
+
+class BeginLevelLayer : public engine::Layer {
+public:
+    static constexpr int kPlayTag = 1;
+    static constexpr int kCloseTag = 2;
+
+    GAME_CREATE_FUNC(BeginLevelLayer)
+    bool init() override;
+
+    // Play: the dialog goes and the board shows its target panel (PlayingGameScene::ShowTargetLayer).
+    void SpecialToolCallBack(engine::Ref* sender);
+    // Close: back to the map through the loading scene.
+    void ReturnMenuCallBack(engine::Ref* sender);
+    // After the coin total changed: the board redraws its booster badges.
+    void SetCoinNewNum();
+
+    engine::Menu* GetMenu() const { return m_pMenu; }
+
+protected:
+    BeginLevelLayer() = default;
+
+private:
+    engine::Menu* m_pMenu = nullptr;
+    int m_iLeaving = 0;  // Play or Close has acted; later presses do nothing
+};

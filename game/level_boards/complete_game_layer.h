@@ -1,0 +1,14 @@
+#pragma once
+// The end board after a won level (interim: only its creation; it reads the result the board
+// stored in GlobalData when the end board itself is built).
+#include "engine/scene/layer.h"
+#include "game/shell/screen_create.h"
+
+class CompleteGameLayer : public engine::Layer {
+public:
+    GAME_CREATE_FUNC(CompleteGameLayer)
+    bool init() override;
+
+protected:
+    CompleteGameLayer() = default;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The whole board scene as the loading scene opens it, driven headless through the harness: the
+// level list is written into a temporary asset root, the frame's pictures come from the board-b
+// fixture catalogue, and time passes only by stepping frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/armature/armature_data_manager.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/director/director.h"
+#include "engine/scene/label.h"
+#include "engine/scene/scene.h"
+#include "engine/testing/harness.h"
+#include "game/board/playing_game_scene.h"
+#include "game/level_dialogs/show_level_time.h"
+#include "game/shell/global_data.h"
+#include "tests/game/board/board_model_env.h"
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("board_frame_test_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        engine::HarnessOptions options;
+        options.assetRoots = {root_.string(), std::string(PELMORA_FIXTURE_DIR) + "/board", PELMORA_ASSET_DIR};
+        ASSERT_TRUE(harness_.boot(options));
+        ASSERT_TRUE(engine::AssetCatalogue::instance().loadFile(std::string(PELMORA_FIXTURE_DIR) +
+                                                                "/board/b_catalogue.json"));
+        // Armatures are known once registered, as the shell's preloading does at launch.
+        for (const char* name : {"tx_girl", "TargetEffect", "Openning_Target", "SpecialElement_Effect",
+                                 "Moves_Arrow", "BeeEnergy", "Limit_Box_StartGame", "OpenningBooster_Effect",
+                                 "LockAnimation", "CaneSpieceAnimation", "dh_ziti"}) {
+            engine::ArmatureDataManager::instance().addArmatureFileInfo(std::string(name) + ".ExportJson");
+        }
+        GlobalData::ResetForTests(false);
+        GlobalData* data = GlobalData::instance();
+        data->SetModeOfGame(ModeNormal);
+        data->setCurrentLevel(0);
+        data->SetLevelOfCurrent(1);
+        data->setWindowType(WindowTypeEnterLevel);
+        data->SetContinueWin(0);
+        data->SetContinueLevelNum(0);
+    }
+    void TearDown() override {
+        harness_.shutdown();
+        GlobalData::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    // Level index `index` of a normal list whose entries are all `record`, the newest level
+    // `newest`; the board scene runs and one frame has passed.
+    PlayingGameScene* Open(const LevelRecordText& record, int index = 0, int newest = 1, int entries = 600) {
+        WriteLevelList(root_ / "LevelOfGuanKaList.plist", entries, record);
+        GlobalData* data = GlobalData::instance();
+        data->setCurrentLevel(index);
+        data->SetLevelOfCurrent(newest);
+        engine::Scene* scene = PlayingGameScene::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        board_ = dynamic_cast<PlayingGameScene*>(scene->getChildByTag(MainLayerTag));
+        harness_.runScene(scene);
+        return board_;
+    }
+
+    // Opens the level and waits until the target panel has left and play runs.
+    PlayingGameScene* OpenAndPlay(const LevelRecordText& record, int index = 0, int newest = 1) {
+        PlayingGameScene* board = Open(record, index, newest);
+        if (board) harness_.wait(3.6);
+        return board;
+    }
+
+    // The board in the running scene (a retry replaces it).
+    PlayingGameScene* RunningBoard() const {
+        engine::Scene* scene = harness_.runningScene();
+        return scene ? dynamic_cast<PlayingGameScene*>(scene->getChildByTag(MainLayerTag)) : nullptr;
+    }
+
+    bool Scheduled(const char* name) const { return board_ && board_->isScheduled(std::string(name)); }
+
+    // A full board of stripes: colour by column pair, every cell listed.
+    static LevelRecordText Level(const std::string& targets, const std::string& moves = "20",
+                                 const std::string& scores = "100,200,300") {
+        LevelRecordText record = PlainLevel(BoardLine(StripeColour));
+        record["NumOfTarget"] = targets;
+        record["Moves"] = moves;
+        record["Scores"] = scores;
+        return record;
+    }
+
+    engine::Harness harness_;
+    std::filesystem::path root_;
+    PlayingGameScene* board_ = nullptr;
+};

@@ -1,0 +1,169 @@
+// Releasing a chain and clearing its pieces: short chains are undone, a move is spent, pieces go
+// one by one, overlays break instead of the piece, the score rises, and a loop leaves a bee.
+#include "board_model_env.h"
+
+namespace {
+
+bool TurnEndPending(PlayingGameScene* board) {
+    return board->isScheduled(std::string("PlayingGameScene::SetStartDrop"));
+}
+
+}  // namespace
+
+class Clearing : public BoardTest {
+protected:
+    ModelBoard* Start(const LevelRecordText& record) {
+        ModelBoard* board = LoadAndBuild(record);
+        StartPlay(board);
+        harness_.wait(0.6);
+        return board;
+    }
+};
+
+TEST_F(Clearing, AChainOfTwoIsUndoneAndCostsNothing) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+    Chain({0, 8});
+    EXPECT_EQ(board->m_iMovesLeft, 20);
+    EXPECT_EQ(board->m_iScore, 0);
+    EXPECT_EQ(board->m_iClearing, 0);
+    EXPECT_EQ(board->PieceAt(0)->getChildByTag(22), nullptr);
+    EXPECT_EQ(board->PieceAt(8)->getChildByTag(22), nullptr);
+    EXPECT_EQ(board->getChildByTag(201), nullptr);
+    EXPECT_EQ(board->m_iChainCell[0], -1);
+    harness_.step(2);
+    EXPECT_FALSE(TurnEndPending(board)) << "the turn end ran at once";
+}
+
+TEST_F(Clearing, AChainOfThreeSpendsOneMoveAndClearsOneCellEvery012Seconds) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+    Chain({0, 8, 16});
+    EXPECT_EQ(board->m_iMovesLeft, 19);
+    EXPECT_EQ(board->m_iMovesUsed, 1);
+    EXPECT_EQ(GlobalData::instance()->GetLimitMoves(), 19);
+    EXPECT_EQ(board->m_iClearing, 1);
+    EXPECT_TRUE(TurnEndPending(board));
+    EXPECT_EQ(board->m_Cubes[0].m_iState, 0) << "the first cell goes at once";
+    EXPECT_EQ(board->m_Cubes[16].m_iState, 1);
+    harness_.wait(0.3);
+    EXPECT_EQ(board->m_Cubes[16].m_iState, 0);
+    EXPECT_EQ(board->m_iScore, 30);
+    harness_.wait(0.2);
+    EXPECT_FALSE(TurnEndPending(board));
+    EXPECT_EQ(board->m_iClearing, 0);
+    EXPECT_EQ(board->m_iQuestTally[MissionQuestFruit1], 3);
+}
+
+TEST_F(Clearing, PieceScoresRiseWithEveryFiveClearedAndStopAtSixty) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+    struct Case {
+        int cutBefore, score;
+    } cases[] = {{0, 10}, {3, 10}, {4, 20}, {23, 50}, {24, 60}, {40, 60}};
+    int cell = 64;
+    for (const Case& c : cases) {
+        const int before = board->m_iScore;
+        board->m_iCutCount = c.cutBefore;
+        board->FruitCutedBow(board->PieceAt(cell++));
+        EXPECT_EQ(board->m_iScore - before, c.score) << "piece " << c.cutBefore + 1;
+    }
+}
+
+TEST_F(Clearing, ALockedFruitInAChainLosesOnlyItsLock) {
+    ModelBoard* board = Start(PlainLevel(BoardLine([](int c) { return c == 8 ? 7 : StripeColour(c); })));
+    engine::Node* locked = board->PieceAt(8);
+    Chain({0, 8, 16});
+    harness_.wait(0.5);
+    ASSERT_EQ(locked->getParent(), board) << "the piece stays on the board";
+    EXPECT_EQ(locked->getChildByTag(300), nullptr);
+    ASSERT_NE(board->FruitRecordOf(locked), nullptr);
+    EXPECT_EQ(board->m_Cubes[locked->getTag()].m_iType, 1);
+    EXPECT_EQ(board->m_iScore, 20) << "the lock scores nothing";
+    EXPECT_EQ(board->m_iQuestTally[MissionQuestFrame], 1);
+}
+
+TEST_F(Clearing, AClosedLoopLeavesABeePieceInItsFirstCell) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+    engine::Node* bee = board->PieceAt(0);
+    Chain({0, 1, 9, 8, 0});
+    EXPECT_EQ(board->m_iLoopCell, 0);
+    harness_.wait(0.8);
+    ASSERT_EQ(bee->getParent(), board);
+    EXPECT_EQ(bee->getOpacity(), 254);
+    EXPECT_EQ(bee->getChildByTag(22), nullptr);
+    EXPECT_EQ(board->m_Cubes[bee->getTag()].m_iType, 1);
+    EXPECT_EQ(board->m_iMovesLeft, 19);
+    ExpectModelConsistent();
+}
+
+TEST_F(Clearing, TwoLayersOfIceBreakOneClearAtATime) {
+    ModelBoard* board =
+        Start(PlainLevel(BoardLine(StripeColour, [](int c) { return c == 40 ? GroundDoubleIce : 0; })));
+    ASSERT_NE(board->getChildByTag(840), nullptr);
+    board->FruitCutedBow(board->PieceAt(40));
+    ASSERT_NE(board->getChildByTag(840), nullptr);
+    EXPECT_EQ(board->getChildByTag(840)->getChildByTag(22), nullptr);
+    board->m_iRefillIdle = 0;
+    harness_.wait(1.5);
+    ASSERT_NE(board->PieceAt(40), nullptr);
+    board->FruitCutedBow(board->PieceAt(40));
+    EXPECT_EQ(board->getChildByTag(840), nullptr);
+    EXPECT_EQ(board->m_iQuestTally[MissionQuestIce], 2);
+}
+
+TEST_F(Clearing, AClearOfNothingIsIgnored) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+    board->FruitCutedBow(nullptr);
+    engine::Node* loose = engine::Node::create();
+    loose->setTag(300);
+    board->addChild(loose);
+    board->FruitCutedBow(loose);
+    board->FruitCutedBow(board->getChildByTag(9000));  // a tile has no piece record
+    EXPECT_EQ(board->m_iScore, 0);
+    EXPECT_EQ(board->m_Cubes[0].m_iState, 1);
+}
+
+TEST_F(Clearing, FruitsOfATargetColourFlyToTheirCounter) {
+    LevelRecordText record = PlainLevel(BoardLine(StripeColour));
+    record["NumOfTarget"] = "1,3";
+    ModelBoard* board = Start(record);
+    Chain({0, 8, 16});
+    harness_.wait(0.1);
+    EXPECT_EQ(board->PieceAt(0) == nullptr || board->PieceAt(0)->getOpacity() <= 253, true);
+    harness_.wait(3.0);
+    EXPECT_EQ(board->m_iTargetLeft[0], 0);
+    ExpectModelConsistent();
+}
+
+TEST_F(Clearing, ALongChainsStormMarkerEndsWithTheTurn) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+    Trace({0, 8, 16, 24, 32, 40, 48, 56, 64});
+    ASSERT_NE(board->m_pRedMarker, nullptr);
+    EXPECT_EQ(board->m_iRedMarkerIndex, 8);
+    harness_.touchMove(board->CellCentre(56));  // backing over the marker's cell removes it
+    harness_.wait(0.05);
+    EXPECT_EQ(board->m_pRedMarker, nullptr);
+    harness_.touchMove(board->CellCentre(64));
+    harness_.wait(0.05);
+    ASSERT_NE(board->m_pRedMarker, nullptr);
+    Release(64);
+    EXPECT_EQ(board->m_iMovesLeft, 19);
+    harness_.wait(1.5);
+    EXPECT_EQ(board->m_pRedMarker, nullptr);
+    EXPECT_EQ(board->m_iClearing, 0) << "the turn is over, so the refill runs";
+    harness_.wait(3.0);
+    for (int c = 0; c < kBoardCells; ++c) EXPECT_EQ(board->m_Cubes[c].m_iState, 1) << c;
+    ExpectModelConsistent();
+}
+
+TEST_F(Clearing, ALineMarkFiresFromTheChainsLastCellAtTheRelease) {
+    ModelBoard* board =
+        Start(PlainLevel(BoardLine(StripeColour, nullptr, nullptr, [](int c) { return c == 8 ? 5 : 0; })));
+    Trace({0, 8, 16});
+    harness_.wait(0.1);
+    EXPECT_EQ(board->m_iRowBlastCell[0], 16);
+    EXPECT_NE(board->getChildByTag(716), nullptr);
+    Release(16);
+    for (int c = 0; c < kBoardCells; ++c) EXPECT_EQ(board->getChildByTag(700 + c), nullptr) << c;
+    EXPECT_EQ(board->m_iLineState, -2);
+    EXPECT_EQ(board->m_iRowBlastCell[0], -1);
+    EXPECT_EQ(board->m_Cubes[16].m_iState, 0) << "the head went off with the row";
+}

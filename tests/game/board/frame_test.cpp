@@ -1,0 +1,209 @@
+// The board's frame: background, top panel and target icons, the booster buttons, the back key
+// and the pause panel, and the girl's movement chain.
+#include <gtest/gtest.h>
+
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/menu.h"
+#include "engine/scene/menu_item.h"
+#include "engine/scene/progress_timer.h"
+#include "engine/scene/sprite.h"
+#include "game/level_boards/begin_level_layer.h"
+#include "game/level_dialogs/pause_play_layer.h"
+#include "game/level_dialogs/quit_level_layer.h"
+#include "tests/game/board/board_frame_env.h"
+
+using namespace engine;
+
+namespace {
+std::string PictureOf(Node* node) {
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    return sprite ? sprite->getPictureName() : std::string();
+}
+}  // namespace
+
+TEST_F(FrameTest, TheTopPanelCarriesLevelMovesAndTheScoreBar) {
+    PlayingGameScene* board = Open(Level("1,10", "18", "100,200,400"), 0, 1);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->m_pTopPanel, nullptr);
+    EXPECT_EQ(board->m_pTopPanel->getPictureName(), "QV_Game_Board.png");
+    const Size visible = harness_.visibleSize();
+    EXPECT_FLOAT_EQ(board->m_pTopPanel->getPositionY(),
+                    visible.height - 80 - static_cast<float>(board->m_iFitY / 5));
+    EXPECT_EQ(board->m_pMovesLabel->getString(), std::to_string(board->m_iMovesLeft));
+    EXPECT_EQ(board->m_pLevelLabel->getString(), "1");
+    EXPECT_FLOAT_EQ(board->m_pScoreBar->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(board->m_fScoreBarScale, 110.0f / 400);
+    EXPECT_FLOAT_EQ(board->m_StarPos[0].x, 395 - 55 + 110.0f / 400 * 100);
+    EXPECT_FLOAT_EQ(board->m_StarPos[2].x, 395 + 55);
+    EXPECT_EQ(PictureOf(board->getChildByTag(99)), "play_bg_1.jpg");
+    EXPECT_FALSE(board->m_pHudMenu->isEnabled());
+    EXPECT_EQ(board->m_iStarNum, 0);
+    EXPECT_EQ(GlobalData::instance()->GetFailType(), FailMoves);
+}
+
+TEST_F(FrameTest, TargetIconsStandInARowOverThePanel) {
+    struct Case {
+        const char* targets;
+        std::vector<float> offsets;  // from x0 = panel x - width / 2 + 78 - 35 T
+    } cases[] = {
+        {"1,10", {57}},
+        {"1,10,2,10", {57, 127}},
+        {"1,10,2,10,3,10", {73, 127, 181}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targets);
+        PlayingGameScene* board = Open(Level(c.targets));
+        ASSERT_NE(board, nullptr);
+        const int count = static_cast<int>(c.offsets.size());
+        const float x0 = board->m_pTopPanel->getPositionX() - 240 + 78 - 35.0f * static_cast<float>(count);
+        const LevelData level = GlobalData::instance()->GetCurrentLevelData();
+        ASSERT_EQ(level.m_iTargetCount, count);
+        for (int k = 0; k < count; ++k) {
+            Node* icon = board->getChildByTag(300 + k);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_FLOAT_EQ(icon->getPositionX(), x0 + c.offsets[static_cast<std::size_t>(k)]);
+            EXPECT_FLOAT_EQ(icon->getScaleX(), 0);
+            EXPECT_EQ(level.m_iTargetPos[2 * k], static_cast<int>(icon->getPositionX()));
+            EXPECT_EQ(level.m_iTargetType[k], k + 1);
+            EXPECT_EQ(board->m_iTargetLeft[k], 10);
+            EXPECT_NE(board->m_pLevelHud->TargetLabel(k), nullptr);
+        }
+    }
+}
+
+TEST_F(FrameTest, AKindWithoutABoardIconLeavesItsSlotUnset) {
+    PlayingGameScene* board = Open(Level("22,5,2,8"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getChildByTag(300), nullptr);
+    EXPECT_NE(board->getChildByTag(301), nullptr);
+    EXPECT_EQ(board->m_iTargetLeft[0], 0);
+    EXPECT_EQ(board->m_iTargetLeft[1], 8);
+    // The counters stop at the first slot without a count.
+    EXPECT_EQ(board->m_pLevelHud->TargetLabel(0), nullptr);
+    EXPECT_EQ(board->m_pLevelHud->TargetLabel(1), nullptr);
+}
+
+TEST_F(FrameTest, TheBackgroundAlternatesByHundredsOfLevels) {
+    struct Case {
+        int index;
+        const char* picture;
+    } cases[] = {{150, "play_bg_2.jpg"}, {250, "play_bg_1.jpg"}, {99, "play_bg_1.jpg"}};
+    for (const Case& c : cases) {
+        PlayingGameScene* board = Open(Level("1,10"), c.index, c.index + 1);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(PictureOf(board->getChildByTag(99)), c.picture) << c.index;
+    }
+}
+
+TEST_F(FrameTest, BoostersUnlockByProgressAndAreUnlimitedOnTheirTutorialLevel) {
+    GlobalData::instance()->setToolNum(1, 2);
+    struct Case {
+        int index, newest, mode;
+        bool enabled[3];
+        const char* badge1;
+        int count1;
+        int tutorial;
+    } cases[] = {
+        {5, 6, ModeNormal, {true, false, false}, "Booster_Num_Infinite.png", -1, 1},
+        {5, 7, ModeNormal, {true, false, false}, "Booster_Num_Board.png", 2, 0},
+        {2, 3, ModeNormal, {false, false, false}, "Booster_Num_Board.png", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newest);
+        PlayingGameScene* board = Open(Level("1,10"), c.index, c.newest);
+        ASSERT_NE(board, nullptr);
+        for (int b = 0; b < 3; ++b) EXPECT_EQ(board->m_pBoosterItem[b]->isEnabled(), c.enabled[b]) << b;
+        EXPECT_EQ(PictureOf(board->m_pBoosterItem[0]->getChildByTag(22)), c.badge1);
+        EXPECT_EQ(board->m_iBoosterCount[0], c.count1);
+        EXPECT_EQ(board->m_iBoosterTutorial, c.tutorial);
+        EXPECT_EQ(board->m_pLevelHud->ToolLabel(1)->isVisible(), c.count1 >= 1);
+        EXPECT_EQ(GlobalData::instance()->GetLevelCountResult(LevelCountPlayToolTotal1), 2);
+    }
+}
+
+TEST_F(FrameTest, BackKeyOpensThePauseOnceAndNotWhileTheLevelIsOver) {
+    PlayingGameScene* board = OpenAndPlay(Level("1,10,2,7"));
+    ASSERT_NE(board, nullptr);
+    board->m_iTargetLeft[1] = 3;
+    harness_.back();
+    auto* pause = dynamic_cast<PausePlayLayer*>(board->getChildByTag(DialogTag));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getLocalZOrder(), 5);
+    EXPECT_EQ(GlobalData::instance()->getTargetNumArr(1), 3);
+    harness_.back();
+    int dialogs = 0;
+    for (Node* child : board->getChildren()) dialogs += child->getTag() == DialogTag ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+
+    pause->ResumeCallBack(nullptr);
+    harness_.step();
+    EXPECT_EQ(board->getChildByTag(DialogTag), nullptr);
+    EXPECT_TRUE(board->m_pHudMenu->isEnabled());
+    board->m_iLevelOver = 1;
+    harness_.back();
+    EXPECT_EQ(board->getChildByTag(DialogTag), nullptr);
+}
+
+TEST_F(FrameTest, ThePauseGoesOnToTheQuitConfirmation) {
+    PlayingGameScene* board = OpenAndPlay(Level("1,10"));
+    ASSERT_NE(board, nullptr);
+    board->PlayPause(nullptr);
+    auto* pause = dynamic_cast<PausePlayLayer*>(board->getChildByTag(DialogTag));
+    ASSERT_NE(pause, nullptr);
+    pause->QuitCallBack(nullptr);
+    harness_.step();
+    Node* quit = board->getChildByTag(DialogTag);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(dynamic_cast<PausePlayLayer*>(quit), nullptr);
+    EXPECT_EQ(quit->getLocalZOrder(), 5);
+}
+
+TEST_F(FrameTest, TheGirlChainsHerMovements) {
+    PlayingGameScene* board = Open(Level("1,10"));
+    ASSERT_NE(board, nullptr);
+    Armature* girl = board->m_pGirl;
+    ASSERT_NE(girl, nullptr);
+    struct Case {
+        const char* finished;
+        int next;
+    } cases[] = {{"good", 0},        {"wait_2", 0}, {"dangerous_3", 0}, {"dangerous_1", 5},
+                 {"dangerous_2", 6}, {"fail_1", 8}, {"win_1", 10},      {"fail_2", -1}};
+    for (const Case& c : cases) {
+        girl->getAnimation()->playWithIndex(1);
+        board->HelloOverCallback(girl, COMPLETE, c.finished);
+        EXPECT_EQ(girl->getAnimation()->getCurrentMovementIndex(), c.next < 0 ? 1 : c.next) << c.finished;
+        board->HelloOverCallback(girl, START, "dangerous_1");
+        EXPECT_EQ(girl->getAnimation()->getCurrentMovementIndex(), c.next < 0 ? 1 : c.next) << c.finished;
+    }
+}
+
+TEST_F(FrameTest, ARefusedLevelLeavesTheBoardEmptyAndGoesToTheMap) {
+    WriteLevelList(root_ / "LevelOfGuanKaList.plist", 100, Level("1,10"));  // a normal list too short
+    RefPtr<Scene> scene = PlayingGameScene::scene();
+    ASSERT_NE(scene.get(), nullptr);
+    auto* board = dynamic_cast<PlayingGameScene*>(scene->getChildByTag(MainLayerTag));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_pTopPanel, nullptr);
+    EXPECT_EQ(board->m_pHudMenu, nullptr);
+    EXPECT_EQ(board->getChildByTag(DialogTag), nullptr);
+    harness_.wait(0.6);
+    EXPECT_EQ(RunningBoard(), nullptr);
+}
+
+TEST_F(FrameTest, GivingUpFromTheQuitConfirmationRetriesThroughThePreLevelBoard) {
+    PlayingGameScene* board = OpenAndPlay(Level("1,10"), 2, 3);
+    ASSERT_NE(board, nullptr);
+    board->m_iScore = 120;
+    board->PlayPauseShowQuit();
+    auto* quit = dynamic_cast<QuitLevelLayer*>(board->getChildByTag(DialogTag));
+    ASSERT_NE(quit, nullptr);
+    quit->QuitCallBack(nullptr);
+    harness_.step();
+    EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeBeginToolBuy);
+    EXPECT_EQ(GlobalData::instance()->GetLevelScore(), 120);
+    PlayingGameScene* retry = RunningBoard();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_NE(retry, board);
+    EXPECT_NE(dynamic_cast<BeginLevelLayer*>(retry->getChildByTag(DialogTag)), nullptr);
+    EXPECT_EQ(retry->getLocalZOrder(), 0);
+}
