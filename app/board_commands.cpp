@@ -1,0 +1,663 @@
+#include "app/board_commands.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/assets/plist.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/director/scheduler.h"
+#include "engine/scene/menu.h"
+#include "engine/scene/scene.h"
+#include "engine/testing/harness.h"
+#include "engine/testing/host_registry.h"
+#include "game/board/playing_game_scene.h"
+#include "game/level_boards/begin_level_layer.h"
+#include "game/level_boards/complete_game_layer.h"
+#include "game/shell/game_constants.h"
+#include "game/shell/global_data.h"
+#include "game/shell/loading_transform_layer.h"
+
+using engine::CommandResult;
+using engine::Harness;
+
+namespace pelmora {
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+constexpr int kCells = 72;
+constexpr int kColumns = 8;
+constexpr int kRows = 9;
+// Seconds between two cells of a drag: the chain check runs every 0.02 s, slower than a frame,
+// so a finger that jumps a cell every frame could pass a cell between two checks.
+constexpr double kDragStep = 0.05;
+constexpr int kFramesPerLevel = 60 * 60 * 6;
+constexpr int kChainBudget = 40000;
+// A level that offers no move for this long is stuck (a missing asset, a board without chains).
+constexpr int kStallFrames = 60 * 90;
+
+// ---------------------------------------------------------------- chain search
+
+int Neighbours(int cell, int out[8]) {
+    int n = 0;
+    const int r = cell / kColumns, c = cell % kColumns;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+            const int rr = r + dr, cc = c + dc;
+            if ((dr || dc) && rr >= 0 && rr < kRows && cc >= 0 && cc < kColumns)
+                out[n++] = rr * kColumns + cc;
+        }
+    return n;
+}
+
+struct ChainSearch {
+    const std::vector<int>& color;
+    int budget;
+    int goal;
+    std::array<bool, kCells> used{};
+    std::vector<int> path, best;
+
+    ChainSearch(const std::vector<int>& c, int b, int g) : color(c), budget(b), goal(g) {}
+
+    int FreeLinks(int cell, int col) const {
+        int nb[8], k = 0;
+        const int n = Neighbours(cell, nb);
+        for (int i = 0; i < n; ++i) k += !used[nb[i]] && color[nb[i]] == col;
+        return k;
+    }
+    void Walk(int cell) {
+        if (budget <= 0 || static_cast<int>(best.size()) >= goal) return;
+        --budget;
+        used[cell] = true;
+        path.push_back(cell);
+        if (path.size() > best.size()) best = path;
+        const int col = color[cell];
+        int nb[8];
+        const int n = Neighbours(cell, nb);
+        // Cells with few onward links first: a long path seldom leaves dead ends behind.
+        std::array<std::pair<int, int>, 8> order{};
+        int k = 0;
+        for (int i = 0; i < n; ++i)
+            if (!used[nb[i]] && color[nb[i]] == col) order[k++] = {FreeLinks(nb[i], col), nb[i]};
+        for (int i = 1; i < k; ++i)
+            for (int j = i; j > 0 && order[j] < order[j - 1]; --j) std::swap(order[j], order[j - 1]);
+        for (int i = 0; i < k; ++i) Walk(order[i].second);
+        path.pop_back();
+        used[cell] = false;
+    }
+};
+
+std::vector<int> Component(const std::vector<int>& color, int start, std::vector<bool>& seen) {
+    std::vector<int> cells{start};
+    seen[start] = true;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        int nb[8];
+        const int n = Neighbours(cells[i], nb);
+        for (int j = 0; j < n; ++j)
+            if (!seen[nb[j]] && color[nb[j]] == color[start]) {
+                seen[nb[j]] = true;
+                cells.push_back(nb[j]);
+            }
+    }
+    return cells;
+}
+
+std::vector<int> LongestFrom(const std::vector<int>& color, const std::vector<int>& starts, int size,
+                             int budget) {
+    std::vector<int> best;
+    const int perStart = std::max(50, budget / std::max<int>(1, static_cast<int>(starts.size())));
+    for (int s : starts) {
+        ChainSearch search(color, perStart, size);
+        search.best = best;
+        search.Walk(s);
+        if (search.best.size() > best.size()) best = search.best;
+        if (static_cast<int>(best.size()) >= size) break;
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- board access
+
+bool IsPiece(const PlayingGameScene& board, int cell) {
+    return board.m_Cubes[cell].m_iState == 1 && board.m_Cubes[cell].m_pSprite != nullptr;
+}
+
+void WriteInt(Writer& w, const char* key, int v) {
+    w.Key(key);
+    w.Int(v);
+}
+
+int ChainLength(const PlayingGameScene& board) {
+    return std::clamp(board.m_iChainLength, 0, kCells);
+}
+
+bool InChain(const PlayingGameScene& board, int cell) {
+    const int n = ChainLength(board);
+    for (int i = 0; i < n; ++i)
+        if (board.m_iChainCell[static_cast<std::size_t>(i)] == cell) return true;
+    return false;
+}
+
+// Link colours the bot may chain: plain colours of pieces that carry no lock.
+std::vector<int> LinkColours(PlayingGameScene& board) {
+    std::vector<int> colors(kCells, 0);
+    for (int c = 0; c < kCells; ++c) {
+        if (!IsPiece(board, c) || board.m_Cubes[c].m_iCover == CoverLouver) continue;
+        if (board.m_Cubes[c].m_pSprite->getChildByTag(300)) continue;
+        const int col = board.LinkColorAt(c);
+        if (col >= 1 && col <= 6) colors[static_cast<std::size_t>(c)] = col;
+    }
+    return colors;
+}
+
+bool AtRest(PlayingGameScene& board) {
+    if (board.m_iLevelOver || board.m_iMovesLeft < 1 || board.m_iClearing || board.m_iRefillIdle != 1)
+        return false;
+    if (board.m_iColorBallCount > 0 || board.m_pStormKnife || board.m_iRoadRolling || board.m_iBlastTime)
+        return false;
+    if (!board.isScheduled("PlayingGameScene::Check_Fruit_Cut")) return false;
+    if (board.isScheduled("PlayingGameScene::SetStartDrop")) return false;
+    if (board.getChildByTag(DialogTag)) return false;
+    for (int c = 0; c < kCells; ++c) {
+        if (board.m_Cubes[c].m_iState == 0) return false;
+        if (IsPiece(board, c) && board.m_Cubes[c].m_pSprite->getNumberOfRunningActionsByTag(10) > 0)
+            return false;
+    }
+    return true;
+}
+
+// What a player does at rest: follow the tutorial finger, save a bomb about to go off, else
+// drag the longest chain (ties go to colours that targets still need).
+std::vector<int> ChooseChain(PlayingGameScene& board) {
+    if (board.m_pTipFinger && board.m_iTipState == -1) {
+        const std::vector<int>* tips = board.m_iTipStep == 2   ? &board.m_vTips2
+                                       : board.m_iTipStep == 3 ? &board.m_vTips3
+                                                               : &board.m_vTips;
+        std::vector<int> cells;
+        for (int c : *tips) {
+            if (c < 0 || c >= kCells) break;
+            cells.push_back(c);
+        }
+        if (!cells.empty()) return cells;
+    }
+    const std::vector<int> colors = LinkColours(board);
+    std::vector<std::pair<int, int>> urgent;
+    for (int c = 0; c < kCells; ++c) {
+        const int n = board.m_iBombCount[static_cast<std::size_t>(c)];
+        if (n >= 1 && n <= 4 && colors[static_cast<std::size_t>(c)] > 0) urgent.push_back({n, c});
+    }
+    std::sort(urgent.begin(), urgent.end());
+    for (const auto& u : urgent) {
+        std::vector<int> chain = FindLongChain(colors, u.second, kChainBudget / 4, {});
+        if (chain.size() >= 3) return chain;
+    }
+    std::vector<int> preferred;
+    for (int k = 0; k < board.m_LevelData.m_iTargetCount && k < 4; ++k) {
+        const int kind = board.m_LevelData.m_iTargetType[k];
+        if (kind >= 1 && kind <= 6 && board.m_iTargetLeft[k] > 0) preferred.push_back(kind);
+    }
+    return FindLongChain(colors, -1, kChainBudget, preferred);
+}
+
+// Drags through the cell centres as a finger would.
+void DragCells(Harness& harness, PlayingGameScene& board, const std::vector<int>& cells, double every) {
+    std::vector<engine::Vec2> points;
+    for (int c : cells) points.push_back(board.convertToWorldSpace(board.CellCentre(c)));
+    if (points.size() == 1) points.push_back(points.front());
+    harness.drag(points, every);
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && out >= 0 && out <= 10;
+}
+
+// Starts a level as a level button does: level, mode, the record's hard level, window type
+// "entering a level", then the loading scene. The level is unlocked first when it is beyond the
+// newest one, so that any level can be played from the host.
+bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
+    const char* file =
+        mode == ModeChallenge ? "ChallengeLevel/LevelOfChallengeGuanKa.plist" : "LevelOfGuanKaList.plist";
+    engine::ValueMap root = engine::readPlistDictionary(file);
+    int hard = 0;
+    auto it = root.find("LevelDataList");
+    if (it != root.end() && it->second.getType() == engine::Value::Type::VECTOR) {
+        const engine::ValueVector& list = it->second.asValueVector();
+        const int j = PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list.size()));
+        if (j >= 0 && list[static_cast<std::size_t>(j)].getType() == engine::Value::Type::VECTOR &&
+            !list[static_cast<std::size_t>(j)].asValueVector().empty()) {
+            const engine::Value& record = list[static_cast<std::size_t>(j)].asValueVector()[0];
+            if (record.getType() == engine::Value::Type::MAP)
+                hard = engine::valueAt(record.asValueMap(), "HardLevel").asInt();
+        }
+    }
+    GlobalData* data = GlobalData::instance();
+    data->SetModeOfGame(mode);
+    data->setCurrentLevel(index);
+    data->setHardLevel(hard);
+    if (mode == ModeNormal && data->GetLevelOfCurrent() < index + 1) data->SetLevelOfCurrent(index + 1);
+    data->setWindowType(WindowTypeEnterLevel);
+    engine::Scene* loading = LoadingTransformLayer::scene();
+    if (!loading) {
+        if (error) *error = "the loading scene could not be made";
+        return false;
+    }
+    engine::Director::getInstance()->replaceScene(loading);
+    harness.step(1);
+    return true;
+}
+
+bool HasEndBoard(engine::Node* node, int depth = 0) {
+    if (!node || depth > 3) return false;
+    if (dynamic_cast<CompleteGameLayer*>(node)) return true;
+    for (engine::Node* child : node->getChildren())
+        if (HasEndBoard(child, depth + 1)) return true;
+    return false;
+}
+
+// Presses the pre-level board's Play when it is up; true when it acted. A button that cannot
+// be touched (its picture is missing from the assets) is pressed through its call-back, so that
+// a run with incomplete assets goes on rather than waiting for ever.
+bool PressPlay(Harness& harness, PlayingGameScene& board) {
+    auto* begin = dynamic_cast<BeginLevelLayer*>(board.getChildByTag(DialogTag));
+    if (!begin || !begin->GetMenu()) return false;
+    engine::Node* play = begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag);
+    if (!play) return false;
+    if (harness.tapNode(play)) return true;
+    engine::log("autoplay: the pre-level Play button cannot be touched; pressing it directly");
+    begin->SpecialToolCallBack(play);
+    harness.step(1);
+    return true;
+}
+
+struct LevelRun {
+    int level = -1;
+    int mode = ModeNormal;
+    bool won = false;
+    int moves = 0;
+    int score = 0;
+    int stars = 0;
+    std::uint64_t frames = 0;
+};
+
+void Remember(const PlayingGameScene& board, LevelRun& run) {
+    run.level = board.m_iCurrentLevel;
+    run.mode = board.m_iGameMode;
+    run.score = board.m_iScore;
+    run.stars = board.m_iStarNum;
+    if (!run.won) run.moves = board.m_iMovesUsed;
+}
+
+// Plays the running level to its end through touches.
+LevelRun PlayRunningLevel(Harness& harness) {
+    LevelRun run;
+    const std::uint64_t start = harness.frameCount();
+    int restFrames = 0, overFrames = 0, wonFrames = -1;
+    std::uint64_t lastMove = start;
+    auto elapsed = [&] { return harness.frameCount() - start; };
+    while (elapsed() < static_cast<std::uint64_t>(kFramesPerLevel) && !harness.isStopRequested()) {
+        PlayingGameScene* board = RunningBoard(harness);
+        // A level that offers no move for long is stuck: the board never came, or never started.
+        if (wonFrames < 0 && overFrames == 0 &&
+            harness.frameCount() - lastMove > static_cast<std::uint64_t>(kStallFrames)) {
+            engine::log("autoplay: level %d made no move for %d s; giving up on it", run.level + 1,
+                        kStallFrames / 60);
+            break;
+        }
+        if (wonFrames >= 0) {
+            // After the win: the end bonus runs, then the end board comes.
+            if (board) Remember(*board, run);
+            if (!board || HasEndBoard(harness.runningScene()) || ++wonFrames > 60 * 40) break;
+            harness.step(1);
+            continue;
+        }
+        if (!board) {
+            if (run.level >= 0) break;  // the board went away (back to the map)
+            harness.step(1);
+            continue;
+        }
+        Remember(*board, run);
+        if (board->m_bLevelRefused) break;
+        if (GlobalData::instance()->GetChance() == ChanceWon) {
+            run.won = true;
+            run.moves = board->m_iMovesUsed;
+            wonFrames = 0;
+            continue;
+        }
+        if (PressPlay(harness, *board)) continue;
+        if (board->m_iLevelOver) {
+            // A loss can still turn into a win while counted pieces land.
+            if (++overFrames > 60 * 5) break;
+            harness.step(1);
+            continue;
+        }
+        overFrames = 0;
+        if (!AtRest(*board)) {
+            restFrames = 0;
+            harness.step(1);
+            continue;
+        }
+        if (++restFrames < 3) {
+            harness.step(1);
+            continue;
+        }
+        restFrames = 0;
+        const std::vector<int> chain = ChooseChain(*board);
+        if (chain.empty()) {
+            harness.step(1);  // nothing to link: the board reshuffles
+            continue;
+        }
+        DragCells(harness, *board, chain, kDragStep);
+        lastMove = harness.frameCount();
+    }
+    run.frames = elapsed();
+    return run;
+}
+
+std::string RunLine(const LevelRun& run) {
+    char line[200];
+    std::snprintf(
+        line, sizeof line,
+        "{\"level\": %d, \"won\": %s, \"moves\": %d, \"score\": %d, \"stars\": %d, \"frames\": %llu}",
+        run.level, run.won ? "true" : "false", run.moves, run.score, run.stars,
+        static_cast<unsigned long long>(run.frames));
+    return line;
+}
+
+CommandResult ChainCommand(Harness& harness, const std::vector<std::string>& args) {
+    const char* usage = "usage: chain C1 C2 ... [every S]";
+    std::size_t count = args.size();
+    double every = kDragStep;
+    if (count >= 2 && args[count - 2] == "every") {
+        if (!ParseSeconds(args[count - 1], every)) return CommandResult::failure(usage);
+        count -= 2;
+    }
+    if (count == 0) return CommandResult::failure(usage);
+    std::vector<int> cells;
+    for (std::size_t i = 0; i < count; ++i) {
+        int c = -1;
+        if (!ParseInt(args[i], c) || c < 0 || c >= kCells)
+            return CommandResult::failure("cell '" + args[i] + "' is not 0..71; " + usage);
+        cells.push_back(c);
+    }
+    PlayingGameScene* board = RunningBoard(harness);
+    if (!board) return CommandResult::failure("no board is running");
+    DragCells(harness, *board, cells, every);
+    return CommandResult::success();
+}
+
+CommandResult LevelCommand(Harness& harness, const std::vector<std::string>& args) {
+    const char* usage = "usage: level N [MODE]   (N the 0-based level index, MODE 1 normal or 2 challenge)";
+    int index = -1, mode = ModeNormal;
+    if (args.empty() || args.size() > 2 || !ParseInt(args[0], index) || index < 0 || index > 100000)
+        return CommandResult::failure(usage);
+    if (args.size() == 2 && (!ParseInt(args[1], mode) || (mode != ModeNormal && mode != ModeChallenge)))
+        return CommandResult::failure(usage);
+    std::string error;
+    if (!StartLevel(harness, index, mode, &error)) return CommandResult::failure(error);
+    return CommandResult::success();
+}
+
+CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& args) {
+    int levels = 1;
+    if (args.size() > 1 || (args.size() == 1 && (!ParseInt(args[0], levels) || levels < 1 || levels > 5000)))
+        return CommandResult::failure("usage: autoplay [LEVELS]");
+    // A level that is still loading counts as running.
+    for (int i = 0; i < 120 && !RunningBoard(harness); ++i) harness.step(1);
+    if (!RunningBoard(harness))
+        return CommandResult::failure("no board is running (start one with: level N)");
+    std::string out;
+    for (int i = 0; i < levels; ++i) {
+        const LevelRun run = PlayRunningLevel(harness);
+        if (!out.empty()) out += "\n";
+        out += RunLine(run);
+        if (i + 1 == levels || harness.isStopRequested() || run.level < 0) break;
+        std::string error;
+        if (!StartLevel(harness, run.level + 1, run.mode, &error)) return {false, out, error};
+    }
+    return CommandResult::success(out);
+}
+
+// Five characters per cell: chain mark, piece (colour digit, C colour ball, o coconut, K key
+// carrier, X obstacle, # a picture without record), then a bomb's countdown ("b12") or the
+// piece's marks (- | + line specials, L lock, W wrapper).
+std::string CellCode(PlayingGameScene& board, int c) {
+    const CubeData& cube = board.m_Cubes[c];
+    if (cube.m_iState < 0) return "     ";
+    if (cube.m_iState == 0) return "  .  ";
+    if (!cube.m_pSprite) return "  ?  ";
+    std::string code(5, ' ');
+    code[0] = InChain(board, c) ? '*' : ' ';
+    const FruitData* record = board.FruitRecordOf(cube.m_pSprite);
+    const int type = record ? record->m_iType : 0;
+    const int colour = record ? board.LinkColorAt(c) : -1;
+    if (!record)
+        code[1] = '#';
+    else if (type == 13)
+        code[1] = 'C';
+    else if (type == 14)
+        code[1] = 'o';
+    else if (type == 15)
+        code[1] = 'K';
+    else if (type < 0)
+        code[1] = 'X';
+    else if (colour >= 1 && colour <= 6)
+        code[1] = static_cast<char>('0' + colour);
+    else
+        code[1] = '?';
+    engine::Node* piece = cube.m_pSprite;
+    const int bomb = board.m_iBombCount[static_cast<std::size_t>(c)];
+    std::string deco;
+    if (bomb >= 0 && bomb <= 99)
+        deco = "b" + std::to_string(bomb);
+    else if (piece->getChildByTag(0) && piece->getChildByTag(1))
+        deco = "+";
+    else if (piece->getChildByTag(0))
+        deco = "-";
+    else if (piece->getChildByTag(1))
+        deco = "|";
+    if (piece->getChildByTag(300)) deco += "L";
+    if (piece->getChildByTag(12)) deco += "W";
+    for (std::size_t i = 0; i < deco.size() && i < 3; ++i) code[2 + i] = deco[i];
+    return code;
+}
+
+}  // namespace
+
+std::vector<int> FindLongChain(const std::vector<int>& colors, int mustStart, int budget,
+                               const std::vector<int>& preferred) {
+    if (colors.size() != static_cast<std::size_t>(kCells)) return {};
+    std::vector<bool> seen(kCells, false);
+    if (mustStart >= 0) {
+        if (mustStart >= kCells || colors[static_cast<std::size_t>(mustStart)] <= 0) return {};
+        const std::vector<int> comp = Component(colors, mustStart, seen);
+        std::vector<int> chain = LongestFrom(colors, {mustStart}, static_cast<int>(comp.size()), budget);
+        return chain.size() >= 3 ? chain : std::vector<int>{};
+    }
+    std::vector<std::vector<int>> comps;
+    for (int c = 0; c < kCells; ++c)
+        if (colors[static_cast<std::size_t>(c)] > 0 && !seen[static_cast<std::size_t>(c)])
+            comps.push_back(Component(colors, c, seen));
+    std::stable_sort(comps.begin(), comps.end(),
+                     [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    auto isPreferred = [&](int col) {
+        return std::find(preferred.begin(), preferred.end(), col) != preferred.end();
+    };
+    std::vector<int> best;
+    for (const std::vector<int>& comp : comps) {
+        const int size = static_cast<int>(comp.size());
+        const int have = static_cast<int>(best.size());
+        const bool prefComp = isPreferred(colors[static_cast<std::size_t>(comp[0])]);
+        const bool prefBest = have > 0 && isPreferred(colors[static_cast<std::size_t>(best[0])]);
+        if (size < 3 || size < have || (size == have && !(prefComp && !prefBest))) continue;
+        // The ends of long paths are mostly the cells with the fewest links.
+        std::vector<std::pair<int, int>> starts;
+        for (int c : comp) {
+            int nb[8], k = 0;
+            const int n = Neighbours(c, nb);
+            for (int j = 0; j < n; ++j)
+                k += colors[static_cast<std::size_t>(nb[j])] == colors[static_cast<std::size_t>(c)];
+            starts.push_back({k, c});
+        }
+        std::sort(starts.begin(), starts.end());
+        std::vector<int> order;
+        for (const auto& s : starts) order.push_back(s.second);
+        if (order.size() > 8) order.resize(8);
+        const std::vector<int> found = LongestFrom(colors, order, size, budget / 2 + size * 40);
+        const bool longer = found.size() > best.size();
+        const bool tieBetter = found.size() == best.size() && !found.empty() && prefComp && !prefBest;
+        if (longer || tieBetter) best = found;
+    }
+    return best.size() >= 3 ? best : std::vector<int>{};
+}
+
+PlayingGameScene* RunningBoard(Harness& harness) {
+    engine::Scene* scene = harness.runningScene();
+    if (!scene) return nullptr;
+    return dynamic_cast<PlayingGameScene*>(scene->getChildByTag(MainLayerTag));
+}
+
+std::string DumpBoard(PlayingGameScene& board) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    WriteInt(w, "m_iCurrentLevel", board.m_iCurrentLevel);
+    WriteInt(w, "m_iGameMode", board.m_iGameMode);
+    w.Key("cells");
+    w.StartArray();
+    for (int c = 0; c < kCells; ++c) {
+        const CubeData& cube = board.m_Cubes[c];
+        w.StartObject();
+        WriteInt(w, "cell", c);
+        w.Key("CubeData");
+        w.StartObject();
+        WriteInt(w, "m_iState", cube.m_iState);
+        w.Key("m_pSprite");  // the picture, by its tag
+        if (cube.m_pSprite)
+            w.Int(cube.m_pSprite->getTag());
+        else
+            w.Null();
+        WriteInt(w, "m_iType", cube.m_iType);
+        WriteInt(w, "m_iGround", cube.m_iGround);
+        WriteInt(w, "m_iPosX", cube.m_iPosX);
+        WriteInt(w, "m_iPosY", cube.m_iPosY);
+        WriteInt(w, "m_iCover", cube.m_iCover);
+        WriteInt(w, "m_iParam", cube.m_iParam);
+        w.EndObject();
+        w.Key("FruitData");
+        const FruitData* record = cube.m_pSprite ? board.FruitRecordOf(cube.m_pSprite) : nullptr;
+        if (record) {
+            w.StartObject();
+            WriteInt(w, "m_iType", record->m_iType);
+            WriteInt(w, "m_iSubType", record->m_iSubType);
+            WriteInt(w, "m_iPosX", record->m_iPosX);
+            WriteInt(w, "m_iPosY", record->m_iPosY);
+            w.EndObject();
+        } else {
+            w.Null();
+        }
+        WriteInt(w, "m_iBombCount", board.m_iBombCount[static_cast<std::size_t>(c)]);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("m_iChainCell");
+    w.StartArray();
+    for (int i = 0; i < ChainLength(board); ++i) w.Int(board.m_iChainCell[static_cast<std::size_t>(i)]);
+    w.EndArray();
+    WriteInt(w, "m_iChainLength", board.m_iChainLength);
+    WriteInt(w, "m_iChainColor", board.m_iChainColor);
+    WriteInt(w, "m_iLineState", board.m_iLineState);
+    WriteInt(w, "m_iMovesLeft", board.m_iMovesLeft);
+    WriteInt(w, "m_iScore", board.m_iScore);
+    WriteInt(w, "m_iStarNum", board.m_iStarNum);
+    w.Key("targets");
+    w.StartArray();
+    for (int k = 0; k < board.m_LevelData.m_iTargetCount && k < 4; ++k) {
+        w.StartObject();
+        WriteInt(w, "slot", k);
+        WriteInt(w, "m_iTargetType", board.m_LevelData.m_iTargetType[k]);
+        WriteInt(w, "m_iTargetNum", board.m_LevelData.m_iTargetNum[k]);
+        WriteInt(w, "m_iTargetLeft", board.m_iTargetLeft[k]);
+        w.EndObject();
+    }
+    w.EndArray();
+    WriteInt(w, "m_iRefillIdle", board.m_iRefillIdle);
+    WriteInt(w, "m_iClearing", board.m_iClearing);
+    WriteInt(w, "m_iLevelOver", board.m_iLevelOver);
+    w.Key("scheduled");
+    w.StartArray();
+    for (const auto& timer : engine::Director::getInstance()->getScheduler()->getTimers(&board))
+        w.String(timer.key.c_str(), static_cast<rapidjson::SizeType>(timer.key.size()));
+    w.EndArray();
+    w.EndObject();
+    return buffer.GetString();
+}
+
+std::string BoardGridText(Harness& harness) {
+    PlayingGameScene* board = RunningBoard(harness);
+    if (!board || board->m_bLevelRefused) return {};
+    char head[160];
+    std::snprintf(head, sizeof head, "level %d  moves %d  score %d  stars %d%s\n", board->m_iCurrentLevel + 1,
+                  board->m_iMovesLeft, board->m_iScore, board->m_iStarNum,
+                  board->m_iLevelOver ? "  (over)" : "");
+    std::string text = head;
+    text += "targets:";
+    for (int k = 0; k < board->m_LevelData.m_iTargetCount && k < 4; ++k)
+        text += " " + std::to_string(board->m_LevelData.m_iTargetType[k]) + "x" +
+                std::to_string(board->m_iTargetLeft[k]);
+    text += "\n     ";
+    for (int col = 0; col < kColumns; ++col) {
+        char label[12];
+        std::snprintf(label, sizeof label, " c%-3d", col);
+        text += label;
+    }
+    while (text.back() == ' ') text.pop_back();
+    text += "\n";
+    for (int r = 0; r < kRows; ++r) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%3d  ", r * kColumns);
+        text += label;
+        for (int col = 0; col < kColumns; ++col) text += CellCode(*board, r * kColumns + col);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace pelmora
+
+void RegisterBoardHostCommands() {
+    engine::HostRegistry& registry = engine::HostRegistry::instance();
+    registry.addDump("board", [] {
+        Harness* harness = Harness::current();
+        PlayingGameScene* board = harness ? pelmora::RunningBoard(*harness) : nullptr;
+        return board ? pelmora::DumpBoard(*board) : std::string("null");
+    });
+    registry.addCommand("chain",
+                        "chain C1 C2 ... [every S]        drag through cell centres (row * 8 + column)",
+                        pelmora::ChainCommand);
+    registry.addCommand("level",
+                        "level N [MODE]                   start level index N (0-based), mode 1 or 2",
+                        pelmora::LevelCommand);
+    registry.addCommand(
+        "autoplay", "autoplay [LEVELS]                the bot plays the running level (and the next ones)",
+        pelmora::AutoplayCommand);
+    registry.addView("board", [] {
+        Harness* harness = Harness::current();
+        return harness ? pelmora::BoardGridText(*harness) : std::string();
+    });
+}

@@ -1,0 +1,200 @@
+// The board's host commands driving real levels headless: start a level, drag chains through
+// cell centres, dump the board, and let the bot play.
+#include "app/board_commands.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/armature/armature_data_manager.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
+#include "engine/testing/harness.h"
+#include "engine/testing/host_registry.h"
+#include "game/board/playing_game_scene.h"
+#include "game/shell/global_data.h"
+
+using namespace engine;
+
+namespace {
+
+class BoardCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalData::ResetForTests();
+        HarnessOptions options;
+        // Pictures the shipped catalogue does not list yet come from the board's fixtures.
+        options.assetRoots = {PELMORA_ASSET_DIR, std::string(PELMORA_FIXTURE_DIR) + "/board"};
+        ASSERT_TRUE(harness.boot(options));
+        const std::string extra = std::string(PELMORA_FIXTURE_DIR) + "/board/b_catalogue.json";
+        if (std::filesystem::exists(extra)) AssetCatalogue::instance().loadFile(extra);
+        for (const char* name : {"tx_girl", "TargetEffect", "Openning_Target", "SpecialElement_Effect",
+                                 "Moves_Arrow", "BeeEnergy", "Limit_Box_StartGame", "OpenningBooster_Effect",
+                                 "LockAnimation", "CaneSpieceAnimation", "dh_ziti"})
+            ArmatureDataManager::instance().addArmatureFileInfo(std::string(name) + ".ExportJson");
+        Scene* scene = Scene::create();
+        scene->addChild(Layer::create());
+        ASSERT_TRUE(harness.runScene(scene));
+        RegisterBoardHostCommands();
+    }
+    void TearDown() override {
+        harness.shutdown();
+        GlobalData::ResetForTests();
+    }
+
+    CommandResult Run(const std::string& line) {
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        const CommandFunction* fn = HostRegistry::instance().findCommand(words.at(0));
+        if (!fn) return CommandResult::failure("no command " + words[0]);
+        return (*fn)(harness, std::vector<std::string>(words.begin() + 1, words.end()));
+    }
+    rapidjson::Document DumpBoard() {
+        rapidjson::Document doc;
+        auto json = harness.dump("board");
+        doc.Parse(json ? json->c_str() : "null");
+        return doc;
+    }
+    PlayingGameScene* Board() { return pelmora::RunningBoard(harness); }
+
+    Harness harness;
+};
+
+TEST_F(BoardCommands, BadArgumentsAreRefusedWithTheUsage) {
+    const char* kBad[] = {"chain",       "chain 72", "chain 3 x", "chain 1 2 every", "chain 1 2 every -1",
+                          "level",       "level -1", "level 3 7", "level a",         "autoplay 0",
+                          "autoplay x y"};
+    for (const char* line : kBad) {
+        CommandResult r = Run(line);
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_FALSE(r.error.empty()) << line;
+    }
+    // No board yet: nothing to drag on, and the dump says so.
+    EXPECT_FALSE(Run("chain 1 2 3").ok);
+    EXPECT_TRUE(DumpBoard().IsNull());
+}
+
+TEST_F(BoardCommands, LevelStartsTheBoardThroughTheLoadingScene) {
+    ASSERT_TRUE(Run("level 0").ok);
+    EXPECT_EQ(Board(), nullptr);  // the loading scene shows first
+    harness.wait(1.0);
+    PlayingGameScene* board = Board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_iCurrentLevel, 0);
+    EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeEnterLevel);
+}
+
+TEST_F(BoardCommands, DumpBoardShowsTheCellsAndTheLevelState) {
+    ASSERT_TRUE(Run("level 0").ok);
+    harness.wait(6.0);
+    rapidjson::Document doc = DumpBoard();
+    ASSERT_TRUE(doc.IsObject());
+    ASSERT_TRUE(doc["cells"].IsArray());
+    ASSERT_EQ(doc["cells"].Size(), 72u);
+    // Level 1 uses columns 1..6 of rows 1..7: cell 0 is not on the board, cell 9 holds a fruit.
+    EXPECT_EQ(doc["cells"][0]["CubeData"]["m_iState"].GetInt(), -1);
+    EXPECT_TRUE(doc["cells"][0]["FruitData"].IsNull());
+    EXPECT_EQ(doc["cells"][9]["CubeData"]["m_iState"].GetInt(), 1);
+    EXPECT_EQ(doc["cells"][9]["CubeData"]["m_pSprite"].GetInt(), 9);
+    EXPECT_EQ(doc["cells"][9]["FruitData"]["m_iType"].GetInt(), 1);
+    for (const char* key :
+         {"m_iChainCell", "m_iChainLength", "m_iChainColor", "m_iLineState", "m_iMovesLeft", "m_iScore",
+          "m_iStarNum", "targets", "m_iRefillIdle", "m_iLevelOver", "scheduled"})
+        EXPECT_TRUE(doc.HasMember(key)) << key;
+    ASSERT_EQ(doc["targets"].Size(), 1u);
+    EXPECT_EQ(doc["targets"][0]["m_iTargetType"].GetInt(), 1);
+    EXPECT_EQ(doc["targets"][0]["m_iTargetLeft"].GetInt(), 15);
+    EXPECT_FALSE(pelmora::BoardGridText(harness).empty());
+}
+
+// Level 1's first lesson: the finger traces cells 34..37 (colour 1); dragging them is a move.
+TEST_F(BoardCommands, ChainDragsThroughCellCentresAndSpendsAMove) {
+    ASSERT_TRUE(Run("level 0").ok);
+    harness.wait(8.0);
+    PlayingGameScene* board = Board();
+    ASSERT_NE(board, nullptr);
+    const int moves = board->m_iMovesLeft;
+    ASSERT_TRUE(Run("chain 34 35 36 37").ok);
+    harness.wait(3.0);
+    board = Board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_iMovesLeft, moves - 1);
+    EXPECT_GE(board->m_iScore, 40);
+}
+
+TEST_F(BoardCommands, ChainSearchFindsTheLongestPathAndPrefersNeededColours) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> cells;  // (cell, colour)
+        int mustStart;
+        std::vector<int> preferred;
+        std::size_t length;
+        int colour;
+    } cases[] = {
+        {"a row", {{0, 1}, {1, 1}, {2, 1}, {3, 1}}, -1, {}, 4, 1},
+        {"diagonal links count", {{0, 2}, {9, 2}, {18, 2}}, -1, {}, 3, 2},
+        {"two of a kind is no chain", {{0, 1}, {1, 1}}, -1, {}, 0, 0},
+        {"the longer of two colours",
+         {{0, 1}, {1, 1}, {2, 1}, {40, 3}, {41, 3}, {42, 3}, {43, 3}},
+         -1,
+         {},
+         4,
+         3},
+        {"a tie goes to a needed colour", {{0, 1}, {1, 1}, {2, 1}, {40, 3}, {41, 3}, {42, 3}}, -1, {3}, 3, 3},
+        {"a forced start", {{0, 1}, {1, 1}, {2, 1}, {40, 3}, {41, 3}, {42, 3}, {43, 3}}, 2, {}, 3, 1},
+        {"a row does not wrap to the next", {{6, 1}, {7, 1}, {8, 1}}, -1, {}, 0, 0},
+        // A snake through a 3 x 3 block uses every cell.
+        {"a full block",
+         {{0, 4}, {1, 4}, {2, 4}, {8, 4}, {9, 4}, {10, 4}, {16, 4}, {17, 4}, {18, 4}},
+         -1,
+         {},
+         9,
+         4},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> colors(72, 0);
+        for (const auto& [cell, col] : c.cells) colors[static_cast<std::size_t>(cell)] = col;
+        std::vector<int> chain = pelmora::FindLongChain(colors, c.mustStart, 20000, c.preferred);
+        EXPECT_EQ(chain.size(), c.length) << c.name;
+        if (chain.empty()) continue;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            EXPECT_EQ(colors[static_cast<std::size_t>(chain[i])], c.colour) << c.name;
+            if (i > 0) {
+                const int a = chain[i - 1], b = chain[i];
+                EXPECT_TRUE(std::abs(a / 8 - b / 8) <= 1 && std::abs(a % 8 - b % 8) <= 1 && a != b) << c.name;
+            }
+        }
+        if (c.mustStart >= 0) {
+            EXPECT_EQ(chain.front(), c.mustStart) << c.name;
+        }
+    }
+}
+
+// With a count the bot goes on to the next levels; the tutorial levels are won.
+TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
+    ASSERT_TRUE(Run("level 0").ok);
+    CommandResult r = Run("autoplay 3");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::istringstream lines(r.output);
+    int expected = 0;
+    for (std::string line; std::getline(lines, line); ++expected) {
+        rapidjson::Document doc;
+        doc.Parse(line.c_str());
+        ASSERT_TRUE(doc.IsObject()) << line;
+        EXPECT_EQ(doc["level"].GetInt(), expected);
+        EXPECT_TRUE(doc["won"].GetBool()) << line;
+        EXPECT_GT(doc["moves"].GetInt(), 0) << line;
+        EXPECT_GT(doc["score"].GetInt(), 0) << line;
+        EXPECT_GE(doc["stars"].GetInt(), 0) << line;
+        EXPECT_GT(doc["frames"].GetInt(), 0) << line;
+    }
+    EXPECT_EQ(expected, 3) << r.output;
+}
+
+}  // namespace

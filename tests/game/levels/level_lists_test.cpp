@@ -1,0 +1,244 @@
+// The level lists that ship with the game: every record keeps the rules the board's loading
+// relies on, and holds only what the board can already play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/file_utils.h"
+#include "engine/assets/plist.h"
+#include "engine/base/value.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+constexpr const char* kNormalList = "LevelOfGuanKaList.plist";
+constexpr const char* kChallengeList = "ChallengeLevel/LevelOfChallengeGuanKa.plist";
+
+// Strict reading of a comma-separated integer list: the board would read "12x" as 12 and an
+// empty piece as 0, which hides faults in the file.
+bool StrictInts(const std::string& text, std::vector<int>& out) {
+    out.clear();
+    if (text.empty()) return true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        if (piece.empty() || piece.size() > 9) return false;
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            if (!(std::isdigit(static_cast<unsigned char>(piece[i])) ||
+                  (i == 0 && piece[i] == '-' && piece.size() > 1)))
+                return false;
+        out.push_back(std::atoi(piece.c_str()));
+        start = end + 1;
+    }
+    return true;
+}
+
+bool Adjacent(int a, int b) {
+    return a != b && std::abs(a / 8 - b / 8) <= 1 && std::abs(a % 8 - b % 8) <= 1;
+}
+
+int ColourOf(int code) {
+    if (code >= 1 && code <= 6) return code;
+    if (code >= 91 && code <= 96) return code - 90;
+    return 0;
+}
+
+ValueVector LoadList(const char* file) {
+    engine::FileUtils::instance().setSearchPaths({PELMORA_ASSET_DIR});
+    ValueMap root = engine::readPlistDictionary(file);
+    auto it = root.find("LevelDataList");
+    if (it == root.end() || it->second.getType() != Value::Type::VECTOR) return {};
+    return it->second.asValueVector();
+}
+
+// Every fault of one record, as text naming the level and the rule.
+void CheckRecord(const char* file, int index, const Value& entry, std::vector<std::string>& faults) {
+    const std::string where = std::string(file) + " level " + std::to_string(index + 1) + ": ";
+    auto fault = [&](const std::string& why) { faults.push_back(where + why); };
+    if (entry.getType() != Value::Type::VECTOR || entry.asValueVector().empty() ||
+        entry.asValueVector()[0].getType() != Value::Type::MAP) {
+        fault("the entry is not an array whose first element is a dictionary");
+        return;
+    }
+    const ValueMap& record = entry.asValueVector()[0].asValueMap();
+    std::map<std::string, std::vector<int>> lists;
+    for (const auto& [key, value] : record) {
+        if (value.getType() != Value::Type::STRING) {
+            fault("\"" + key + "\" is not a string");
+            continue;
+        }
+        if (key == "Target") continue;
+        if (!StrictInts(value.asString(), lists[key])) fault("\"" + key + "\" is not a list of integers");
+    }
+    for (const char* key : {"Moves", "LineData", "Scores", "NumOfTarget"})
+        if (!record.count(key)) fault(std::string("\"") + key + "\" is missing");
+
+    auto list = [&](const char* key) -> const std::vector<int>& { return lists[key]; };
+    if (record.count("Moves") && (list("Moves").size() != 1 || list("Moves")[0] < 5))
+        fault("\"Moves\" is not one integer of at least 5");
+
+    const std::vector<int>& scores = list("Scores");
+    if (scores.size() != 3 || scores[2] <= 0 || scores[0] <= 0 || scores[0] >= scores[1] ||
+        scores[1] >= scores[2])
+        fault("\"Scores\" is not three ascending integers above 0");
+
+    // The board: whole entries of (cell, cover, parameter, element, ground), cells 0..71 once each,
+    // nothing but plain fruits and countdown bombs on plain ground without covers.
+    const std::vector<int>& line = list("LineData");
+    std::vector<int> cellCode(72, -1);
+    std::set<int> colours;
+    if (line.size() % 5 != 0 || line.empty()) fault("\"LineData\" is not whole entries of five integers");
+    for (std::size_t i = 0; i + 4 < line.size(); i += 5) {
+        const int cell = line[i], cover = line[i + 1], param = line[i + 2], element = line[i + 3],
+                  ground = line[i + 4];
+        if (cell < 0 || cell > 71 || cellCode[static_cast<std::size_t>(cell)] != -1) {
+            fault("\"LineData\" lists cell " + std::to_string(cell) + " outside the board or twice");
+            continue;
+        }
+        if (cover != 0 || param != 0 || ground != 0)
+            fault("cell " + std::to_string(cell) +
+                  " has a cover, parameter or ground the board cannot play yet");
+        if (element != 0 && ColourOf(element) == 0)
+            fault("cell " + std::to_string(cell) + " holds element " + std::to_string(element) +
+                  ", which the board cannot play yet");
+        cellCode[static_cast<std::size_t>(cell)] = element;
+        if (ColourOf(element)) colours.insert(ColourOf(element));
+    }
+    if (colours.empty()) fault("the board has no fruit colour");
+    if (std::count_if(cellCode.begin(), cellCode.end(), [](int c) { return c >= 0; }) < 30)
+        fault("the board has fewer than 30 cells");
+
+    const std::vector<int>& targets = list("NumOfTarget");
+    if (targets.size() % 2 != 0 || targets.size() < 2 || targets.size() > 6)
+        fault("\"NumOfTarget\" is not one to three (kind, count) pairs");
+    for (std::size_t i = 0; i + 1 < targets.size(); i += 2) {
+        if (!colours.count(targets[i]))
+            fault("target " + std::to_string(targets[i]) + " is not a colour of the board");
+        if (targets[i + 1] < 1) fault("a target count is below 1");
+    }
+    if (list("Generate").size() > 18 || list("Generate").size() % 2 != 0)
+        fault("\"Generate\" is not at most nine pairs");
+    for (const auto& [key, count] : {std::pair<const char*, std::size_t>{"Barrel", 3},
+                                     {"Box", 3},
+                                     {"RadishBox", 3},
+                                     {"LevelReward", 6},
+                                     {"NumOfEnergy", 2}})
+        if (record.count(key) && list(key).size() != count)
+            fault(std::string("\"") + key + "\" does not hold " + std::to_string(count) + " integers");
+    if (record.count("NumOfEnergy") && !colours.count(list("NumOfEnergy")[0]))
+        fault("\"NumOfEnergy\" names a colour the board does not have");
+    if (record.count("HardLevel") &&
+        (list("HardLevel").size() != 1 || list("HardLevel")[0] < 0 || list("HardLevel")[0] > 2))
+        fault("\"HardLevel\" is not 0, 1 or 2");
+
+    // A traced tutorial step must be a chain the player can draw on the board as built.
+    for (const char* key : {"Tips", "Tips2", "Tips3"}) {
+        if (!record.count(key)) continue;
+        const std::vector<int>& cells = list(key);
+        if (cells.empty()) fault(std::string("\"") + key + "\" is empty");
+        if (cells.size() < 3) continue;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const int c = cells[i];
+            const bool onBoard = c >= 0 && c < 72 && ColourOf(cellCode[static_cast<std::size_t>(c)]) > 0;
+            if (!onBoard ||
+                ColourOf(cellCode[static_cast<std::size_t>(c)]) !=
+                    ColourOf(cellCode[static_cast<std::size_t>(cells[0])]) ||
+                (i > 0 && !Adjacent(cells[i - 1], c))) {
+                fault(std::string("\"") + key + "\" cell " + std::to_string(c) +
+                      " does not continue the traced chain");
+                break;
+            }
+        }
+    }
+}
+
+std::string Joined(const std::vector<std::string>& faults) {
+    std::string text;
+    for (std::size_t i = 0; i < faults.size() && i < 20; ++i) text += faults[i] + "\n";
+    return text;
+}
+
+TEST(ShippedLevelLists, NormalListIsLongEnoughForTheBoardAndItsWrapRule) {
+    const ValueVector list = LoadList(kNormalList);
+    EXPECT_GE(list.size(), 600u);
+}
+
+TEST(ShippedLevelLists, ChallengeListIsLongEnoughForTheWrapRule) {
+    const ValueVector list = LoadList(kChallengeList);
+    EXPECT_GE(list.size(), 60u);
+}
+
+TEST(ShippedLevelLists, EveryRecordKeepsTheLoadingRules) {
+    for (const char* file : {kNormalList, kChallengeList}) {
+        const ValueVector list = LoadList(file);
+        ASSERT_FALSE(list.empty()) << file;
+        std::vector<std::string> faults;
+        for (std::size_t i = 0; i < list.size(); ++i) CheckRecord(file, static_cast<int>(i), list[i], faults);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first ones:\n" << Joined(faults);
+    }
+}
+
+// The early levels teach with the steps the tutorial expects: three on level 1, two on the
+// energy and moves lessons, the booster lessons on levels 6, 19 and 27 (text steps over the
+// booster button), a note on level 73.
+TEST(ShippedLevelLists, TutorialLevelsCarryTheirSteps) {
+    const ValueVector list = LoadList(kNormalList);
+    ASSERT_GE(list.size(), 73u);
+    const struct {
+        int index;
+        int steps;
+        bool traced;  // the first step traces a chain
+    } kCases[] = {{0, 3, true},  {1, 2, true},   {2, 2, true},   {3, 2, true},  {4, 3, true},
+                  {5, 2, false}, {18, 2, false}, {26, 2, false}, {72, 1, false}};
+    for (const auto& c : kCases) {
+        const ValueMap& record = list[static_cast<std::size_t>(c.index)].asValueVector()[0].asValueMap();
+        int steps = 0;
+        for (const char* key : {"Tips", "Tips2", "Tips3"}) steps += record.count(key) ? 1 : 0;
+        EXPECT_EQ(steps, c.steps) << "level " << c.index + 1;
+        std::vector<int> first;
+        ASSERT_TRUE(StrictInts(record.count("Tips") ? record.at("Tips").asString() : "", first));
+        EXPECT_EQ(first.size() >= 3, c.traced) << "level " << c.index + 1;
+    }
+    // Only those levels teach.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const bool taught = i <= 5 || i == 18 || i == 26 || i == 72;
+        const ValueMap& record = list[i].asValueVector()[0].asValueMap();
+        EXPECT_EQ(record.count("Tips") == 1, taught) << "level " << i + 1;
+    }
+}
+
+// The energy lesson's ball lands on cell 51, which the second traced chain must pass through;
+// the booster lessons point at cells that must hold a piece.
+TEST(ShippedLevelLists, TutorialCellsAreOnTheBoard) {
+    const ValueVector list = LoadList(kNormalList);
+    ASSERT_GE(list.size(), 27u);
+    auto cellsOf = [&](int index) {
+        std::set<int> cells;
+        const ValueMap& record = list[static_cast<std::size_t>(index)].asValueVector()[0].asValueMap();
+        std::vector<int> line;
+        StrictInts(record.at("LineData").asString(), line);
+        for (std::size_t i = 0; i + 4 < line.size(); i += 5)
+            if (ColourOf(line[i + 3])) cells.insert(line[i]);
+        return cells;
+    };
+    const struct {
+        int index;
+        int cell;
+    } kCases[] = {{2, 51}, {5, 35}, {8, 21}, {17, 35}, {18, 35}, {21, 38}, {26, 27}};
+    for (const auto& c : kCases)
+        EXPECT_TRUE(cellsOf(c.index).count(c.cell)) << "level " << c.index + 1 << " cell " << c.cell;
+    std::vector<int> second;
+    StrictInts(list[2].asValueVector()[0].asValueMap().at("Tips2").asString(), second);
+    EXPECT_NE(std::find(second.begin(), second.end(), 51), second.end());
+}
+
+}  // namespace
