@@ -23,6 +23,7 @@
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/loading_transform_layer.h"
+#include "game/shell/preload_assets.h"
 
 using engine::CommandResult;
 using engine::Harness;
@@ -232,10 +233,10 @@ bool ParseSeconds(const std::string& text, double& out) {
 bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
     const char* file =
         mode == ModeChallenge ? "ChallengeLevel/LevelOfChallengeGuanKa.plist" : "LevelOfGuanKaList.plist";
-    engine::ValueMap root = engine::readPlistDictionary(file);
+    std::shared_ptr<const engine::ValueMap> root = engine::readPlistDictionaryShared(file);
     int hard = 0;
-    auto it = root.find("LevelDataList");
-    if (it != root.end() && it->second.getType() == engine::Value::Type::VECTOR) {
+    auto it = root->find("LevelDataList");
+    if (it != root->end() && it->second.getType() == engine::Value::Type::VECTOR) {
         const engine::ValueVector& list = it->second.asValueVector();
         const int j = PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list.size()));
         if (j >= 0 && list[static_cast<std::size_t>(j)].getType() == engine::Value::Type::VECTOR &&
@@ -246,6 +247,13 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
         }
     }
     GlobalData* data = GlobalData::instance();
+    // A level button is reached only after the cold start has loaded the saved state and
+    // registered the armatures; a script that starts a level at once gets that loading first.
+    if (!data->IsPlayerDataLoaded()) {
+        data->LoadPlayerData();
+        PreloadGameAssets();
+        PreloadMapArmatures();
+    }
     data->SetModeOfGame(mode);
     data->setCurrentLevel(index);
     data->setHardLevel(hard);

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -204,6 +206,35 @@ Value parsePlistString(const std::string& xml, const std::string& nameForErrors)
 ValueMap readPlistDictionary(const std::string& name) {
     Value v = readRoot(name, Value::Type::MAP);
     return v.getType() == Value::Type::MAP ? v.asValueMap() : ValueMap{};
+}
+
+std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& name) {
+    struct Entry {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type mtime;
+        std::shared_ptr<const ValueMap> map;
+    };
+    static std::map<std::string, Entry> cache;
+    static const auto empty = std::make_shared<const ValueMap>();
+    std::optional<std::string> path = FileUtils::instance().fullPathForFilename(name);
+    std::error_code ec;
+    if (path) {
+        const std::uintmax_t size = std::filesystem::file_size(*path, ec);
+        const auto mtime =
+            ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(*path, ec);
+        if (!ec) {
+            auto it = cache.find(*path);
+            if (it != cache.end() && it->second.size == size && it->second.mtime == mtime)
+                return it->second.map;
+            ValueMap map = readPlistDictionary(name);
+            if (map.empty()) return empty;
+            auto shared = std::make_shared<const ValueMap>(std::move(map));
+            cache[*path] = Entry{size, mtime, shared};
+            return shared;
+        }
+    }
+    ValueMap map = readPlistDictionary(name);  // logs the fault
+    return map.empty() ? empty : std::make_shared<const ValueMap>(std::move(map));
 }
 
 ValueVector readPlistArray(const std::string& name) {

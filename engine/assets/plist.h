@@ -3,6 +3,7 @@
 // A missing or malformed file gives an empty result and one log line naming the file and the
 // fault; data and date elements are skipped (with their key) and one log line says so.
 // Integers outside the 32-bit range are kept as reals.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace engine {
 // malformed.
 ValueMap readPlistDictionary(const std::string& name);
 ValueVector readPlistArray(const std::string& name);
+// The same dictionary, parsed once and shared while the file stays as it is (same path, size
+// and modification time): for large files read again and again, such as the level lists. A
+// failure is not kept, so a file that appears later is read then.
+std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& name);
 // The root object of a plist text; Value::Null on failure.
 Value parsePlistString(const std::string& xml, const std::string& nameForErrors);
 

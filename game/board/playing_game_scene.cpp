@@ -31,7 +31,7 @@ PlayingGameScene::~PlayingGameScene() {
         m_pTouchListener = nullptr;
     }
     m_FruitMap.clear();
-    m_pLevelList.clear();
+    m_pLevelList.reset();
     m_pLevelEntry.clear();
     m_pLevelRecord.clear();
 }

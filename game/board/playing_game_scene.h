@@ -4,6 +4,7 @@
 // (playing_game_scene_<theme>.cpp), and the board model lives in files of its own.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
     void BackToLevelMap();
 
     LevelData m_LevelData;
-    engine::ValueMap m_pLevelList;      // the loaded level list, kept until the board goes
+    std::shared_ptr<const engine::ValueMap> m_pLevelList;  // the loaded level list, kept until the board goes
     engine::ValueVector m_pLevelEntry;  // the level's entry in it
     engine::ValueMap m_pLevelRecord;    // the LevelRecord
     bool m_bLevelRefused = false;       // loading sent the player back to the map

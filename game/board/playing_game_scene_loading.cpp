@@ -184,8 +184,8 @@ bool PlayingGameScene::LoadLevel() {
         data->SetLevelCountResult(LevelCountContinueWin, m_iStatLevel);
     }
 
-    m_pLevelList = readPlistDictionary(file);
-    const Value& listValue = valueAt(m_pLevelList, "LevelDataList");
+    m_pLevelList = readPlistDictionaryShared(file);
+    const Value& listValue = valueAt(*m_pLevelList, "LevelDataList");
     if (listValue.getType() != Value::Type::VECTOR) {
         log("board: level list \"%s\" cannot be loaded (level %d): no \"LevelDataList\" array", file,
             m_iCurrentLevel + 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "assets_test_support.h"
 
 using namespace engine;
@@ -87,4 +90,40 @@ TEST(PlistText, GeometryCases) {
     for (const char* bad : {"{1,2}", "{{1,2},{3}}", "{{1,2}x{3,4}}", "{{1,2},{3,4}", "{{1,2}}"}) {
         EXPECT_FALSE(parseRectText(bad)) << bad;
     }
+}
+
+namespace {
+// Writes `text` as `name` under a fresh root that is searched first.
+struct SharedListFixture : ::testing::Test {
+    std::filesystem::path root;
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("plist_shared_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root);
+        engine::FileUtils::instance().setSearchPaths({root.string()});
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void Write(const std::string& name, const std::string& value) {
+        std::ofstream(root / name) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><string>"
+                                   << value << "</string></dict></plist>";
+    }
+};
+}  // namespace
+
+TEST_F(SharedListFixture, SharedDictionaryIsParsedOnceAndReadAgainWhenTheFileChanges) {
+    Write("List.plist", "one");
+    auto first = engine::readPlistDictionaryShared("List.plist");
+    auto again = engine::readPlistDictionaryShared("List.plist");
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_EQ(engine::valueAt(*first, "k").asString(), "one");
+
+    Write("List.plist", "three");  // a new size
+    auto changed = engine::readPlistDictionaryShared("List.plist");
+    EXPECT_EQ(engine::valueAt(*changed, "k").asString(), "three");
+    EXPECT_EQ(engine::valueAt(*first, "k").asString(), "one");  // holders keep what they read
+
+    auto missing = engine::readPlistDictionaryShared("Absent.plist");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->empty());
 }

@@ -1,0 +1,356 @@
+// The real board against the 16.7 ms budget of a 60 fps frame: loading and building shipped
+// levels through the target panel, and the frames of a long chain, its clearing and its refill.
+// Headless and deterministic: the harness's fake clock, fixed dt, a fixed rand() seed per run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/assets/plist.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
+#include "engine/testing/harness.h"
+#include "game/board/board_codes.h"
+#include "game/board/playing_game_scene.h"
+#include "game/level_dialogs/target_show_layer.h"
+#include "game/shell/game_constants.h"
+#include "game/shell/global_data.h"
+#include "game/shell/preload_assets.h"
+
+namespace {
+
+constexpr double kBudgetSeconds = 1.0 / 60;
+constexpr unsigned kSeed = 20260101;
+// Below the level played, so every level opens straight into the target panel (no start dialog)
+// and no tutorial steps hold the finger to the hinted cells.
+constexpr int kNewestLevel = 5;
+constexpr int kMaxHandOverFrames = 10 * engine::Harness::kFramesPerSecond;
+constexpr int kMaxSettleFrames = 30 * engine::Harness::kFramesPerSecond;
+// Frames between two cells of the drag: the chain check runs every 0.02 s, so each cell is seen.
+constexpr int kFramesPerCell = 3;
+// The normal level list the board reads on every load.
+constexpr const char* kNormalLevelList = "LevelOfGuanKaList.plist";
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Wall time of a run of frames.
+struct FrameStats {
+    int frames = 0;
+    double total = 0;
+    double worst = 0;
+    void add(double seconds) {
+        ++frames;
+        total += seconds;
+        worst = std::max(worst, seconds);
+    }
+    double mean() const { return frames ? total / frames : 0; }
+};
+
+// One harness with the shipped assets, registered as a cold start registers them.
+class BoardSession {
+public:
+    bool boot(std::string* error) {
+        engine::HarnessOptions options;
+        options.assetRoots = {PELMORA_ASSET_DIR};
+        options.seed = kSeed;
+        if (!harness_.boot(options, error)) return false;
+        PreloadGameAssets();
+        GlobalData::ResetForTests(false);
+        previousSink_ = engine::setLogSink([this](const std::string& line) { lastLog_ = line; });
+        return true;
+    }
+    ~BoardSession() {
+        engine::setLogSink(previousSink_);
+        harness_.shutdown();
+        GlobalData::ResetForTests();
+    }
+
+    // Makes the scene of level `index` (its loading) and runs it until the target panel has
+    // handed over and the pieces are built. Null, with a reason, when that does not happen.
+    PlayingGameScene* openAndBuild(int index, double* loadSeconds, FrameStats* handOver, double* buildFrame,
+                                   bool* viaPanel, std::string* error) {
+        std::srand(kSeed);
+        GlobalData* data = GlobalData::instance();
+        data->SetModeOfGame(ModeNormal);
+        data->setCurrentLevel(index);
+        data->SetLevelOfCurrent(kNewestLevel);
+        data->setWindowType(WindowTypeEnterLevel);
+        data->SetContinueWin(0);
+        data->SetContinueLevelNum(0);
+
+        const Clock::time_point start = Clock::now();
+        engine::Scene* scene = PlayingGameScene::scene();
+        *loadSeconds = SecondsSince(start);
+        auto* board = scene ? dynamic_cast<PlayingGameScene*>(scene->getChildByTag(MainLayerTag)) : nullptr;
+        if (!board || board->m_bLevelRefused) {
+            *error = "level " + std::to_string(index + 1) + " was not loaded: " + lastLog_;
+            return nullptr;
+        }
+        const Clock::time_point run = Clock::now();
+        harness_.runScene(scene);
+        handOver->add(SecondsSince(run));
+        *viaPanel = false;
+        while (!HasPieces(board)) {
+            if (handOver->frames >= kMaxHandOverFrames) {
+                *error = "level " + std::to_string(index + 1) + ": no pieces after the hand-over";
+                return nullptr;
+            }
+            if (dynamic_cast<TargetShowLayer*>(board->getChildByTag(DialogTag))) *viaPanel = true;
+            *buildFrame = timedStep();
+            handOver->add(*buildFrame);
+        }
+        return board;
+    }
+
+    // Runs frames until play has started and the board is at rest.
+    bool settle(PlayingGameScene* board) {
+        for (int f = 0; f < kMaxSettleFrames; ++f) {
+            if (board->isScheduled(std::string("PlayingGameScene::Check_Fruit_Cut")) && AtRest(board))
+                return true;
+            harness_.step(1);
+        }
+        return false;
+    }
+
+    double timedStep() {
+        const Clock::time_point start = Clock::now();
+        harness_.step(1);
+        return SecondsSince(start);
+    }
+    template <typename Phase>
+    double timed(Phase phase) {
+        const Clock::time_point start = Clock::now();
+        phase();
+        return SecondsSince(start);
+    }
+
+    engine::Harness& harness() { return harness_; }
+
+    static bool HasPieces(const PlayingGameScene* board) {
+        for (const CubeData& cube : board->m_Cubes)
+            if (cube.m_pSprite) return true;
+        return false;
+    }
+
+    // No clearing, no refill walk, every playable cell filled, no piece falling or waiting to
+    // clear, and the turn end has run.
+    static bool AtRest(const PlayingGameScene* board) {
+        if (board->m_iClearing != 0 || board->m_iRefillIdle != 1) return false;
+        if (board->isScheduled(std::string("PlayingGameScene::SetStartDrop"))) return false;
+        for (int c = 0; c < kBoardCells; ++c) {
+            const CubeData& cube = board->m_Cubes[c];
+            if (cube.m_iState == 0) return false;
+            engine::Node* piece = board->PieceAt(c);
+            if (piece && (piece->getActionByTag(10) || piece->getActionByTag(119))) return false;
+        }
+        return true;
+    }
+
+private:
+    engine::Harness harness_;
+    engine::LogSink previousSink_;
+    std::string lastLog_;
+};
+
+// The longest simple same-colour path over 8-neighbour links that the board would accept,
+// found by a bounded depth-first search (a colour's cells form small groups, so it is exact in
+// practice; the bound only keeps a pathological board from taking long).
+class ChainSearch {
+public:
+    explicit ChainSearch(PlayingGameScene* board) : board_(board) {
+        for (int c = 0; c < kBoardCells; ++c) {
+            const int colour = board->LinkColorAt(c);
+            const bool linkable = colour >= 1 && colour <= 6 && board->m_Cubes[c].m_iState == 1 &&
+                                  board->m_Cubes[c].m_iCover != CoverLouver && board->PieceAt(c) &&
+                                  !board->PieceAt(c)->getActionByTag(11);
+            colour_[c] = linkable ? colour : 0;
+        }
+    }
+
+    std::vector<int> longest() {
+        for (int c = 0; c < kBoardCells; ++c) {
+            if (colour_[c] == 0) continue;
+            path_.assign(1, c);
+            used_.fill(false);
+            used_[c] = true;
+            extend(c);
+        }
+        return best_;
+    }
+
+private:
+    void extend(int head) {
+        if (path_.size() > best_.size()) best_ = path_;
+        if (++visits_ > kVisitBudget || best_.size() == static_cast<std::size_t>(kBoardCells)) return;
+        for (int dr = -1; dr <= 1; ++dr) {
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int row = CellRow(head) + dr;
+                const int col = CellColumn(head) + dc;
+                if ((dr == 0 && dc == 0) || row < 0 || row >= kBoardRows || col < 0 || col >= kBoardColumns)
+                    continue;
+                const int next = row * kBoardColumns + col;
+                if (used_[next] || colour_[next] != colour_[head] || board_->CrossbarRefuses(head, next))
+                    continue;
+                used_[next] = true;
+                path_.push_back(next);
+                extend(next);
+                path_.pop_back();
+                used_[next] = false;
+            }
+        }
+    }
+
+    static constexpr long kVisitBudget = 2'000'000;
+    PlayingGameScene* board_;
+    std::array<int, kBoardCells> colour_{};
+    std::array<bool, kBoardCells> used_{};
+    std::vector<int> path_;
+    std::vector<int> best_;
+    long visits_ = 0;
+};
+
+// From PlayingGameScene::scene() to the built pieces. The iteration time is the loading (the
+// scene's creation, one frame's work on a phone) plus the frame that builds the pieces.
+void BM_LevelLoadAndBuild(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    BoardSession session;
+    std::string error;
+    if (!session.boot(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double load = 0, build = 0, worst = 0, handOverTotal = 0, listRead = 0;
+    int handOverFrames = 0;
+    bool allViaPanel = true;
+    for (auto _ : state) {
+        // The list's parse alone, for the share of the loading it takes.
+        listRead +=
+            session.timed([] { benchmark::DoNotOptimize(engine::readPlistDictionary(kNormalLevelList)); });
+        double loadSeconds = 0, buildFrame = 0;
+        bool viaPanel = false;
+        FrameStats handOver;
+        PlayingGameScene* board =
+            session.openAndBuild(index, &loadSeconds, &handOver, &buildFrame, &viaPanel, &error);
+        if (!board) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(loadSeconds + buildFrame);
+        load += loadSeconds;
+        build += buildFrame;
+        worst = std::max(worst, handOver.worst);
+        handOverTotal += handOver.total;
+        handOverFrames += handOver.frames;
+        allViaPanel = allViaPanel && viaPanel;
+    }
+    const double n = static_cast<double>(state.iterations());
+    // Shares of the frame budget (1.0 = the whole 16.7 ms).
+    state.counters["load_ratio"] = load / n / kBudgetSeconds;
+    state.counters["list_read_ratio"] = listRead / n / kBudgetSeconds;
+    state.counters["build_ratio"] = build / n / kBudgetSeconds;
+    state.counters["handover_mean_ratio"] = handOverTotal / handOverFrames / kBudgetSeconds;
+    state.counters["handover_worst_ratio"] = worst / kBudgetSeconds;
+    state.counters["handover_frames"] = handOverFrames / n;
+    state.counters["via_panel"] = allViaPanel ? 1 : 0;
+}
+BENCHMARK(BM_LevelLoadAndBuild)
+    ->ArgName("level_index")
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(500)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The longest chain the built board offers, dragged through the real touch path and released;
+// the iteration time is the frames from the release until the board is at rest again (the
+// loading and the drag are not in it).
+void BM_LongChainAndRefill(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    BoardSession session;
+    std::string error;
+    if (!session.boot(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Harness& harness = session.harness();
+    FrameStats drag, settle;
+    double planned = 0, linked = 0;
+    for (auto _ : state) {
+        double loadSeconds = 0, buildFrame = 0;
+        bool viaPanel = false;
+        FrameStats handOver;
+        PlayingGameScene* board =
+            session.openAndBuild(index, &loadSeconds, &handOver, &buildFrame, &viaPanel, &error);
+        if (!board || !session.settle(board)) {
+            state.SkipWithError(board ? "play did not start" : error.c_str());
+            return;
+        }
+        const std::vector<int> chain = ChainSearch(board).longest();
+        if (chain.size() < 3) {
+            state.SkipWithError("the board offers no chain of 3");
+            return;
+        }
+        const auto at = [board](int cell) { return board->convertToWorldSpace(board->CellCentre(cell)); };
+        const int movesBefore = board->m_iMovesLeft;
+        FrameStats run;
+        run.add(session.timed([&] { harness.touchDown(at(chain[0])); }));
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            if (k > 0) run.add(session.timed([&] { harness.touchMove(at(chain[k])); }));
+            for (int f = 1; f < kFramesPerCell; ++f) run.add(session.timedStep());
+        }
+        drag.frames += run.frames;
+        drag.total += run.total;
+        drag.worst = std::max(drag.worst, run.worst);
+        planned += static_cast<double>(chain.size());
+        linked += board->m_iChainLength;
+
+        FrameStats after;
+        after.add(session.timed([&] { harness.touchUp(at(chain.back())); }));
+        while (!BoardSession::AtRest(board)) {
+            if (after.frames >= kMaxSettleFrames) {
+                state.SkipWithError("the board did not come to rest after the chain");
+                return;
+            }
+            after.add(session.timedStep());
+        }
+        if (board->m_iMovesLeft != movesBefore - 1) {
+            state.SkipWithError("the chain was not played as a move");
+            return;
+        }
+        state.SetIterationTime(after.total);
+        settle.frames += after.frames;
+        settle.total += after.total;
+        settle.worst = std::max(settle.worst, after.worst);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["chain_planned"] = planned / n;
+    state.counters["chain_linked"] = linked / n;
+    state.counters["refill_frames"] = settle.frames / n;
+    // Shares of the frame budget (1.0 = the whole 16.7 ms).
+    state.counters["refill_mean_ratio"] = settle.mean() / kBudgetSeconds;
+    state.counters["refill_worst_ratio"] = settle.worst / kBudgetSeconds;
+    state.counters["drag_mean_ratio"] = drag.mean() / kBudgetSeconds;
+    state.counters["drag_worst_ratio"] = drag.worst / kBudgetSeconds;
+}
+BENCHMARK(BM_LongChainAndRefill)
+    ->ArgName("level_index")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(500)
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
