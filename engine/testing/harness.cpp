@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/armature/armature_data_manager.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite_frame.h"
+#include "engine/scene/texture.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/clock.h"
 #include "engine/services/key_value_store.h"
@@ -67,6 +70,10 @@ bool Harness::boot(const HarnessOptions& options, std::string* error) {
     if (booted_) shutdown();
 
     FileUtils::instance().setSearchPaths(options.assetRoots);
+    // Each boot stands for a fresh process: nothing registered or cached by an earlier one stays.
+    ArmatureDataManager::instance().clear();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
     AssetCatalogue& catalogue = AssetCatalogue::instance();
     catalogue.clear();
     catalogue.clearMissing();
