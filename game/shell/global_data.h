@@ -152,6 +152,8 @@ public:
     unsigned int getTimeRecord() const { return m_uTimeRecord; }
     // The unlimited-lives window reads as start 0 and length 0 while no window runs (no length,
     // or its length has passed), so a grant made then starts its window at the time of the grant.
+    // A new start while no window runs also drops the length left from the old one, so a grant
+    // stores the start before the length.
     void setLifeInfiniteRecord(unsigned int time);
     unsigned int getLifeInfiniteRecord() const;
     void setLifeLimitTime(unsigned int seconds);
@@ -239,14 +241,20 @@ public:
     // The in-memory state under the members' names, as one JSON object.
     std::string DumpStateJson() const;
 
-    // Season-pass reward of one slot: kind and amount.
+    // Season-pass reward of one level: kind and amount.
     struct ZeltReward {
         int kind;
         int amount;
     };
+    // Claim states per track, by pass level 0..30; the bonus bank keeps its state in level 0
+    // of the activated track.
     static constexpr int kZeltPassSlots = 31;
+    static constexpr int kZeltPassTopLevel = 30;
+    static constexpr int kZeltPassBonusBankCoins = 3000;
+    // The pass board and the collect-all share these tables. Both run from the top level down:
+    // entry i is the reward of level 30 - i (free track levels 0..30, activated track 1..30).
     static const std::array<ZeltReward, kZeltPassSlots>& ZeltPassFreeRewards();
-    static const std::array<ZeltReward, kZeltPassSlots>& ZeltPassPremiumRewards();
+    static const std::array<ZeltReward, kZeltPassSlots - 1>& ZeltPassActivatedRewards();
 
 private:
     GlobalData();

@@ -12,20 +12,17 @@ using namespace global_data_detail;
 
 namespace {
 
-// Rewards by slot; the slot is the pass level. Premium slot 0 is the bonus bank at the end of
-// the premium track (paid as 3000 coins, handled apart).
+// From level 30 down to level 0 (free) or 1 (activated).
 constexpr std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots> kFreeRewards = {{
-    {2, 1}, {3, 1},   {1, 1},  {4, 1}, {7, 100}, {9, 1},   {4, 1},   {2, 1}, {3, 15}, {1, 1}, {9, 2},
-    {5, 1}, {7, 100}, {8, 15}, {1, 1}, {9, 3},   {2, 1},   {7, 100}, {3, 1}, {4, 1},  {9, 4}, {8, 30},
-    {1, 1}, {5, 1},   {2, 1},  {9, 5}, {6, 1},   {7, 200}, {2, 2},   {4, 1}, {9, 6},
+    {9, 6},  {4, 1}, {2, 2},   {7, 200}, {6, 1},   {9, 5}, {2, 1},  {5, 1},   {1, 1}, {8, 30}, {9, 4},
+    {4, 1},  {3, 1}, {7, 100}, {2, 1},   {9, 3},   {1, 1}, {8, 15}, {7, 100}, {5, 1}, {9, 2},  {1, 1},
+    {3, 15}, {2, 1}, {4, 1},   {9, 1},   {7, 100}, {4, 1}, {1, 1},  {3, 1},   {2, 1},
 }};
-constexpr std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots> kPremiumRewards = {{
-    {0, 3000}, {8, 15}, {4, 1},   {7, 300}, {5, 1},  {10, 0}, {3, 2},   {1, 2}, {7, 600}, {4, 2},  {11, 0},
-    {1, 30},   {4, 2},  {7, 600}, {2, 2},   {12, 0}, {5, 2},  {2, 30},  {4, 2}, {1, 2},   {13, 0}, {7, 600},
-    {2, 2},    {3, 30}, {1, 3},   {14, 0},  {3, 3},  {8, 60}, {7, 900}, {5, 3}, {15, 0},
+constexpr std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots - 1> kActivatedRewards = {{
+    {15, 0}, {5, 3}, {7, 900}, {8, 60}, {3, 3}, {14, 0}, {1, 3}, {3, 30},  {2, 2}, {7, 600},
+    {13, 0}, {1, 2}, {4, 2},   {2, 30}, {5, 2}, {12, 0}, {2, 2}, {7, 600}, {4, 2}, {1, 30},
+    {11, 0}, {4, 2}, {7, 600}, {1, 2},  {3, 2}, {10, 0}, {5, 1}, {7, 300}, {4, 1}, {8, 15},
 }};
-constexpr int kBonusBankCoins = 3000;
-constexpr int kZeltPassTopLevel = 30;
 
 }  // namespace
 
@@ -33,8 +30,9 @@ const std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots>& GlobalData
     return kFreeRewards;
 }
 
-const std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots>& GlobalData::ZeltPassPremiumRewards() {
-    return kPremiumRewards;
+const std::array<GlobalData::ZeltReward, GlobalData::kZeltPassSlots - 1>&
+GlobalData::ZeltPassActivatedRewards() {
+    return kActivatedRewards;
 }
 
 // --- Event counters -----------------------------------------------------------------------
@@ -229,22 +227,23 @@ void GlobalData::GrantZeltReward(int kind, int amount) {
 }
 
 void GlobalData::getZeltPassAllReward() {
-    // The slot is the pass level, as on the pass board: a reward is due when its level is at
-    // most the level reached; the bonus bank once the top level is reached.
+    // Slots are the levels of the pass board: a reward is due when its level is at most the
+    // level reached; the bonus bank once the top level is reached.
     const int reached = m_iZeltPassData[0];
     const int tracks = m_iZeltPassData[1] == 1 ? 2 : 1;
     for (int track = 0; track < tracks; ++track) {
-        const auto& table = track == 0 ? kFreeRewards : kPremiumRewards;
-        for (int slot = 0; slot < kZeltPassSlots; ++slot) {
-            const int state = m_iZeltPassReward[track][slot];
-            setZeltPassReward(track, slot, 1);
+        for (int level = 0; level < kZeltPassSlots; ++level) {
+            const int state = m_iZeltPassReward[track][level];
+            setZeltPassReward(track, level, 1);
             if (state != 1) continue;
-            if (track == 1 && slot == 0) {
-                if (reached >= kZeltPassTopLevel) setTotalCoin(kBonusBankCoins);
+            if (track == 1 && level == 0) {
+                if (reached >= kZeltPassTopLevel) setTotalCoin(kZeltPassBonusBankCoins);
                 continue;
             }
-            if (slot > reached) continue;
-            GrantZeltReward(table[slot].kind, table[slot].amount);
+            if (level > reached) continue;
+            const ZeltReward& reward = track == 0 ? kFreeRewards[kZeltPassTopLevel - level]
+                                                  : kActivatedRewards[kZeltPassTopLevel - level];
+            GrantZeltReward(reward.kind, reward.amount);
         }
     }
     KeyValueStore::instance().flush();

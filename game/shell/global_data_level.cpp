@@ -78,7 +78,7 @@ void GlobalData::SetLevelStar(int stars) {
     StoreKey(formatName64("Mode%d_Stars", m_iModeOfGame), total, false);
     StoreKey(levelKey, stars, false);
 
-    if (m_iModeOfGame == ModeNormal && m_iCurrentLevel + 1 >= m_iLevelOfCurrent) {
+    if (m_iModeOfGame == ModeNormal && static_cast<long long>(m_iCurrentLevel) + 1 >= m_iLevelOfCurrent) {
         m_iLevelOfCurrent = m_iCurrentLevel > kNewestLevelMax - 3 ? kNewestLevelMax : m_iCurrentLevel + 2;
         m_iDailyLevelQuest[MissionQuestReachLv] = AddClamped(m_iDailyLevelQuest[MissionQuestReachLv], 1);
         m_iDailyLevelQuest[MissionQuestLv] = AddClamped(m_iDailyLevelQuest[MissionQuestLv], 1);

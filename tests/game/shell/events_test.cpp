@@ -1,6 +1,7 @@
 // The challenge draw, event counters, the season pass's collect-all and the video chest.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "shell_test_env.h"
@@ -157,6 +158,21 @@ TEST_F(Events, PassLivesKeepALongerRunningWindow) {
     EXPECT_EQ(g->getLifeNum(), -1);
 }
 
+TEST_F(Events, PassLivesRestartAnExpiredLongerWindowFromNow) {
+    GlobalData* g = Loaded();
+    g->setLifeInfiniteRecord(Now());
+    g->setLifeLimitTime(7200);
+    engine::Clock::instance().advance(7201);  // the long window has run out unnoticed
+    g->setZeltPassData(0, 13);
+    for (int s = 0; s < 31; ++s)
+        if (s != 13) g->setZeltPassReward(0, s, 0);
+    g->getZeltPassAllReward();
+    EXPECT_EQ(g->getLifeNum(), -1);
+    EXPECT_EQ(g->getLifeInfiniteRecord(), Now());
+    EXPECT_EQ(g->getLifeLimitTime(), 900u);
+    EXPECT_EQ(Stored("LifeLimit_time"), 900);
+}
+
 TEST_F(Events, PassBoosterMinutesOpenAWindowInsteadOfCounting) {
     GlobalData* g = Loaded();
     g->setZeltPassData(0, 8);  // free level 8: DoubleBees for 15 minutes
@@ -169,18 +185,59 @@ TEST_F(Events, PassBoosterMinutesOpenAWindowInsteadOfCounting) {
 }
 
 TEST_F(Events, TheRewardTablesAgreeWithThePassBoard) {
+    // The pass board's rows in level order: free kind and count, then the activated ones.
+    struct Row {
+        int level, freeKind, freeCount, kind, count;
+    } rows[] = {
+        {0, 2, 1, 0, 0},   {1, 3, 1, 8, 15},    {2, 1, 1, 4, 1},     {3, 4, 1, 7, 300},   {4, 7, 100, 5, 1},
+        {5, 9, 1, 10, 0},  {6, 4, 1, 3, 2},     {7, 2, 1, 1, 2},     {8, 3, 15, 7, 600},  {9, 1, 1, 4, 2},
+        {10, 9, 2, 11, 0}, {11, 5, 1, 1, 30},   {12, 7, 100, 4, 2},  {13, 8, 15, 7, 600}, {14, 1, 1, 2, 2},
+        {15, 9, 3, 12, 0}, {16, 2, 1, 5, 2},    {17, 7, 100, 2, 30}, {18, 3, 1, 4, 2},    {19, 4, 1, 1, 2},
+        {20, 9, 4, 13, 0}, {21, 8, 30, 7, 600}, {22, 1, 1, 2, 2},    {23, 5, 1, 3, 30},   {24, 2, 1, 1, 3},
+        {25, 9, 5, 14, 0}, {26, 6, 1, 3, 3},    {27, 7, 200, 8, 60}, {28, 2, 2, 7, 900},  {29, 4, 1, 5, 3},
+        {30, 9, 6, 15, 0},
+    };
     const auto& free = GlobalData::ZeltPassFreeRewards();
-    const auto& premium = GlobalData::ZeltPassPremiumRewards();
-    EXPECT_EQ(free[0].kind, 2);
-    EXPECT_EQ(free[30].kind, 9);
-    EXPECT_EQ(free[30].amount, 6);
-    EXPECT_EQ(premium[1].kind, 8);
-    EXPECT_EQ(premium[30].kind, 15);
-    // Boxes stand every five levels on both tracks.
-    for (int level = 5; level <= 30; level += 5) {
-        EXPECT_EQ(free[level].kind, 9) << level;
-        EXPECT_EQ(free[level].amount, level / 5) << level;
-        EXPECT_EQ(premium[level].kind, 9 + level / 5) << level;
+    const auto& activated = GlobalData::ZeltPassActivatedRewards();
+    for (const Row& r : rows) {
+        // Both tables are stored from the top level down.
+        EXPECT_EQ(free[30 - r.level].kind, r.freeKind) << r.level;
+        EXPECT_EQ(free[30 - r.level].amount, r.freeCount) << r.level;
+        if (r.level == 0) continue;
+        EXPECT_EQ(activated[30 - r.level].kind, r.kind) << r.level;
+        EXPECT_EQ(activated[30 - r.level].amount, r.count) << r.level;
+    }
+}
+
+TEST_F(Events, CollectAllPaysEachLevelFromItsOwnRow) {
+    struct Case {
+        int track, level;
+        std::function<int(GlobalData*)> probe;
+        int expected;
+    } cases[] = {
+        {1, 2, [](GlobalData* g) { return g->getToolNum(ToolHammer); }, 1},
+        {1, 3, [](GlobalData* g) { return g->getTotalCoin(); }, 500},
+        {1, 4, [](GlobalData* g) { return g->getToolNum(ToolRainbowBomb); }, 1},
+        {1, 6, [](GlobalData* g) { return g->getSpecialToolNum(2); }, 2},
+        {1, 11, [](GlobalData* g) { return int(g->getSpecialToolLimit(0, 0)); }, 1800},
+        {1, 11, [](GlobalData* g) { return g->getSpecialToolNum(0); }, 0},
+        {1, 26, [](GlobalData* g) { return g->getSpecialToolNum(2); }, 3},
+        {1, 27, [](GlobalData* g) { return int(g->getLifeLimitTime()); }, 3600},
+        {1, 28, [](GlobalData* g) { return g->getTotalCoin(); }, 1100},
+        {1, 29, [](GlobalData* g) { return g->getToolNum(ToolRainbowBomb); }, 3},
+        {0, 26, [](GlobalData* g) { return g->getToolNum(ToolRearrange); }, 1},
+        {0, 27, [](GlobalData* g) { return g->getTotalCoin(); }, 400},
+        {0, 29, [](GlobalData* g) { return g->getToolNum(ToolHammer); }, 1},
+    };
+    for (const Case& c : cases) {
+        GlobalData::ResetForTests();
+        GlobalData* g = Loaded();
+        g->setZeltPassData(0, 30);
+        g->setZeltPassData(1, 1);
+        for (int t = 0; t < 2; ++t)
+            for (int s = 0; s < 31; ++s) g->setZeltPassReward(t, s, t == c.track && s == c.level ? 1 : 0);
+        g->getZeltPassAllReward();
+        EXPECT_EQ(c.probe(g), c.expected) << "track " << c.track << " level " << c.level;
     }
 }
 

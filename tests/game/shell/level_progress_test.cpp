@@ -1,4 +1,6 @@
 // Stars, scores and the newest level; the level hand-over record.
+#include <climits>
+
 #include "shell_test_env.h"
 
 using LevelProgress = ShellTest;
@@ -80,10 +82,16 @@ TEST_F(LevelProgress, ChallengeStarsKeepTheirOwnTotalAndNeverMoveTheNewestLevel)
 
 TEST_F(LevelProgress, TheNewestLevelStopsAtItsMaximum) {
     GlobalData* g = Loaded();
-    g->SetLevelOfCurrent(999998);
-    Play(g, ModeNormal, 999997);
-    g->SetLevelStar(1);
-    EXPECT_EQ(g->GetLevelOfCurrent(), 999999);
+    struct Case {
+        int newest, index, newest_after;
+    } cases[] = {{999998, 999997, 999999}, {5, 999996, 999998}, {5, 999998, 999999}, {5, INT_MAX, 999999}};
+    for (const Case& c : cases) {
+        g->SetLevelOfCurrent(c.newest);
+        Play(g, ModeNormal, c.index);
+        g->SetLevelStar(1);
+        EXPECT_EQ(g->GetLevelOfCurrent(), c.newest_after) << c.index;
+        EXPECT_EQ(Stored("Mode1_Level"), c.newest_after) << c.index;
+    }
 }
 
 TEST_F(LevelProgress, ScoresKeepTheBest) {
