@@ -398,10 +398,13 @@ int PlayingGameScene::GetFlyDotNum() {
         return false;
     };
     // Marked, highlighted or special pieces are taken; falling and carried ones are moving.
-    const auto busy = [](Node* piece) {
+    const auto marked = [](Node* piece) {
         for (int child : {0, 1, 22, 33, 111}) {
             if (piece->getChildByTag(child)) return true;
         }
+        return false;
+    };
+    const auto moving = [](Node* piece) {
         return piece->getActionByTag(10) != nullptr || piece->getActionByTag(11) != nullptr;
     };
     const bool onePair = m_vGenerate.size() == 2;
@@ -421,7 +424,7 @@ int PlayingGameScene::GetFlyDotNum() {
         }
         if (code < 1 || code > 6 || reserved(c, true)) continue;
         if (code == 6 && m_iObstacleFlag == 2) continue;
-        if (piece->getOpacity() == 254 || nearFinger(c) || busy(piece)) continue;
+        if (piece->getOpacity() == 254 || nearFinger(c) || marked(piece) || moving(piece)) continue;
         return c;
     }
 
@@ -435,7 +438,10 @@ int PlayingGameScene::GetFlyDotNum() {
         }
         const CubeData& cube = m_Cubes[c];
         Node* piece = PieceAt(c);
-        if (cube.m_iState != 1 || !piece || busy(piece)) {
+        // The tests run in the order of the draws above; only a cell off the board or a marked
+        // piece makes the scan pass over its neighbour, so a piece rejected earlier (a colour
+        // ball, say) does not, even when it also carries a mark.
+        if (cube.m_iState != 1 || !piece) {
             passOver = true;
             continue;
         }
@@ -448,6 +454,11 @@ int PlayingGameScene::GetFlyDotNum() {
         }
         if (code < 1 || code > 6 || reserved(c, false)) continue;
         if (piece->getOpacity() == 254 || nearFinger(c)) continue;
+        if (marked(piece)) {
+            passOver = true;
+            continue;
+        }
+        if (moving(piece)) continue;
         return c;
     }
     return kBoardCells;

@@ -83,6 +83,19 @@ TEST_F(FrameTest, AKindWithoutABoardIconLeavesItsSlotUnset) {
     EXPECT_EQ(board->m_pLevelHud->TargetLabel(1), nullptr);
 }
 
+TEST_F(FrameTest, OnlyTargetsWithACountGetACounter) {
+    PlayingGameScene* board = Open(Level("1,30,2,0"));
+    ASSERT_NE(board, nullptr);
+    ShowLevelTime* hud = board->m_pLevelHud;
+    ASSERT_NE(hud->TargetLabel(0), nullptr);
+    EXPECT_EQ(hud->TargetLabel(1), nullptr);
+    EXPECT_EQ(hud->TargetLabelCount(), 1);
+    board->TargetShowOut();
+    harness_.wait(0.5);
+    EXPECT_FLOAT_EQ(hud->TargetLabel(0)->getScaleX(), 0.8f);
+    EXPECT_EQ(hud->TargetLabel(1), nullptr);
+}
+
 TEST_F(FrameTest, TheBackgroundAlternatesByHundredsOfLevels) {
     struct Case {
         int index;
@@ -107,9 +120,13 @@ TEST_F(FrameTest, BoostersUnlockByProgressAndAreUnlimitedOnTheirTutorialLevel) {
         {5, 6, ModeNormal, {true, false, false}, "Booster_Num_Infinite.png", -1, 1},
         {5, 7, ModeNormal, {true, false, false}, "Booster_Num_Board.png", 2, 0},
         {2, 3, ModeNormal, {false, false, false}, "Booster_Num_Board.png", 2, 0},
+        // Challenge levels have every booster, and no booster tutorial.
+        {5, 6, ModeChallenge, {true, true, true}, "Booster_Num_Board.png", 2, 0},
+        {0, 1, ModeChallenge, {true, true, true}, "Booster_Num_Board.png", 2, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.newest);
+        SCOPED_TRACE(c.newest * 10 + c.mode);
+        GlobalData::instance()->SetModeOfGame(c.mode);
         PlayingGameScene* board = Open(Level("1,10"), c.index, c.newest);
         ASSERT_NE(board, nullptr);
         for (int b = 0; b < 3; ++b) EXPECT_EQ(board->m_pBoosterItem[b]->isEnabled(), c.enabled[b]) << b;

@@ -57,3 +57,31 @@ TEST_F(FrameTest, InChallengeModeTheBarStopsAtOnceWithoutAStar) {
     EXPECT_FALSE(Scheduled("PlayingGameScene::Check_Update_Progress"));
     EXPECT_FLOAT_EQ(board_->m_pScoreBar->getPercentage(), 0);
 }
+
+TEST_F(FrameTest, TwoThresholdsInOneStepLightTheirStarsOnSeparateStepsBelowTheGoal) {
+    struct Case {
+        const char* scores;
+        int score;
+        int goal;
+        int stars;  // after the bar has come to rest
+    } cases[] = {
+        {"100,105,1000", 1000, 45, 2},  // both thresholds at 10 percent: the second on the next step
+        {"100,105,1000", 221, 10, 1},   // the bar rests at its goal of 10: the second never lights
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        PlayingGameScene* board = OpenAndPlay(Level("1,10", "20", c.scores));
+        ASSERT_NE(board, nullptr);
+        board->m_iScore = c.score;
+        board->UpdateScoreBarGoal();
+        EXPECT_EQ(board->m_iScoreBarGoal, c.goal);
+        std::vector<int> stars;
+        for (int tick = 0; tick < 12; ++tick) {
+            harness_.wait(0.2);
+            stars.push_back(board->m_iStarNum);
+        }
+        for (std::size_t k = 1; k < stars.size(); ++k) EXPECT_LE(stars[k] - stars[k - 1], 1);
+        EXPECT_EQ(board->m_iStarNum, c.stars);
+        EXPECT_FLOAT_EQ(board->m_pScoreBar->getPercentage(), static_cast<float>(c.goal));
+    }
+}

@@ -2,6 +2,8 @@
 // timing, the landing of the icons and the start of play with the rewards brought in.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "game/level_boards/begin_level_layer.h"
@@ -225,4 +227,69 @@ TEST_F(FrameTest, ABeeRewardOnAPieceThatIsNoColourRetriesElsewhere) {
         }
     }
     EXPECT_EQ(bees, 1);
+}
+
+TEST_F(FrameTest, PlayFunctionsAfterPreLevelBoostersWaitForTheTipsOrTheWinStreakBox) {
+    struct Case {
+        int index;  // newest level 12
+        int streak;
+        int cycle;
+        float delay;  // from the start of play to the chain check
+    } cases[] = {
+        {9, 0, 0, 1.2f},   // an older level: the tips step after 1.2 s
+        {11, 0, 0, 2.9f},  // the newest level without a streak: 1.7 s, then 1.2 s
+        {11, 2, 1, 2.9f},  // an odd event cycle shows no box
+        {11, 2, 0, 4.4f},  // the box: 1.7 s, then 2.7 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index * 100 + c.streak * 10 + c.cycle);
+        GlobalData::ResetForTests(false);
+        GlobalData* data = GlobalData::instance();
+        data->SetModeOfGame(ModeNormal);
+        data->setWindowType(WindowTypeEnterLevel);
+        data->SetContinueLevelNum(c.cycle);
+        data->setLevelBeginReward(2, 1);  // double bees: no flyer takes a piece
+        PlayingGameScene* board = Open(Level("1,10"), c.index, 12);
+        ASSERT_NE(board, nullptr);
+        board->m_iWinStreak = c.streak;
+        auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag));
+        ASSERT_NE(begin, nullptr);
+        begin->SpecialToolCallBack(nullptr);
+        harness_.step();
+        for (int frame = 0; frame < 600 && board->getChildByTag(DialogTag); ++frame) harness_.step();
+        ASSERT_EQ(board->getChildByTag(DialogTag), nullptr);  // the panel left: play started
+        harness_.wait(c.delay - 0.05);
+        EXPECT_FALSE(Scheduled("PlayingGameScene::Check_Fruit_Cut"));
+        harness_.wait(0.1);
+        for (const char* name :
+             {"PlayingGameScene::Check_Fruit_Cut", "PlayingGameScene::Check_Blank_Data",
+              "PlayingGameScene::UpdateTotalScore", "PlayingGameScene::Check_Update_Progress"}) {
+            EXPECT_TRUE(Scheduled(name)) << name;
+        }
+        EXPECT_FALSE(Scheduled("PlayingGameScene::Switch_Check_Blank"));
+    }
+}
+
+TEST_F(FrameTest, TheFlyerTargetScanPassesOverANeighbourOnlyForAMarkedOrMissingPiece) {
+    PlayingGameScene* board = OpenAndPlay(Level("1,10"));
+    ASSERT_NE(board, nullptr);
+    for (int c = 0; c < kBoardCells; ++c) {
+        if (c != 40 && c != 41 && board->PieceAt(c)) board->PieceAt(c)->setOpacity(254);  // bees
+    }
+    // A colour ball before the one free fruit: refused for its code, so the fruit after it is
+    // still looked at. The start-of-level flyer aimed at the fruit keeps the draws off it.
+    Node* ball = board->PieceAt(40);
+    ASSERT_NE(ball, nullptr);
+    ball->addChild(Node::create(), 2, 33);
+    board->m_Cubes[40].m_iType = ElementColorBall;
+    board->FruitRecordOf(ball)->m_iType = ElementColorBall;
+    board->addChild(Node::create(), 1, 1300 + 41);
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(board->GetFlyDotNum(), 41);
+
+    // A marked piece before it makes the ascending scan skip it.
+    board->m_Cubes[40].m_iType = 1;
+    board->FruitRecordOf(ball)->m_iType = 1;
+    std::set<int> answers;
+    for (int k = 0; k < 40; ++k) answers.insert(board->GetFlyDotNum());
+    EXPECT_EQ(answers, (std::set<int>{41, kBoardCells}));
 }

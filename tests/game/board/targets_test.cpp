@@ -287,3 +287,49 @@ TEST_F(FrameTest, WhenTheBonusBeginsTheTargetsGiveWayToTheCoins) {
     ASSERT_NE(board->m_pRewardCoinLabel, nullptr);
     EXPECT_EQ(board->m_pRewardCoinLabel->getString(), "30");
 }
+
+TEST_F(FrameTest, AKeyTargetWaitsForTheLastKeyInFlightBeforeItsEffectAndTheCheck) {
+    PlayingGameScene* board = OpenAndPlay(Level("15,3"));
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->m_pTargetEffect, nullptr);
+    board->m_iKeysInFlight = 2;
+    struct Step {
+        int left, inFlight, toRelease;
+        int effectMovement;  // 3 for the count taken, 0 once the last key has landed
+        bool checkScheduled;
+    } steps[] = {{2, 1, 1, 3, false}, {1, 0, 1, 0, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.left);
+        board->TargetUpdate(TokenAt(board, board->m_TargetIconPos[0]));
+        EXPECT_EQ(board->m_iTargetLeft[0], s.left);
+        EXPECT_EQ(board->m_iKeysInFlight, s.inFlight);
+        EXPECT_EQ(board->m_iKeysToRelease, s.toRelease);  // one more key is released for the count
+        EXPECT_EQ(board->m_pTargetEffect->getAnimation()->getCurrentMovementIndex(), s.effectMovement);
+        EXPECT_EQ(Scheduled("PlayingGameScene::CheckTargetOver"), s.checkScheduled);
+    }
+}
+
+TEST_F(FrameTest, TheLastTargetLandingSoonAfterABombStillWins) {
+    struct Case {
+        float landing;  // seconds after the explosion
+        int offers;     // the continue offer came (and the win closed it) when the landing was late
+    } cases[] = {{0.3f, 0}, {0.6f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.landing);
+        GlobalData::instance()->setRelifeTime(0);
+        PlayingGameScene* board = OpenAndPlay(Level("1,1"), 2, 3);
+        ASSERT_NE(board, nullptr);
+        board->BombFruitBow(10);
+        EXPECT_EQ(board->m_iLevelOver, 1);
+        harness_.wait(c.landing);
+        board->TargetUpdate(TokenAt(board, board->m_TargetIconPos[0]));
+        EXPECT_TRUE(Scheduled("PlayingGameScene::MovesZeroToOver"));  // no flight cancels a bomb's loss
+        harness_.wait(1.6);
+        EXPECT_EQ(GlobalData::instance()->GetChance(), ChanceWon);
+        EXPECT_FALSE(Scheduled("PlayingGameScene::MovesZeroToOver"));
+        EXPECT_EQ(GlobalData::instance()->getRelifeTime(), c.offers);
+        harness_.wait(0.6);
+        EXPECT_EQ(dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag)), nullptr);
+        EXPECT_NE(harness_.runningScene()->getChildByTag(OverLayerTag), nullptr);
+    }
+}

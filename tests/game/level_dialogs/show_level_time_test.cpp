@@ -98,3 +98,19 @@ TEST_F(DialogTest, AHoneyMonsterCounterCountsItsHitsDown) {
     EXPECT_EQ(hud->UpdateMonsterNum(72), 0);
     EXPECT_EQ(hud->UpdateMonsterNum(-1), 0);
 }
+
+TEST_F(DialogTest, TheWinShrinksEveryCounterWithOrWithoutItsTick) {
+    ShowLevelTime* hud = ShowLevelTime::create();
+    ASSERT_NE(hud, nullptr);
+    scene_->addChild(hud);
+    hud->InitTargetLabel(0, Vec2(100, 700), 30);
+    hud->InitTargetLabel(1, Vec2(170, 700), 4);
+    hud->TargetNumShowOut(0);
+    harness_.wait(0.5);
+    hud->UpdateTargetLabel(1, 0);  // slot 1 met: a tick; slot 0 still shows its number
+    EXPECT_EQ(Ticks(hud), 1);
+    hud->TargetNumShowOut(-1);
+    harness_.wait(0.3);
+    EXPECT_EQ(Ticks(hud), 0);
+    for (int slot = 0; slot < 2; ++slot) EXPECT_FLOAT_EQ(hud->TargetLabel(slot)->getScaleX(), 0) << slot;
+}

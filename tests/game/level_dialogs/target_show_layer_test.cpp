@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/label.h"
@@ -49,14 +50,44 @@ TEST_F(DialogTest, TheIconsStandInARowCentredRightOfTheMiddle) {
 }
 
 TEST_F(DialogTest, AKindWithoutAPanelIconLeavesItsSlotEmpty) {
-    SetTargets({{16, 4}, {8, 30}});
-    TargetShowLayer* panel = TargetShowLayer::create();
-    ASSERT_NE(panel, nullptr);
-    ASSERT_NE(panel->Icon(0), nullptr);
-    EXPECT_EQ(panel->Icon(0)->getPictureName(), "Target_Stick.png");
-    EXPECT_FLOAT_EQ(panel->Icon(0)->getPositionX(), harness_.visibleSize().width / 2 + 20 - 70 + 50);
-    EXPECT_EQ(panel->Icon(1), nullptr);
-    EXPECT_EQ(panel->CountLabel(1), nullptr);
+    const float half = harness_.visibleSize().width / 2;
+    struct Case {
+        std::vector<std::pair<int, int>> targets;
+        std::vector<const char*> pictures;  // by slot, "" for an empty slot
+    } cases[] = {
+        {{{16, 4}, {8, 30}}, {"Target_Stick.png", ""}},
+        {{{8, 30}, {16, 4}}, {"", "Target_Stick.png"}},
+        {{{22, 5}, {1, 3}, {0, 2}}, {"", "Fruit1.png", ""}},
+        // A fourth pair never shows.
+        {{{1, 5}, {2, 5}, {3, 5}, {4, 5}}, {"Fruit1.png", "Fruit2.png", "Fruit3.png"}},
+    };
+    for (const Case& c : cases) {
+        SetTargets(c.targets);
+        TargetShowLayer* panel = TargetShowLayer::create();
+        ASSERT_NE(panel, nullptr);
+        // The row is centred on every target of the level, also those without an icon.
+        const float x0 = half + 20 - 35.0f * static_cast<float>(c.targets.size());
+        int icons = 0;
+        for (std::size_t k = 0; k < c.pictures.size(); ++k) {
+            SCOPED_TRACE(k);
+            Sprite* icon = panel->Icon(static_cast<int>(k));
+            if (std::string(c.pictures[k]).empty()) {
+                EXPECT_EQ(icon, nullptr);
+                EXPECT_EQ(panel->CountLabel(static_cast<int>(k)), nullptr);
+                continue;
+            }
+            ASSERT_NE(icon, nullptr);
+            ++icons;
+            EXPECT_EQ(icon->getPictureName(), c.pictures[k]);
+            EXPECT_FLOAT_EQ(icon->getPositionX(), x0 + 50 + 70.0f * static_cast<float>(k));
+            EXPECT_NE(panel->CountLabel(static_cast<int>(k)), nullptr);
+        }
+        std::size_t shown = 0;  // icons and count labels on the icon layer
+        for (Node* child : panel->getChildren()) {
+            if (dynamic_cast<Layer*>(child)) shown += child->getChildrenCount();
+        }
+        EXPECT_EQ(shown, 2u * static_cast<std::size_t>(icons));
+    }
 }
 
 TEST_F(DialogTest, TheHardLevelPicksThePanelArt) {
