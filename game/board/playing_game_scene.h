@@ -61,9 +61,9 @@ public:
 
     LevelData m_LevelData;
     std::shared_ptr<const engine::ValueMap> m_pLevelList;  // the loaded level list, kept until the board goes
-    engine::ValueVector m_pLevelEntry;  // the level's entry in it
-    engine::ValueMap m_pLevelRecord;    // the LevelRecord
-    bool m_bLevelRefused = false;       // loading sent the player back to the map
+    engine::ValueVector m_pLevelEntry;                     // the level's entry in it
+    engine::ValueMap m_pLevelRecord;                       // the LevelRecord
+    bool m_bLevelRefused = false;                          // loading sent the player back to the map
     int m_iGameMode = 1;
     int m_iCurrentLevel = 0;
     int m_iNewestLevel = 0;
@@ -183,6 +183,8 @@ public:
     void HighlightChainPiece(engine::Node* piece, int cell, int index);
     void UndoChainPiece(int cell, bool loopEnd);
     void UndoChainFrom(int keep);
+    // The line state the chain's remaining marks give (-1 once the last mark has left).
+    int LineStateOfChain(int stateBefore);
     void RemoveRedMarker();
     void MarkerFollowHead(int index, int cell);
     void BlastsFollowHead();
@@ -234,8 +236,10 @@ public:
     void TheKeyIsDown(int cell);
     int ChooseTheKeyTag();
     void ShowGoodTip(float dt);
-    // One walk of the refill scan from empty cell `a`, and what it means for the scan.
-    enum class RefillWalk { Blocked, ColumnDone, PortalMoved, TickOver };
+    // One walk of the refill scan from empty cell `a`, and what it means for the scan. ColumnSpent
+    // ends the column without filling anything (no spawner feeds it), so it does not keep the
+    // refill awake.
+    enum class RefillWalk { Blocked, ColumnDone, ColumnSpent, PortalMoved, TickOver };
     RefillWalk RefillWalkFrom(int a);
     // The entrance of the portal whose exit is `exitCell`, -1 when it is none.
     int PortalEntranceOf(int exitCell) const;

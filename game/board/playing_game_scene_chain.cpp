@@ -261,6 +261,8 @@ void PlayingGameScene::RemoveRedMarker() {
 
 void PlayingGameScene::UndoChainFrom(int keep) {
     const int first = m_iChainCell[0];
+    const int stateBefore = m_iLineState;
+    bool undone = false;
     for (int k = keep + 1; k < kBoardCells && m_iChainCell[k] >= 0; ++k) {
         const bool loopEnd =
             k >= 4 && m_iChainCell[k] == first && (k + 1 >= kBoardCells || m_iChainCell[k + 1] < 0);
@@ -268,7 +270,26 @@ void PlayingGameScene::UndoChainFrom(int keep) {
         removeChildByTag(200 + k);
         m_iChainCell[k] = -1;
         --m_iChainLength;
+        undone = true;
     }
+    // The step rules lose count when two marks of one kind were linked (state 2 falls to the
+    // other kind's state when one of them goes), so the state is read again from what is left.
+    if (undone) m_iLineState = LineStateOfChain(stateBefore);
+}
+
+int PlayingGameScene::LineStateOfChain(int stateBefore) {
+    int horizontal = 0, vertical = 0;
+    for (int k = 0; k < m_iChainLength && k < kBoardCells; ++k) {
+        const int cell = m_iChainCell[k];
+        if (k > 0 && cell == m_iChainCell[0]) continue;  // a loop's repeated first cell
+        Node* piece = PieceAt(cell);
+        if (!piece || piece->getChildByTag(300)) continue;
+        if (piece->getChildByTag(0)) ++horizontal;
+        if (piece->getChildByTag(1)) ++vertical;
+    }
+    if (horizontal + vertical == 0) return stateBefore == -2 ? -2 : -1;
+    if (horizontal + vertical >= 2) return 2;
+    return horizontal == 1 ? 0 : 1;
 }
 
 void PlayingGameScene::MarkerFollowHead(int index, int cell) {
@@ -288,8 +309,11 @@ void PlayingGameScene::MarkerFollowHead(int index, int cell) {
 }
 
 void PlayingGameScene::BlastsFollowHead() {
+    // Crossing blasts found from the previous head may no longer apply; the lists start again from
+    // the head, and the marks go with them so that the next preview finds every crossing again.
     m_iRowBlastCell.fill(-1);
     m_iColumnBlastCell.fill(-1);
+    for (int cell = 0; cell < kBoardCells; ++cell) removeChildByTag(700 + cell);
     if (m_iChainLength <= 0) return;
     const int head = m_iChainCell[m_iChainLength - 1];
     if (m_iLineState == 0 || m_iLineState == 2) m_iRowBlastCell[0] = head;

@@ -240,14 +240,11 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
     // A storm piece will set off its storm here once storms come; until then it clears as a piece.
 
+    // A crack an earlier coconut left here is collected by this clear; a coconut cleared now
+    // leaves its own crack for the next one, so it joins the board only after the collection.
+    Sprite* newCrack = nullptr;
     if (code == ElementCoconut) {
-        if (Sprite* crack = MakeBoardSprite("Coconut_2.png", true)) {
-            crack->setPosition(P);
-            crack->setScale(0.2f);
-            removeChildByTag(1800 + c);
-            addChild(crack, -3, 1800 + c);
-            crack->runAction(ScaleTo::create(0.3f, 1.0f));
-        }
+        newCrack = MakeBoardSprite("Coconut_2.png", true);
     } else if (code == ElementKeyCarrier) {
         node->removeChildByTag(0);
         node->removeChildByTag(1);
@@ -369,13 +366,15 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     bool taken = false;
     if (code >= 1 && code <= 6 && !beePiece && !bombNumber) taken = FruitFlyToMachine(node);
 
+    // Ice a target counts is never broken silently, also while the end bonus skips the targets.
     bool iceTarget = false;
+    for (int j = 0; j < m_iTargetIntCount / 2; ++j)
+        if (m_vTargetList[2 * j] == TargetIce) iceTarget = true;
     if (m_iBlastTime == 0) {
         const int targetColour = (code >= 51 && code <= 59) ? TargetPest : colour;
         const bool bearAimed = m_iMonsterTarget >= 1;
         for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
             const int kind = m_vTargetList[2 * j];
-            if (kind == TargetIce) iceTarget = true;
             if (!taken && kind == TargetBomb && !bearAimed && node->getChildByTag(200)) {
                 node->removeChildByTag(200);
                 m_iBombCount[c] = -1;
@@ -432,26 +431,27 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             }
             if (kind == TargetCoconut) {
                 if (Node* crack = getChildByTag(1800 + c)) {
-                    if (code != ElementCoconut) {
-                        if (Sprite* copy = MakeBoardSprite("Coconut_2.png", true)) {
-                            copy->setPosition(P);
-                            addChild(copy, -4);
-                            FruitFlyToTarget(copy, j);
-                        }
-                        crack->removeFromParent();
-                        break;
+                    if (Sprite* copy = MakeBoardSprite("Coconut_2.png", true)) {
+                        copy->setPosition(P);
+                        addChild(copy, -4);
+                        FruitFlyToTarget(copy, j);
                     }
+                    crack->removeFromParent();
+                    break;
                 }
             }
         }
     }
-    // A crack that a coconut has just left stays for the next clear of the cell.
-    if (code != ElementCoconut) {
-        if (Node* crack = getChildByTag(1800 + c)) {
-            AddParticleAt(this, "IceeSpiece.plist", P, -1);
-            MusicPlayManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
-            crack->removeFromParent();
-        }
+    if (Node* crack = getChildByTag(1800 + c)) {
+        AddParticleAt(this, "IceeSpiece.plist", P, -1);
+        MusicPlayManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
+        crack->removeFromParent();
+    }
+    if (newCrack) {
+        newCrack->setPosition(P);
+        newCrack->setScale(0.2f);
+        addChild(newCrack, -3, 1800 + c);
+        newCrack->runAction(ScaleTo::create(0.3f, 1.0f));
     }
     if (Node* bramble = getChildByTag(2300 + c)) {
         AddParticleAt(this, "Brambles_piece1.plist", P, -1);

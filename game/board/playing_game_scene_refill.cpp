@@ -81,7 +81,7 @@ void PlayingGameScene::Check_Blank_Data(float dt) {
             const RefillWalk result = RefillWalkFrom(a);
             if (result == RefillWalk::TickOver) return;
             if (result == RefillWalk::ColumnDone || result == RefillWalk::PortalMoved) moved = true;
-            if (result == RefillWalk::ColumnDone) break;
+            if (result == RefillWalk::ColumnDone || result == RefillWalk::ColumnSpent) break;
         }
     }
     if (!moved) {
@@ -131,7 +131,7 @@ PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
         const int entrance = PortalEntranceOf(c);
         const int next = entrance >= 0 ? entrance : c - 8;
         if (next < 0) {
-            if (m_iHasSpawners == 1) return RefillWalk::ColumnDone;
+            if (m_iHasSpawners == 1) return RefillWalk::ColumnSpent;
             int target = a;
             if (const int e = PortalEntranceOf(a); e >= 0) target = e;
             CreateNewFruit(target, c - 8);

@@ -206,3 +206,62 @@ TEST_F(BoardBuild, HoneyMonsterCountersAreSetWhenThePiecesArePlaced) {
         EXPECT_EQ(board->m_iHasHoney, 1);
     }
 }
+
+TEST_F(BoardBuild, ObstaclesTakeTheirLayersRecordsAndParameters) {
+    struct Case {
+        const char* what;
+        int code, cover, param;
+        bool record;
+        int layers;       // nested child-22 layers under the picture
+        int paramAfter;   // the cell parameter once built
+        float rotation;   // of the picture
+        bool louverLeft;  // the louver picture of the cell is still on the board
+        int monsterHits;  // the bear's hit count, 0 for none
+    } cases[] = {
+        {"stone of two layers", -8, 0, 0, true, 1, 0, 0, false, 0},
+        {"stone of three layers", -7, 0, 0, true, 2, 0, 0, false, 0},
+        {"colour obstacle without a louver", 16, 0, 0, false, 0, 0, 0, false, 0},
+        {"bear on a louver", 16, CoverLouver, 0, true, 0, 0, 0, false, 40},
+        {"big bear on a louver", 20, CoverLouver, 0, true, 0, 0, 0, false, 60},
+        {"energy drink of nine moves", -48, 0, 9, true, 0, 3, 0, false, 0},
+        {"colour machine facing left", -33, 0, 3, false, 0, 3, -90, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int cell = 20;
+        ModelBoard* board = LoadAndBuild(PlainLevel(BoardLine(
+            [&](int x) { return x == cell ? c.code : 1; }, nullptr,
+            [&](int x) { return x == cell ? c.cover : 0; }, [&](int x) { return x == cell ? c.param : 0; })));
+        engine::Node* piece = board->PieceAt(cell);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(board->FruitRecordOf(piece) != nullptr, c.record);
+        int layers = 0;
+        for (engine::Node* layer = piece->getChildByTag(22); layer; layer = layer->getChildByTag(22))
+            ++layers;
+        EXPECT_EQ(layers, c.layers);
+        EXPECT_EQ(board->m_Cubes[cell].m_iParam, c.paramAfter);
+        EXPECT_EQ(piece->getRotation(), c.rotation);
+        EXPECT_EQ(board->getChildByTag(600 + cell) != nullptr, c.louverLeft);
+        const auto hits = board->m_MonsterHits.find(cell);
+        EXPECT_EQ(hits == board->m_MonsterHits.end() ? 0 : hits->second, c.monsterHits);
+        EXPECT_EQ(board->m_iHasMonster, c.monsterHits > 0 ? 1 : 0);
+    }
+}
+
+TEST_F(BoardBuild, AnEnergyColourThatIsNotOnTheBoardTakesTheFirstLevelColour) {
+    struct Case {
+        const char* energy;
+        int colour, need;
+    } cases[] = {{"5,12", 3, 12}, {"2,16", 2, 16}, {"0,9", 3, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.energy);
+        // Colours in order of first appearance: 3 (columns 0-3), then 2.
+        LevelRecordText record = PlainLevel(BoardLine([](int x) { return CellColumn(x) < 4 ? 3 : 2; }));
+        record["NumOfEnergy"] = c.energy;
+        ModelBoard* board = LoadAndBuild(record);
+        EXPECT_EQ(board->m_iEnergyColor, c.colour);
+        EXPECT_EQ(board->m_iBeeEnergyNeed, c.need);
+        EXPECT_EQ(GlobalData::instance()->GetCurrentLevelData().m_iEnergyColor, c.colour);
+        EXPECT_EQ(GlobalData::instance()->GetCurrentLevelData().m_iEnergyNeed, c.need);
+    }
+}

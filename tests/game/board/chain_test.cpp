@@ -1,6 +1,7 @@
 // Chain input through touches: linking by colour and adjacency, backing up, loops and their
 // undo, the collapse to the first cell, crossbars and light rings.
 #include "board_model_env.h"
+#include "engine/services/audio_engine.h"
 
 namespace {
 
@@ -178,4 +179,159 @@ TEST_F(LinePreview, ALockedPiecesMarkNeverEntersTheLineState) {
     harness_.touchMove(board_->CellCentre(16));
     harness_.wait(0.05);
     EXPECT_EQ(board_->m_iLineState, -2);
+}
+
+TEST_F(LinePreview, BackingOverOneOfTwoMarksOfAKindKeepsTheOther) {
+    // Horizontal marks on 8 and 24 (param 5) in the colour-1 column.
+    ModelBoard* board = LoadAndBuild(PlainLevel(
+        BoardLine(StripeColour, nullptr, nullptr, [](int c) { return c == 8 || c == 24 ? 5 : 0; })));
+    StartPlay(board);
+    harness_.wait(0.6);
+    Trace({0, 8, 16, 24});
+    EXPECT_EQ(board->m_iLineState, 2) << "two marks of one kind fire a row and a column";
+    harness_.touchMove(board->CellCentre(16));
+    harness_.wait(0.05);
+    EXPECT_EQ(board->m_iLineState, 0) << "the mark left in the chain is a horizontal one";
+    EXPECT_EQ(board->m_iRowBlastCell[0], 16);
+    EXPECT_EQ(board->m_iColumnBlastCell[0], -1);
+    harness_.touchMove(board->CellCentre(0));
+    harness_.wait(0.1);
+    EXPECT_EQ(board->m_iLineState, -2) << "no mark left: the preview is cleared";
+    EXPECT_EQ(board->m_iRowBlastCell[0], -1);
+}
+
+// Colour balls join any colour and may start a chain; coconuts link only with coconuts.
+TEST_F(ChainInput, ColourBallsAndCoconuts) {
+    struct Case {
+        const char* what;
+        std::vector<int> path;
+        std::vector<int> chain;
+        int colour;
+    } cases[] = {
+        {"a colour ball starts a chain and the first fruit sets its colour", {0, 8, 16}, {0, 8, 16}, 1},
+        {"a coconut cannot follow a colour ball", {0, 1}, {0}, 0},
+        {"coconuts link with coconuts", {1, 2, 3}, {1, 2, 3}, 14},
+        {"a colour ball cannot join coconuts", {1, 0}, {1}, 14},
+        {"a colour ball joins a fruit chain", {8, 0}, {8, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelRecordText record = PlainLevel(BoardLine([](int x) {
+            return x == 0 ? ElementColorBall : (x >= 1 && x <= 3) ? ElementCoconut : StripeColour(x);
+        }));
+        ModelBoard* board = LoadAndBuild(record);
+        StartPlay(board);
+        harness_.wait(0.6);
+        Trace(c.path);
+        EXPECT_EQ(ChainCells(), c.chain);
+        EXPECT_EQ(board->m_iChainColor, c.colour);
+        Release(c.path.back());
+    }
+}
+
+TEST_F(ChainInput, NoLightRingsOnTheFirstLevel) {
+    GlobalData::instance()->setCurrentLevel(0);
+    Fresh();
+    Trace({0, 8, 16, 24, 32, 40, 48});
+    harness_.wait(0.2);
+    for (int cell : {0, 8, 16, 24, 32, 40, 48}) {
+        EXPECT_EQ(board_->PieceAt(cell)->getChildByTag(15), nullptr) << cell;
+        EXPECT_EQ(board_->PieceAt(cell)->getChildByTag(25), nullptr) << cell;
+    }
+}
+
+using Crossbars = BoardTest;
+
+// Bars lie on a cell's right edge (1) or bottom edge (2); a diagonal step is refused only where two
+// bars of one kind meet in a line at the corner it passes.
+TEST_F(Crossbars, StepsAcrossBarsAndThroughBarredCornersAreRefused) {
+    struct Case {
+        std::vector<std::pair<int, int>> covers;
+        int from, to;
+        bool refused;
+    } cases[] = {
+        {{{17, CoverCrossbar1}}, 17, 18, true},
+        {{{17, CoverCrossbar1}}, 18, 17, true},
+        {{{17, CoverCrossbar1}}, 17, 16, false},
+        {{{17, CoverCrossbar1}, {9, CoverCrossbar1}}, 17, 10, true},
+        {{{17, CoverCrossbar1}}, 17, 10, false},
+        {{{17, CoverCrossbar1}, {25, CoverCrossbar1}}, 17, 26, true},
+        {{{17, CoverCrossbar1}}, 17, 26, false},
+        {{{16, CoverCrossbar1}, {24, CoverCrossbar1}}, 17, 24, true},
+        {{{24, CoverCrossbar1}}, 17, 24, false},
+        {{{17, CoverCrossbar2}}, 17, 25, true},
+        {{{17, CoverCrossbar2}}, 25, 17, true},
+        {{{17, CoverCrossbar2}, {18, CoverCrossbar2}}, 17, 26, true},
+        {{{17, CoverCrossbar2}}, 17, 26, false},
+        {{{17, CoverCrossbar2}, {16, CoverCrossbar2}}, 17, 24, true},
+        {{{10, CoverCrossbar2}, {9, CoverCrossbar2}}, 17, 10, true},
+        {{{8, CoverCrossbar2}, {9, CoverCrossbar2}}, 17, 8, true},
+        {{{8, CoverCrossbar2}}, 17, 8, false},
+    };
+    ModelBoard* board = MakeBoard();
+    for (const Case& c : cases) {
+        for (CubeData& cube : board->m_Cubes) cube.m_iCover = CoverNone;
+        for (const auto& [cell, cover] : c.covers) board->m_Cubes[cell].m_iCover = cover;
+        EXPECT_EQ(board->CrossbarRefuses(c.from, c.to), c.refused) << c.from << " to " << c.to;
+    }
+}
+
+namespace {
+
+// Down column 0 and back up column 1: thirteen cells of colour 1.
+const std::vector<int> kThirteen = {0, 8, 16, 24, 32, 40, 48, 56, 64, 65, 57, 49, 41};
+
+}  // namespace
+
+TEST_F(ChainInput, TheStormMarkerGrowsWithTheCellsLinkedPastIt) {
+    struct Step {
+        int cell;
+        float scale;
+    } steps[] = {{57, 1.2f}, {49, 1.4f}, {41, 1.6f}, {33, 1.6f}, {41, 1.6f}, {49, 1.4f}, {64, 0.8f}};
+    Trace({0, 8, 16, 24, 32, 40, 48, 56, 64, 65});
+    harness_.wait(0.3);
+    ASSERT_NE(board_->m_pRedMarker, nullptr);
+    EXPECT_FLOAT_EQ(board_->m_pRedMarker->getScale(), 1.0f);
+    for (const Step& s : steps) {
+        harness_.touchMove(board_->CellCentre(s.cell));
+        harness_.wait(0.3);
+        ASSERT_NE(board_->m_pRedMarker, nullptr) << s.cell;
+        EXPECT_FLOAT_EQ(board_->m_pRedMarker->getScale(), s.scale) << "at cell " << s.cell;
+    }
+}
+
+TEST_F(ChainInput, TheThirteenthLinkPlaysTheFirstNoteAgain) {
+    GlobalData::instance()->SetSoundFlagOfGame(true);
+    const std::size_t before = engine::AudioEngine::instance().calls().size();
+    Trace(kThirteen);
+    std::vector<std::string> notes;
+    const auto& calls = engine::AudioEngine::instance().calls();
+    for (std::size_t k = before; k < calls.size(); ++k)
+        for (const engine::Value& v : calls[k])
+            if (v.asString().find("FruitSelect_") != std::string::npos) notes.push_back(v.asString());
+    ASSERT_EQ(notes.size(), kThirteen.size());
+    for (std::size_t k = 0; k < notes.size(); ++k)
+        EXPECT_EQ(notes[k], "Music/FruitSelect_" + std::to_string(k % 12) + ".mp3") << "link " << k + 1;
+}
+
+TEST_F(LinePreview, ACrossingSpecialStaysPreviewedWhileTheHeadMovesAlongItsRow) {
+    // A horizontal mark on 32 (colour 1) and a vertical one on 36 (colour 3), both in row 4.
+    ModelBoard* board = LoadAndBuild(PlainLevel(BoardLine(StripeColour, nullptr, nullptr, [](int c) {
+        return c == 32 ? 5 : c == 36 ? 6 : 0;
+    })));
+    StartPlay(board);
+    harness_.wait(0.6);
+    Trace({24, 32, 33});
+    harness_.wait(0.2);
+    EXPECT_NE(board->getChildByTag(700 + 36), nullptr);
+    EXPECT_NE(board->getChildByTag(700 + 4), nullptr) << "the vertical special's column is previewed";
+    EXPECT_NE(board->getChildByTag(700 + 68), nullptr);
+    harness_.touchMove(board->CellCentre(32));  // the head moves back along row 4
+    harness_.wait(0.25);
+    EXPECT_EQ(board->m_iRowBlastCell[0], 32);
+    EXPECT_NE(board->getChildByTag(700 + 4), nullptr) << "the row still reaches the vertical special";
+    EXPECT_NE(board->getChildByTag(700 + 68), nullptr);
+    bool listed = false;
+    for (int cell : board->m_iColumnBlastCell) listed = listed || cell == 36;
+    EXPECT_TRUE(listed);
 }

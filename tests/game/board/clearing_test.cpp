@@ -167,3 +167,98 @@ TEST_F(Clearing, ALineMarkFiresFromTheChainsLastCellAtTheRelease) {
     EXPECT_EQ(board->m_iRowBlastCell[0], -1);
     EXPECT_EQ(board->m_Cubes[16].m_iState, 0) << "the head went off with the row";
 }
+
+// A cleared coconut scores nothing and leaves its crack; the next clear of that cell collects it,
+// also when the piece cleared there is a coconut again, which then leaves a crack of its own.
+TEST_F(Clearing, ACoconutsCrackIsCollectedByTheNextClearOfItsCell) {
+    LevelRecordText record =
+        PlainLevel(BoardLine([](int c) { return CellColumn(c) == 0 ? 14 : StripeColour(c); }));
+    record["NumOfTarget"] = "11,5";
+    ModelBoard* board = Start(record);
+    const auto cracks = [board] {
+        int n = 0;
+        for (engine::Node* child : board->getChildren()) n += child->getTag() == 1864;
+        return n;
+    };
+    board->FruitCutedBow(board->PieceAt(64));
+    EXPECT_EQ(board->m_iScore, 0);
+    EXPECT_EQ(cracks(), 1);
+    harness_.wait(1.0);
+    EXPECT_EQ(board->m_iTargetLeft[0], 5) << "the crack waits for the next clear";
+
+    board->m_iRefillIdle = 0;
+    harness_.wait(1.5);
+    ASSERT_NE(board->PieceAt(64), nullptr);
+    ASSERT_EQ(board->LinkColorAt(64), 14) << "the coconut above fell in";
+    board->FruitCutedBow(board->PieceAt(64));
+    EXPECT_EQ(cracks(), 1) << "the earlier crack went, the new one stays";
+    harness_.wait(3.0);
+    EXPECT_EQ(board->m_iTargetLeft[0], 4);
+
+    board->m_iRefillIdle = 0;
+    harness_.wait(1.5);
+    board->FruitCutedBow(board->PieceAt(64));
+    harness_.wait(3.0);
+    EXPECT_EQ(board->m_iTargetLeft[0], 3);
+}
+
+TEST_F(Clearing, IceThatATargetCountsStaysWhileTheEndBonusSkipsTheTargets) {
+    struct Case {
+        const char* targets;
+        bool iceLeft;
+    } cases[] = {{"20,3", true}, {"1,30", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targets);
+        LevelRecordText record =
+            PlainLevel(BoardLine(StripeColour, [](int x) { return x == 40 ? GroundIce : 0; }));
+        record["NumOfTarget"] = c.targets;
+        ModelBoard* board = Start(record);
+        board->m_iBlastTime = 1;
+        board->FruitCutedBow(board->PieceAt(40));
+        EXPECT_EQ(board->getChildByTag(840) != nullptr, c.iceLeft);
+        board->m_iBlastTime = 0;
+    }
+}
+
+TEST_F(Clearing, TheTurnEndWaitsForTheLastCellOfTheChain) {
+    struct Case {
+        std::vector<int> chain;
+        double delay;
+    } cases[] = {
+        {{0, 8, 16}, 0.36},
+        {{0, 8, 16, 24, 32}, 0.60},
+        {{0, 8, 16, 24, 32, 40, 48, 56, 64}, 1.08},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chain.size());
+        ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+        Chain(c.chain);
+        harness_.wait(c.delay - 0.05);
+        EXPECT_TRUE(TurnEndPending(board));
+        harness_.wait(0.1);
+        EXPECT_FALSE(TurnEndPending(board));
+    }
+}
+
+TEST_F(Clearing, LightRingsLeaveFairiesWhileFlyerTagsAreFree) {
+    struct Case {
+        int ringTag, taken;
+        bool flyer;
+    } cases[] = {{15, 0, true}, {15, 7, true}, {15, 8, false}, {25, 8, false}, {25, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ring " << c.ringTag << " with " << c.taken << " tags taken");
+        ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+        const int base = c.ringTag == 15 ? 1100 : 1200;
+        for (int k = 0; k < c.taken; ++k) {
+            engine::Node* waiting = engine::Node::create();
+            board->addChild(waiting, 3, base + k);
+        }
+        board->AddLightOnFruit(64, c.ringTag);
+        ASSERT_NE(board->PieceAt(64)->getChildByTag(c.ringTag), nullptr);
+        board->FruitCutedBow(board->PieceAt(64));
+        EXPECT_EQ(board->m_iFairyWaiting, c.flyer ? 1 : 0);
+        if (c.flyer) {
+            EXPECT_NE(board->getChildByTag(base + c.taken), nullptr);
+        }
+    }
+}

@@ -200,3 +200,40 @@ TEST_F(LevelLoading, AMissingListAndAShortChallengeListAreRefused) {
     EXPECT_FALSE(board->LoadLevel());  // no entry 50 to replay from
     EXPECT_TRUE(Logged("LevelOfChallengeGuanKa.plist"));
 }
+
+TEST_F(LevelLoading, OnlyNormalLevelsAdjustTheirMovesAndShowTutorials) {
+    struct Case {
+        int mode, index, moves;
+        int tips;
+    } cases[] = {{ModeNormal, 9, 23, 1}, {ModeChallenge, 9, 20, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        LevelRecordText record = PlainLevel(kStripes);
+        record["Tips"] = "0,8,16";
+        WriteNormalList(record);
+        WriteLevelList(root_ / "ChallengeLevel/LevelOfChallengeGuanKa.plist", 12, record);
+        GlobalData* data = GlobalData::instance();
+        data->SetModeOfGame(c.mode);
+        data->setCurrentLevel(c.index);
+        data->SetLevelOfCurrent(c.index + 1);
+        data->SetContinueWin(2);  // a streak of 2 gives a normal level 3 more moves
+        ModelBoard* board = MakeBoard();
+        board->ReadLevelFacts();
+        ASSERT_TRUE(board->LoadLevel());
+        EXPECT_EQ(board->m_iMovesLeft, c.moves);
+        EXPECT_EQ(board->m_iTipStepsTotal, c.tips);
+    }
+}
+
+TEST_F(LevelLoading, TheDynamicDifficultyLeavesALevelWithoutBombsWithout) {
+    LevelRecordText record = PlainLevel(kStripes);
+    record["Bomb"] = "-1";
+    record["Difficult"] = "1";
+    WriteNormalList(record);
+    GlobalData::instance()->setDynamicDifficult(12);
+    ModelBoard* board = MakeBoard();
+    board->ReadLevelFacts();
+    ASSERT_TRUE(board->LoadLevel());
+    EXPECT_EQ(board->m_iDifficultyLevel, 5);
+    EXPECT_EQ(board->m_LevelData.m_iBomb, -1);
+}

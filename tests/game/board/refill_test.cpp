@@ -94,6 +94,7 @@ TEST_F(Refill, WithSpawnersOnlyTheirColumnsMakeNewPieces) {
     EXPECT_EQ(board->m_Cubes[9].m_iState, 1) << "the spawner's column refills";
     EXPECT_EQ(board->m_Cubes[1].m_iState, 1);
     EXPECT_EQ(board->m_Cubes[0].m_iState, 0) << "column 0 has no spawner: its top stays empty";
+    EXPECT_EQ(board->m_iRefillIdle, 1) << "a column that nothing can fill lets the refill rest";
     ExpectModelConsistent();
 }
 
@@ -218,4 +219,52 @@ TEST_F(Refill, ManyTurnsKeepTheModelWhole) {
         if (HasFailure()) break;
     }
     EXPECT_GE(turns, 5);
+}
+
+TEST_F(Refill, FruitsFallPastFishbowlsAndFruitTrees) {
+    for (int code : {ElementFishbowl, ElementFruitTree}) {
+        SCOPED_TRACE(code);
+        ModelBoard* board =
+            Start(PlainLevel(BoardLine([code](int c) { return c == 32 ? code : StripeColour(c); })));
+        engine::Node* above = board->PieceAt(24);
+        engine::Node* standing = board->PieceAt(32);
+        ClearCells(board, {40});
+        harness_.wait(2.0);
+        EXPECT_EQ(board->PieceAt(40), above) << "the fruit above fell past";
+        EXPECT_EQ(board->PieceAt(32), standing);
+        EXPECT_TRUE(Full(board));
+    }
+}
+
+TEST_F(Refill, AnEmptyPortalEntranceIsFilledFirstAndPassesItsPieceOn) {
+    // Portal 1: entrance in the top cell 3, exit in cell 21 (column 5).
+    ModelBoard* board =
+        Start(PlainLevel(BoardLine(StripeColour, [](int c) { return c == 3    ? 21
+                                                                    : c == 21 ? 41
+                                                                              : 0; })));
+    ClearCells(board, {3, 21});
+    harness_.wait(0.25);
+    EXPECT_EQ(board->m_Cubes[3].m_iState, 1) << "the entrance takes the new piece";
+    EXPECT_EQ(board->m_Cubes[21].m_iState, 0);
+    engine::Node* entering = board->PieceAt(3);
+    harness_.wait(3.0);
+    EXPECT_TRUE(Full(board));
+    EXPECT_EQ(board->PieceAt(21), entering) << "... and passes it on to the exit";
+    ExpectModelConsistent();
+}
+
+TEST_F(Refill, ALockedKeyCarrierOnAGateIsDeliveredOnlyOnceTheLockIsGone) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(
+        [](int c) { return c == 64 ? ElementKeyCarrier : StripeColour(c); },
+        [](int c) { return c == 64 ? GroundKeyGate : 0; }, nullptr, [](int c) { return c == 64 ? 1 : 0; })));
+    engine::Node* carrier = board->PieceAt(64);
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(carrier->getChildByTag(300), nullptr);
+    board->TheKeyIsDown(64);
+    EXPECT_EQ(board->m_Cubes[64].m_iType, ElementKeyCarrier);
+    EXPECT_EQ(board->PieceAt(64), carrier);
+    board->FruitCutedBow(carrier);  // breaks the lock, then the carrier checks its gate
+    EXPECT_EQ(board->m_Cubes[64].m_iState, 0);
+    EXPECT_EQ(board->PieceAt(64), nullptr);
+    EXPECT_EQ(board->m_iQuestTally[MissionQuestMedal], 1);
 }
