@@ -190,7 +190,7 @@ public:
     void BlastsFollowHead();
     bool CrossbarRefuses(int from, int to) const;
     // An armature played once at a board point and removed when its movement completes.
-    engine::Node* PlayOnceAt(const std::string& armature, engine::Vec2 at, int z, int tag, int movement);
+    engine::Armature* PlayOnceAt(const std::string& armature, engine::Vec2 at, int z, int tag, int movement);
     engine::Vec2 m_TouchPoint;
     std::array<int, kBoardCells> m_iChainCell = FilledCells<kBoardCells>(-1);
     int m_iChainLength = 0;

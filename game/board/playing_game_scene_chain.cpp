@@ -200,7 +200,8 @@ void PlayingGameScene::StormSweepPiece(Node* piece, int cell, int code) {
     FruitCutedBow(piece);
 }
 
-Node* PlayingGameScene::PlayOnceAt(const std::string& armatureName, Vec2 at, int z, int tag, int movement) {
+Armature* PlayingGameScene::PlayOnceAt(const std::string& armatureName, Vec2 at, int z, int tag,
+                                       int movement) {
     Armature* armature = Armature::create(armatureName);
     if (!armature) return nullptr;
     armature->setPosition(at);

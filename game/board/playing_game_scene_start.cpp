@@ -36,21 +36,6 @@ constexpr int kLockChild = 300;
 constexpr int kWrapperChild = 12;
 constexpr int kBombNumberChild = 200;
 
-// Plays an armature once at a point of `parent` and lets it remove itself at its end.
-Armature* PlayOnce(Node* parent, const char* name, const Vec2& at, int z, int movement,
-                   int tag = Node::INVALID_TAG) {
-    Armature* armature = Armature::create(name);
-    if (!armature) return nullptr;
-    armature->setPosition(at);
-    parent->addChild(armature, z, tag);
-    armature->getAnimation()->setMovementEventCallFunc(
-        [](Armature* a, MovementEventType type, const std::string&) {
-            if (type == COMPLETE) a->removeFromParentAndCleanup(true);
-        });
-    armature->getAnimation()->playWithIndex(movement);
-    return armature;
-}
-
 float Clamp(float value, float low, float high) {
     return std::max(low, std::min(high, value));
 }
@@ -191,7 +176,8 @@ void PlayingGameScene::StartRewardFlyer(const char* picture, int tagBase, float 
 }
 
 void PlayingGameScene::RewardsAmatureRemove(float) {
-    PlayOnce(this, "OpenningBooster_Effect", Vec2(m_VisibleSize.width / 2, m_VisibleSize.height / 2), 2, 0);
+    PlayOnceAt("OpenningBooster_Effect", Vec2(m_VisibleSize.width / 2, m_VisibleSize.height / 2), 2,
+               Node::INVALID_TAG, 0);
 }
 
 void PlayingGameScene::BeginStartTipsShow(float) {
@@ -272,7 +258,7 @@ void PlayingGameScene::ContinueWinCreateFruit(Sprite* picture, int kind, int ind
 void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
     if (!flyer) return;
     const int tag = flyer->getTag();
-    PlayOnce(this, "Moves_Arrow", flyer->getPosition(), 2, 1);
+    PlayOnceAt("Moves_Arrow", flyer->getPosition(), 2, Node::INVALID_TAG, 1);
     // A column-mark flyer is kept for its landing, which removes it or sends it on to another
     // fruit; every other flyer goes now (it stays alive until this call-back returns).
     const bool columnMark = tag >= kColumnMarkFlyer && tag < kColumnMarkFlyer + kBoardCells;
@@ -285,14 +271,14 @@ void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
         if (Sprite* piece = dynamic_cast<Sprite*>(PieceAt(cell))) {
             if (piece->getChildByTag(kLockChild)) {
                 piece->removeChildByTag(kLockChild);
-                PlayOnce(this, "LockAnimation", piece->getPosition(), 1, 0, cell + kHitEffectTag);
+                PlayOnceAt("LockAnimation", piece->getPosition(), 1, cell + kHitEffectTag, 0);
                 ++m_iQuestTally[MissionQuestFrame];
             }
             piece->removeChildByTag(kBombNumberChild);
             m_iBombCount[cell] = -1;
             if (piece->getChildByTag(kWrapperChild)) {
                 piece->removeChildByTag(kWrapperChild);
-                PlayOnce(this, "CaneSpieceAnimation", piece->getPosition(), 1, 0);
+                PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, Node::INVALID_TAG, 0);
             }
             piece->setSpriteFrame("QV_EmptyCube.png");
             piece->removeChildByTag(kWrapperChild);
@@ -328,7 +314,7 @@ void PlayingGameScene::LoadBeePosition(int cell) {
         if (!IsBoardCell(cell)) return;
         Sprite* piece = dynamic_cast<Sprite*>(PieceAt(cell));
         if (!piece) return;
-        if (Armature* energy = PlayOnce(this, "BeeEnergy", piece->getPosition(), 2, 3))
+        if (Armature* energy = PlayOnceAt("BeeEnergy", piece->getPosition(), 2, Node::INVALID_TAG, 3))
             energy->setScale(0.6f);
         const int type = m_Cubes[cell].m_iType;
         if (type >= ElementPaintedEgg && type <= 69 && m_vGenerate.size() == 2) return;
@@ -498,14 +484,14 @@ void PlayingGameScene::HightLightFlyDot(Node* flyer) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
         if (piece->getChildByTag(kLockChild)) {
             piece->removeChildByTag(kLockChild);
-            PlayOnce(this, "LockAnimation", piece->getPosition(), 1, 0, kHitEffectTag + piece->getTag());
+            PlayOnceAt("LockAnimation", piece->getPosition(), 1, kHitEffectTag + piece->getTag(), 0);
             ++m_iQuestTally[MissionQuestFrame];
         }
         if (piece->getChildByTag(kWrapperChild)) {
             piece->removeChildByTag(kWrapperChild);
-            PlayOnce(this, "CaneSpieceAnimation", piece->getPosition(), 1, 0);
+            PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, Node::INVALID_TAG, 0);
         }
-        PlayOnce(this, "Moves_Arrow", piece->getPosition(), 2, 1);
+        PlayOnceAt("Moves_Arrow", piece->getPosition(), 2, Node::INVALID_TAG, 1);
         const int markTag = row ? 0 : 1;
         if (!piece->getChildByTag(markTag)) {
             piece->setLocalZOrder(0);

@@ -36,19 +36,6 @@ constexpr int kHintPulseTag = 22;
 constexpr int kHintHandTag = 1388;
 constexpr int kOverlayStencilTag = 666;
 
-Armature* PlayOnce(Node* parent, const char* name, const Vec2& at, int z, int movement) {
-    Armature* armature = Armature::create(name);
-    if (!armature) return nullptr;
-    armature->setPosition(at);
-    parent->addChild(armature, z);
-    armature->getAnimation()->setMovementEventCallFunc(
-        [](Armature* a, MovementEventType type, const std::string&) {
-            if (type == COMPLETE) a->removeFromParentAndCleanup(true);
-        });
-    armature->getAnimation()->playWithIndex(movement);
-    return armature;
-}
-
 ActionInterval* SplineBetween(float duration, const Vec2& from, const Vec2& to, float tension) {
     PointArray* points = PointArray::create(2);
     points->addControlPoint(from);
@@ -313,7 +300,7 @@ void PlayingGameScene::UpdateLimitMove(int delta) {
 void PlayingGameScene::MoveUpdate(Node* node) {
     if (!node) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
-    PlayOnce(this, "Moves_Arrow", node->getPosition(), 2, 1);
+    PlayOnceAt("Moves_Arrow", node->getPosition(), 2, Node::INVALID_TAG, 1);
     const int moves = node->getTag() - kMovesBadgeBase;
     UpdateLimitMove(moves);
     node->removeFromParentAndCleanup(true);
@@ -460,7 +447,8 @@ void PlayingGameScene::ContinueGameStart(int moves) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/Cool.mp3");
     if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
     m_pDarkOverlay = nullptr;
-    PlayOnce(this, "dh_ziti", Vec2(m_VisibleSize.width / 2, static_cast<float>(m_iFitY + 510)), 4, 1);
+    PlayOnceAt("dh_ziti", Vec2(m_VisibleSize.width / 2, static_cast<float>(m_iFitY + 510)), 4,
+               Node::INVALID_TAG, 1);
     m_iOutOfMovesGrace = 0;
 
     // From the third continue on the offer's moves give way to a fixed 8; the gifts of the higher
