@@ -25,7 +25,6 @@ using namespace engine;
 namespace {
 
 constexpr int kBackgroundTag = 99;
-constexpr int kTargetIconTagBase = 300;
 constexpr int kBadgeTag = 22;
 
 struct BoosterButton {

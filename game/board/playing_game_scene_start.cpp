@@ -25,7 +25,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kTargetIconTagBase = 300;
 constexpr int kRowMarkFlyer = 1100;
 constexpr int kColumnMarkFlyer = 1200;
 constexpr int kColorBallFlyer = 1300;
@@ -34,7 +33,6 @@ constexpr int kMakerFlyer = 1500;
 constexpr int kBeeFlyer = 1600;
 constexpr int kLockChild = 300;
 constexpr int kWrapperChild = 12;
-constexpr int kBombNumberChild = 200;
 
 float Clamp(float value, float low, float high) {
     return std::max(low, std::min(high, value));

@@ -27,8 +27,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kTargetIconTagBase = 300;
-constexpr int kBombNumberChild = 200;
 constexpr int kMovesRingTag = 22;
 constexpr int kMovesBadgeBase = 1500;
 constexpr int kFruitFlightTag = 29;
