@@ -23,6 +23,7 @@
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/loading_transform_layer.h"
+#include "game/shell/music_play_manager.h"
 #include "game/shell/preload_assets.h"
 
 using engine::CommandResult;
@@ -254,6 +255,8 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
         PreloadGameAssets();
         PreloadMapArmatures();
     }
+    // As a level button does: the map's music stops so that the loading scene starts the game's.
+    if (data->GetBacakMusicFlagOfGame()) MusicPlayManager::instance()->StopCurrentBgMusic(true);
     data->SetModeOfGame(mode);
     data->setCurrentLevel(index);
     data->setHardLevel(hard);
@@ -264,7 +267,7 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
         if (error) *error = "the loading scene could not be made";
         return false;
     }
-    engine::Director::getInstance()->replaceScene(loading);
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, loading));
     harness.step(1);
     return true;
 }
