@@ -19,6 +19,7 @@
 #include "game/level_dialogs/target_icon.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
+#include "game/shell/screen_layout.h"
 
 using namespace engine;
 
@@ -41,17 +42,6 @@ constexpr BoosterButton kBoosterButtons[3] = {
     {"Booster_Rainbow_1.png", "Booster_Rainbow_1.png", "Booster_Rainbow_0.png", 240, 18, 19},
     {"Booster_Reorder_1.png", "Booster_Reorder_1.png", "Booster_Reorder_0.png", 340, 26, 27},
 };
-
-// A full-screen picture is stretched along one axis only.
-void StretchToVisible(Node* background, const Size& visible) {
-    const Size& size = background->getContentSize();
-    if (size.width <= 0 || size.height <= 0) return;
-    if (visible.height > size.height) {
-        background->setScaleY(visible.height / size.height);
-    } else if (visible.width > size.width) {
-        background->setScaleX(visible.width / size.width);
-    }
-}
 
 }  // namespace
 
@@ -93,7 +83,7 @@ void PlayingGameScene::InitBackground() {
             }
         }
     }
-    StretchToVisible(background, m_VisibleSize);
+    ScaleToCover(background, m_VisibleSize);
 }
 
 void PlayingGameScene::Init_LevelTarget_Positon() {

@@ -21,6 +21,7 @@
 #include "game/shell/loading_transform_layer.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/preload_assets.h"
+#include "game/shell/screen_layout.h"
 
 using namespace engine;
 
@@ -30,15 +31,6 @@ constexpr int kMenuTag = 7;
 constexpr int kPlayItemTag = 1;
 constexpr int kAccountPanelTag = 800;
 
-// Scales a full-screen armature along one axis so that it covers the visible area.
-void ScaleToCover(Node* node, const Size& visible) {
-    const Size& size = node->getContentSize();
-    if (size.height > 0 && visible.height / size.height > 1) {
-        node->setScaleY(visible.height / size.height);
-    } else if (size.width > 0 && visible.width / size.width > 1) {
-        node->setScaleX(visible.width / size.width);
-    }
-}
 }  // namespace
 
 extern "C" void Java_com_ZaziVizize_onGameCall() {}
@@ -108,9 +100,13 @@ bool EntryGameLayer::init() {
     return true;
 }
 
-void EntryGameLayer::onEnter() { Layer::onEnter(); }
+void EntryGameLayer::onEnter() {
+    Layer::onEnter();
+}
 
-void EntryGameLayer::onExit() { Layer::onExit(); }
+void EntryGameLayer::onExit() {
+    Layer::onExit();
+}
 
 void EntryGameLayer::LoadDataBegin1(float) {
     GlobalData* data = GlobalData::instance();
@@ -130,7 +126,9 @@ void EntryGameLayer::LoadDataBegin2(float) {
     PelmoraJava::SetShowSplash(1);
 }
 
-void EntryGameLayer::LoadDataBegin3(float) { PreloadMapArmatures(); }
+void EntryGameLayer::LoadDataBegin3(float) {
+    PreloadMapArmatures();
+}
 
 void EntryGameLayer::StartNextScene(float) {
     removeChildByTag(kFlyingGirlTag);
@@ -156,10 +154,10 @@ void EntryGameLayer::StartNextScene(float) {
         m_pPlayButton->setTag(kPlayItemTag);
         m_pPlayButton->runAction(Sequence::create(ScaleTo::create(0.25f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
     }
-    if (MenuItem* del = add(MenuItemImage::create("DeleteAccount/DeleteAccount_1.png",
-                                                  "DeleteAccount/DeleteAccount_0.png",
-                                                  [this](Ref* s) { DeleteAccountCallFor(s); }),
-                            Vec2(fx + 430, fy + 760))) {
+    if (MenuItem* del = add(
+            MenuItemImage::create("DeleteAccount/DeleteAccount_1.png", "DeleteAccount/DeleteAccount_0.png",
+                                  [this](Ref* s) { DeleteAccountCallFor(s); }),
+            Vec2(fx + 430, fy + 760))) {
         del->runAction(ScaleTo::create(0.25f, 0.9f));
     }
     if (MenuItem* social = add(MenuItemImage::create("Main_FbBtn_1.png", "Main_FbBtn_2.png",
@@ -167,10 +165,10 @@ void EntryGameLayer::StartNextScene(float) {
                                Vec2(fx + 400, playRow))) {
         social->runAction(ScaleTo::create(0.25f, 0.9f));
     }
-    if (MenuItem* account = add(MenuItemImage::create("SignLayer/QV_Main_Signin0.png",
-                                                      "SignLayer/QV_Main_Signin1.png",
-                                                      [this](Ref* s) { ChenJiuCallFor(s); }),
-                                Vec2(w / 2 - 160, playRow))) {
+    if (MenuItem* account =
+            add(MenuItemImage::create("SignLayer/QV_Main_Signin0.png", "SignLayer/QV_Main_Signin1.png",
+                                      [this](Ref* s) { ChenJiuCallFor(s); }),
+                Vec2(w / 2 - 160, playRow))) {
         account->setScale(0.8f);
     }
     if (MenuItem* privacy = add(MenuItemImage::create("PrivacyPolicy.png", "PrivacyPolicy.png",
@@ -187,10 +185,9 @@ void EntryGameLayer::StartNextScene(float) {
 
 void EntryGameLayer::StartActionSchedule(float) {
     if (!m_pPlayButton) return;
-    m_pPlayButton->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.18f, 1.16f, 0.84f), ScaleTo::create(0.1f, 1.0f, 1.0f),
-                         ScaleTo::create(0.1f, 0.9f, 1.1f), ScaleTo::create(0.14f, 1.0f, 1.0f),
-                         DelayTime::create(2.0f))));
+    m_pPlayButton->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(0.18f, 1.16f, 0.84f), ScaleTo::create(0.1f, 1.0f, 1.0f),
+        ScaleTo::create(0.1f, 0.9f, 1.1f), ScaleTo::create(0.14f, 1.0f, 1.0f), DelayTime::create(2.0f))));
 }
 
 void EntryGameLayer::MenuItemCallBack(Ref*) {

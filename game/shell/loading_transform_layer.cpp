@@ -14,6 +14,7 @@
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
+#include "game/shell/screen_layout.h"
 
 using namespace engine;
 
@@ -36,12 +37,7 @@ bool LoadingTransformLayer::init() {
     if (hard == 1 || hard == 2) background = formatName64("Loading_Bg_%d.jpg", hard + 1);
     if (Sprite* bg = Sprite::create(background)) {
         bg->setPosition(w / 2, h / 2);
-        const Size& size = bg->getContentSize();
-        if (size.height > 0 && h / size.height > 1) {
-            bg->setScaleY(h / size.height);
-        } else if (size.width > 0 && w / size.width > 1) {
-            bg->setScaleX(w / size.width);
-        }
+        ScaleToCover(bg, visible);
         addChild(bg, 0);
     }
 
