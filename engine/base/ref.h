@@ -5,6 +5,7 @@
 // reference to the autorelease pool, which the director drains at the end of every frame, so an
 // object nobody retained during the frame is freed then.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -22,11 +23,16 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
 
+    // The flag that weak handles share with this object; it turns false when the object dies.
+    // Made on first use, so objects that nobody watches pay one null pointer.
+    std::shared_ptr<const bool> lifeFlag();
+
 protected:
     Ref() = default;
 
 private:
     unsigned refCount_ = 1;
+    std::shared_ptr<bool> alive_;
 };
 
 // Objects whose release is deferred to the end of the frame.
@@ -69,6 +75,37 @@ public:
 
 private:
     T* p_ = nullptr;
+};
+
+// Non-owning handle to an object that someone else owns (a node in the scene tree, a dialog's
+// opener): it never keeps the object alive and reads as null once the object has been freed,
+// so a pointer kept across frames cannot dangle. Use RefPtr where the object must stay alive.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(T* p) { reset(p); }  // NOLINT(google-explicit-constructor)
+    WeakRef& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
+    void reset(T* p = nullptr) {
+        p_ = p;
+        if (p) {
+            flag_ = static_cast<Ref*>(p)->lifeFlag();
+        } else {
+            flag_.reset();
+        }
+    }
+    // The object while it lives, else null.
+    T* get() const { return flag_ && *flag_ ? p_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }  // NOLINT(google-explicit-constructor)
+
+private:
+    T* p_ = nullptr;
+    std::shared_ptr<const bool> flag_;
 };
 
 }  // namespace engine

@@ -227,4 +227,8 @@ private:
     bool transitionFinished_ = false;
 };
 
+// A node that someone else owns (the scene tree), held without keeping it alive.
+template <class T = Node>
+using NodeHandle = WeakRef<T>;
+
 }  // namespace engine

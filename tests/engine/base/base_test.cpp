@@ -65,6 +65,25 @@ TEST(Ref, PoolReleasesAtDrain) {
     EXPECT_EQ(Counted::alive, 0);
 }
 
+TEST(WeakRef, ReadsNullOnceTheObjectIsFreedAndNeverKeepsItAlive) {
+    auto* c = new Counted;
+    WeakRef<Counted> weak(c);
+    WeakRef<Counted> copy = weak;
+    EXPECT_EQ(weak.get(), c);
+    EXPECT_EQ(c->getReferenceCount(), 1u);
+    c->release();
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_FALSE(copy);
+    WeakRef<Counted> none;
+    EXPECT_EQ(none.get(), nullptr);
+    auto* d = new Counted;
+    copy = d;  // a handle can be pointed at another object
+    EXPECT_EQ(copy.get(), d);
+    d->release();
+    EXPECT_EQ(copy.get(), nullptr);
+}
+
 namespace {
 std::vector<std::string> g_serviceRuns;
 void pollA() {
