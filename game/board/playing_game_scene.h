@@ -13,6 +13,7 @@
 #include "engine/base/value.h"
 #include "engine/scene/layer.h"
 #include "game/board/board_codes.h"
+#include "game/board/board_dialog_calls.h"
 #include "game/board/cube_data.h"
 #include "game/board/fruit_data.h"
 #include "game/shell/game_constants.h"
@@ -30,7 +31,7 @@ class Sprite;
 class Touch;
 }
 
-class PlayingGameScene : public engine::Layer {
+class PlayingGameScene : public engine::Layer, public BoardDialogCalls {
 public:
     // A scene with a new board layer at z -1, tag 88.
     static engine::Scene* scene();
@@ -141,7 +142,7 @@ public:
     engine::Vec2 CellCentre(int cell) const;
 
     // --- Building the board
-    void InitFruitPostion();
+    void InitFruitPostion() override;
     // Picture helpers shared by the build, the refill and the clears.
     static engine::Sprite* MakeBoardSprite(const std::string& name, bool frame);
     void AddBombNumber(engine::Node* piece, int cell, int n, int z);
@@ -305,8 +306,8 @@ public:
     void Init_LevelTarget_Positon();
     void ProgressLongWay(engine::Node* panel, engine::Vec2 position);
     void PlayPause(engine::Ref* sender);
-    void PlayPauseShowQuit();
-    void ContinuePlayGame();
+    void PlayPauseShowQuit() override;
+    void ContinuePlayGame() override;
     void RemoveItself(engine::Node* node);
     void ArmatureRemoveItself(engine::Armature* armature, engine::MovementEventType type,
                               const std::string& name);
@@ -318,7 +319,7 @@ public:
     // The three booster buttons (their in-play use comes with the boosters).
     void ToolSpecialCall(engine::Ref* sender);
     // Reloads the three booster counts and redraws their badges and HUD counts.
-    void ToolFreshNumCall();
+    void ToolFreshNumCall() override;
     // The icon of a target kind as the board shows it (null for a kind without one).
     static engine::Sprite* CreateBoardTargetIcon(int kind);
     // Where target slot k of T stands on a top panel at (panelX, panelY) of width panelWidth.
@@ -356,10 +357,10 @@ public:
     engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
 
     // --- Start of play and level-start rewards
-    void ShowTargetLayer(float dt);
-    void TargetShowOut();
+    void ShowTargetLayer(float dt) override;
+    void TargetShowOut() override;
     void StartMonsterStartSound(float dt);
-    void StartPlayGame();
+    void StartPlayGame() override;
     void BeginStartTipsShow(float dt);
     void ContinueWinReward(float dt);
     void RewardsAmatureRemove(float dt);
@@ -408,9 +409,9 @@ public:
     // continue ladder, the dark overlay's windows and the end bonus come later.
     void LevelFaileShow(float dt = 0);
     void MovesZeroToOver(float dt);
-    void ContinueGameStart(int moves);
+    void ContinueGameStart(int moves) override;
     void RelifeLayerCallBack(int type);
-    void LevelFailShow(float dt = 0);
+    void LevelFailShow(float dt = 0) override;
     void RelifeMoveUpdate(int moves, engine::Vec2 point, float delay);
     // Stops the booster buttons' hint pulse and removes the hint hand.
     void StopToolHint();
