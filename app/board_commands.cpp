@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/assets/plist.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
@@ -22,9 +21,9 @@
 #include "game/level_boards/complete_game_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
-#include "game/shell/loading_transform_layer.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/preload_assets.h"
+#include "game/shell/routes.h"
 
 using engine::CommandResult;
 using engine::Harness;
@@ -228,25 +227,9 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !text.empty() && end == text.c_str() + text.size() && out >= 0 && out <= 10;
 }
 
-// Starts a level as a level button does: level, mode, the record's hard level, window type
-// "entering a level", then the loading scene. The level is unlocked first when it is beyond the
-// newest one, so that any level can be played from the host.
+// Starts a level as a level button does, with the record's hard level. The level is unlocked
+// first when it is beyond the newest one, so that any level can be played from the host.
 bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
-    const char* file =
-        mode == ModeChallenge ? "ChallengeLevel/LevelOfChallengeGuanKa.plist" : "LevelOfGuanKaList.plist";
-    std::shared_ptr<const engine::ValueMap> root = engine::readPlistDictionaryShared(file);
-    int hard = 0;
-    auto it = root->find("LevelDataList");
-    if (it != root->end() && it->second.getType() == engine::Value::Type::VECTOR) {
-        const engine::ValueVector& list = it->second.asValueVector();
-        const int j = PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list.size()));
-        if (j >= 0 && list[static_cast<std::size_t>(j)].getType() == engine::Value::Type::VECTOR &&
-            !list[static_cast<std::size_t>(j)].asValueVector().empty()) {
-            const engine::Value& record = list[static_cast<std::size_t>(j)].asValueVector()[0];
-            if (record.getType() == engine::Value::Type::MAP)
-                hard = engine::valueAt(record.asValueMap(), "HardLevel").asInt();
-        }
-    }
     GlobalData* data = GlobalData::instance();
     // A level button is reached only after the cold start has loaded the saved state and
     // registered the armatures; a script that starts a level at once gets that loading first.
@@ -255,19 +238,11 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
         PreloadGameAssets();
         PreloadMapArmatures();
     }
-    // As a level button does: the map's music stops so that the loading scene starts the game's.
-    if (data->GetBacakMusicFlagOfGame()) MusicPlayManager::instance()->StopCurrentBgMusic(true);
-    data->SetModeOfGame(mode);
-    data->setCurrentLevel(index);
-    data->setHardLevel(hard);
     if (mode == ModeNormal && data->GetLevelOfCurrent() < index + 1) data->SetLevelOfCurrent(index + 1);
-    data->setWindowType(WindowTypeEnterLevel);
-    engine::Scene* loading = LoadingTransformLayer::scene();
-    if (!loading) {
+    if (!Routes::StartLevel(LevelStart{mode, index, Routes::HardLevelOf(mode, index)})) {
         if (error) *error = "the loading scene could not be made";
         return false;
     }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, loading));
     harness.step(1);
     return true;
 }

@@ -118,9 +118,8 @@ bool PlayingGameScene::init() {
         m_iGameMode == ModeNormal) {
         data->SetLevelCountResult(LevelCountLevelId, m_iCurrentLevel + 1);
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::ShowTargetLayer), 0.5f);
-    } else if (BeginLevelLayer* begin = BeginLevelLayer::create()) {
-        begin->setPosition(0, 0);
-        addChild(begin, 3, DialogTag);
+    } else if (BeginLevelLayer* begin = BeginLevelLayer::create(this)) {
+        begin->OpenOn(this, 3, DialogTag);
     }
 
     setTouchEnabled(false);

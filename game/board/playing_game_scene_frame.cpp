@@ -310,17 +310,11 @@ void PlayingGameScene::PlayPause(Ref*) {
     GlobalData* data = GlobalData::instance();
     for (int k = 0; k < m_LevelData.m_iTargetCount && k < 3; ++k) data->setTargetNumArr(k, m_iTargetLeft[k]);
     data->SetRewardNum(LevelPoints());
-    if (PausePlayLayer* pause = PausePlayLayer::create()) {
-        pause->setPosition(0, 0);
-        addChild(pause, 5, DialogTag);
-    }
+    if (PausePlayLayer* pause = PausePlayLayer::create(this)) pause->OpenOn(this, 5, DialogTag);
 }
 
 void PlayingGameScene::PlayPauseShowQuit() {
-    if (QuitLevelLayer* quit = QuitLevelLayer::create()) {
-        quit->setPosition(0, 0);
-        addChild(quit, 5, DialogTag);
-    }
+    if (QuitLevelLayer* quit = QuitLevelLayer::create(this)) quit->OpenOn(this, 5, DialogTag);
 }
 
 void PlayingGameScene::ContinuePlayGame() {

@@ -41,7 +41,7 @@ float Clamp(float value, float low, float high) {
 }  // namespace
 
 void PlayingGameScene::ShowTargetLayer(float) {
-    TargetShowLayer* panel = TargetShowLayer::create();
+    TargetShowLayer* panel = TargetShowLayer::create(this);
     if (!panel) {
         log("board: the target panel of level %d could not be made; play starts without it",
             m_iCurrentLevel + 1);
@@ -50,9 +50,8 @@ void PlayingGameScene::ShowTargetLayer(float) {
         StartPlayGame();
         return;
     }
-    panel->setPosition(-m_VisibleSize.width, 0);
-    addChild(panel, 3, DialogTag);
-    panel->runAction(Sequence::create(MoveTo::create(0.35f, Vec2(30, 0)), MoveTo::create(0.15f, Vec2(0, 0))));
+    // It slides in from one visible width to the left.
+    panel->OpenOn(this, 3, DialogTag);
 }
 
 void PlayingGameScene::TargetShowOut() {

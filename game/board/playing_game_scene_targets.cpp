@@ -416,10 +416,7 @@ void PlayingGameScene::MovesZeroToOver(float) {
     data->setRelifeTime(m_iContinueNum);
     data->SetLevelCountResult(LevelCountLeftMoves, m_iMovesLeft);
     data->SetRewardNum(LevelPoints());
-    if (RelifeTimeLayer* offer = RelifeTimeLayer::create()) {
-        offer->setPosition(0, 0);
-        addChild(offer, 4, DialogTag);
-    }
+    if (RelifeTimeLayer* offer = RelifeTimeLayer::create(this)) offer->OpenOn(this, 4, DialogTag);
     data->SetRelifeFlag(false);
     StopToolHint();
 }
@@ -583,8 +580,5 @@ void PlayingGameScene::TransToGameOver(float) {
     data->SetLevelScore(m_iScore);
     data->setLevelRewardCoin(m_iRewardCoin);
     data->SetRewardNum(LevelPoints());
-    if (CompleteGameLayer* end = CompleteGameLayer::create()) {
-        end->setPosition(0, 0);
-        running->addChild(end, 2, OverLayerTag);
-    }
+    if (CompleteGameLayer* end = CompleteGameLayer::create()) end->OpenOn(running, 2, OverLayerTag);
 }

@@ -1,25 +1,19 @@
 #include "game/level_boards/begin_level_layer.h"
 
 #include "engine/director/director.h"
-#include "engine/director/transition.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
-#include "game/board/playing_game_scene.h"
-#include "game/shell/game_constants.h"
-#include "game/shell/global_data.h"
-#include "game/shell/loading_transform_layer.h"
+#include "game/shell/routes.h"
 
 using namespace engine;
 
+BeginLevelLayer* BeginLevelLayer::create(OpenerLink<BoardDialogCalls> board) {
+    return CreateFor(new (std::nothrow) BeginLevelLayer(), std::move(board));
+}
+
 bool BeginLevelLayer::init() {
-    if (!Layer::init()) return false;
+    if (!InitModal(ModalStyle{})) return false;
     const Size visible = Director::getInstance()->getVisibleSize();
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     MenuItemImage* play = MenuItemImage::create("New_RestartBtn_1.png", "New_RestartBtn_2.png",
                                                 [this](Ref* sender) { SpecialToolCallBack(sender); });
@@ -40,21 +34,18 @@ bool BeginLevelLayer::init() {
 void BeginLevelLayer::SpecialToolCallBack(Ref*) {
     if (m_iLeaving) return;
     m_iLeaving = 1;
-    auto* board = dynamic_cast<PlayingGameScene*>(getParent());
-    retain();
     // The target panel takes the dialog tag, so this board leaves first.
-    removeFromParentAndCleanup(true);
-    if (board) board->ShowTargetLayer(0);
-    release();
+    LeaveThen([this] {
+        if (BoardDialogCalls* board = Opener()) board->ShowTargetLayer(0);
+    });
 }
 
 void BeginLevelLayer::ReturnMenuCallBack(Ref*) {
     if (m_iLeaving) return;
     m_iLeaving = 1;
-    GlobalData::instance()->setWindowType(WindowTypeLevelBoard);
-    if (Scene* next = LoadingTransformLayer::scene()) Director::getInstance()->replaceScene(next);
+    Routes::ReturnToMap();
 }
 
 void BeginLevelLayer::SetCoinNewNum() {
-    if (auto* board = dynamic_cast<PlayingGameScene*>(getParent())) board->ToolFreshNumCall();
+    if (BoardDialogCalls* board = Opener()) board->ToolFreshNumCall();
 }

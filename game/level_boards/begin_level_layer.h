@@ -1,23 +1,23 @@
 #pragma once
 // The pre-level board (interim: its creation, Play and Close; the level facts, the boosters and
 // the offers come with the level boards).
-#include "engine/scene/layer.h"
-#include "game/shell/screen_create.h"
+#include "game/board/board_dialog_calls.h"
+#include "game/shell/modal_layer.h"
 
 namespace engine {
 class Menu;
 class MenuItemImage;
 }  // namespace engine
 
-class BeginLevelLayer : public engine::Layer {
+class BeginLevelLayer : public ModalDialog<BoardDialogCalls> {
 public:
     static constexpr int kPlayTag = 1;
     static constexpr int kCloseTag = 2;
 
-    GAME_CREATE_FUNC(BeginLevelLayer)
+    static BeginLevelLayer* create(OpenerLink<BoardDialogCalls> board = {});
     bool init() override;
 
-    // Play: the dialog goes and the board shows its target panel (PlayingGameScene::ShowTargetLayer).
+    // Play: the dialog goes and the board shows its target panel (the board's ShowTargetLayer).
     void SpecialToolCallBack(engine::Ref* sender);
     // Close: back to the map through the loading scene.
     void ReturnMenuCallBack(engine::Ref* sender);

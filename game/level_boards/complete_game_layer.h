@@ -1,10 +1,10 @@
 #pragma once
 // The end board after a won level (interim: only its creation; it reads the result the board
 // stored in GlobalData when the end board itself is built).
-#include "engine/scene/layer.h"
+#include "game/shell/modal_layer.h"
 #include "game/shell/screen_create.h"
 
-class CompleteGameLayer : public engine::Layer {
+class CompleteGameLayer : public ModalLayer {
 public:
     GAME_CREATE_FUNC(CompleteGameLayer)
     bool init() override;

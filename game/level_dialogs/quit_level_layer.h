@@ -1,16 +1,16 @@
 #pragma once
 // The quit confirmation over the board (interim: only its creation and its two hand-backs).
-#include "engine/scene/layer.h"
-#include "game/shell/screen_create.h"
+#include "game/board/board_dialog_calls.h"
+#include "game/shell/modal_layer.h"
 
-class QuitLevelLayer : public engine::Layer {
+class QuitLevelLayer : public ModalDialog<BoardDialogCalls> {
 public:
-    GAME_CREATE_FUNC(QuitLevelLayer)
+    static QuitLevelLayer* create(OpenerLink<BoardDialogCalls> board = {});
     bool init() override;
 
-    // Stay: PlayingGameScene::ContinuePlayGame, then the dialog goes.
+    // Stay: the board's ContinuePlayGame, then the dialog goes.
     void StayCallBack(engine::Ref* sender);
-    // Give up: window type 16 and PlayingGameScene::LevelFailShow.
+    // Give up: window type 16 and the board's LevelFailShow.
     void QuitCallBack(engine::Ref* sender);
 
 protected:

@@ -7,7 +7,6 @@
 #include "engine/director/director.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
-#include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/target_icon.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
@@ -30,8 +29,16 @@ ActionInterval* SplineTo(const Vec2& from, const Vec2& to) {
 
 }  // namespace
 
+TargetShowLayer* TargetShowLayer::create(OpenerLink<BoardDialogCalls> board) {
+    return CreateFor(new (std::nothrow) TargetShowLayer(), std::move(board));
+}
+
 bool TargetShowLayer::init() {
-    if (!Layer::init()) return false;
+    ModalStyle style;
+    style.swallowTouches = false;  // the panel has no buttons and takes no touches
+    style.entrance = ModalStyle::Entrance::SlideFromLeft;
+    style.exit = ModalStyle::Exit::Rise;
+    if (!InitModal(style)) return false;
     const Size visible = Director::getInstance()->getVisibleSize();
     m_iFlightState = -1;
 
@@ -123,7 +130,7 @@ void TargetShowLayer::NothingToLand(float) {
 }
 
 void TargetShowLayer::ShowPlayFruit(float) {
-    if (PlayingGameScene* board = dynamic_cast<PlayingGameScene*>(getParent())) {
+    if (BoardDialogCalls* board = Opener()) {
         board->InitFruitPostion();
     } else {
         log("TargetShowLayer: no board under the panel, the pieces are not built");
@@ -134,10 +141,8 @@ void TargetShowLayer::FlyToTarget(Node* node) {
     if (m_iFlightState == 0) {
         m_iFlightState = 1;
         MusicPlayManager::instance()->PlaySoundEffect("Music/TargetShow.mp3");
-        if (PlayingGameScene* board = dynamic_cast<PlayingGameScene*>(getParent())) board->TargetShowOut();
-        runAction(Sequence::create(DelayTime::create(0.4f), MoveBy::create(0.2f, Vec2(0, -50)),
-                                   MoveBy::create(0.4f, Vec2(0, 600)),
-                                   CallFuncN::create([this](Node* n) { RemoveItself(n); })));
+        if (BoardDialogCalls* board = Opener()) board->TargetShowOut();
+        PlayExit([this] { RemoveItself(this); });
     }
     if (!node) return;
     // A landed node is gone; the panel keeps no pointer to it.
@@ -149,6 +154,6 @@ void TargetShowLayer::FlyToTarget(Node* node) {
 }
 
 void TargetShowLayer::RemoveItself(Node* node) {
-    if (PlayingGameScene* board = dynamic_cast<PlayingGameScene*>(getParent())) board->StartPlayGame();
+    if (BoardDialogCalls* board = Opener()) board->StartPlayGame();
     if (node) node->removeFromParentAndCleanup(true);
 }

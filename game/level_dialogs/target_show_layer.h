@@ -4,7 +4,8 @@
 // pieces meanwhile, and leaves upward, after which the board starts play.
 #include "engine/base/geometry.h"
 #include "engine/scene/layer.h"
-#include "game/shell/screen_create.h"
+#include "game/board/board_dialog_calls.h"
+#include "game/shell/modal_layer.h"
 
 namespace engine {
 class Armature;
@@ -13,11 +14,12 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-class TargetShowLayer : public engine::Layer {
+class TargetShowLayer : public ModalDialog<BoardDialogCalls> {
 public:
     static constexpr int kSlots = 3;
 
-    GAME_CREATE_FUNC(TargetShowLayer)
+    // It slides in from the left when opened; without a board it shows its targets only.
+    static TargetShowLayer* create(OpenerLink<BoardDialogCalls> board = {});
     bool init() override;
 
     void ActorStartShow(float dt);

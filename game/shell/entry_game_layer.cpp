@@ -4,23 +4,21 @@
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_data_manager.h"
 #include "engine/director/director.h"
-#include "engine/director/transition.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_frame.h"
-#include "game/map/level_choose_layer.h"
 #include "game/online/delete_account_layer.h"
 #include "game/online/sign_in_layer.h"
 #include "game/online/sign_out_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
-#include "game/shell/loading_transform_layer.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/preload_assets.h"
+#include "game/shell/routes.h"
 #include "game/shell/screen_layout.h"
 
 using namespace engine;
@@ -202,18 +200,12 @@ void EntryGameLayer::MenuItemCallBack(Ref*) {
         data->setUserLanguage(0);
     }
     m_iLevelOfCurrent = data->GetLevelOfCurrent();
-
-    Scene* next = nullptr;
+    // A player past the first level picks one on the map; a new player goes straight into it.
     if (m_iLevelOfCurrent >= 2) {
-        next = LevelChooseLayer::createScene();
+        Routes::GoToLevelMap();
     } else {
-        if (data->GetBacakMusicFlagOfGame()) MusicPlayManager::instance()->StopCurrentBgMusic(true);
-        data->SetModeOfGame(ModeNormal);
-        data->setCurrentLevel(0);
-        data->setWindowType(WindowTypeEnterLevel);
-        next = LoadingTransformLayer::scene();
+        Routes::StartLevel(LevelStart{ModeNormal, 0, std::nullopt});
     }
-    if (next) Director::getInstance()->replaceScene(TransitionFade::create(0.3f, next));
 }
 
 void EntryGameLayer::ChenJiuCallFor(Ref*) {

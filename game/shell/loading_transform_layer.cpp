@@ -9,11 +9,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "game/board/playing_game_scene.h"
-#include "game/events/challenge_choose_level.h"
-#include "game/map/level_choose_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
+#include "game/shell/routes.h"
 #include "game/shell/screen_layout.h"
 
 using namespace engine;
@@ -62,18 +61,17 @@ void LoadingTransformLayer::TansToNextScene(float) {
     GlobalData* data = GlobalData::instance();
     MusicPlayManager* music = MusicPlayManager::instance();
     const bool musicOn = data->GetBacakMusicFlagOfGame();
-    Scene* next = nullptr;
     if (data->getWindowType() == WindowTypeLevelBoard) {
         if (musicOn && !music->IsPlayBackMusic()) music->PlayBackMusic("Music/MainBGM.mp3", true);
         // Only modes 1 and 2 are ever set; anything else goes to the level map.
         if (data->GetModeOfCurrent() == ModeChallenge) {
-            next = ChallengeChooseLevel::createScene();
+            Routes::GoToChallengeMap();
         } else {
-            next = LevelChooseLayer::createScene();
+            Routes::GoToLevelMap();
         }
-    } else {
-        if (musicOn && !music->IsPlayBackMusic()) music->PlayBackMusic("Music/GameBGM.mp3", true);
-        next = PlayingGameScene::scene();
+        return;
     }
-    if (next) Director::getInstance()->replaceScene(TransitionFade::create(0.3f, next));
+    if (musicOn && !music->IsPlayBackMusic()) music->PlayBackMusic("Music/GameBGM.mp3", true);
+    if (Scene* board = PlayingGameScene::scene())
+        Director::getInstance()->replaceScene(TransitionFade::create(Routes::kFadeSeconds, board));
 }

@@ -2,8 +2,6 @@
 
 #include "engine/action/actions.h"
 #include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
@@ -12,32 +10,28 @@
 using namespace engine;
 
 bool NetNotificationLayer::init() {
-    if (!Layer::init()) return false;
-    m_visibleSize = Director::getInstance()->getVisibleSize();
-    m_pBoard = Sprite::create("NetNotification.png");
+    Sprite* board = Sprite::create("NetNotification.png");
     // Without its board the notice stays empty: no button, no listener, no sound, no pop-up.
+    // With it, it is modal from the moment it is added, also before the board has popped up.
+    ModalStyle style;
+    style.swallowTouches = board != nullptr;
+    if (!InitModal(style)) return false;
+    m_visibleSize = Director::getInstance()->getVisibleSize();
+    m_pBoard = board;
     if (!m_pBoard) return true;
     m_pBoard->setPosition(m_visibleSize.width / 2, m_visibleSize.height / 2 + 50);
     addChild(m_pBoard, 1);
     m_pBoard->setScale(0);
 
-    const Size board = m_pBoard->getContentSize();
+    const Size size = m_pBoard->getContentSize();
     if (MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
                                                      [this](Ref* s) { GuanbiCallback(s); })) {
-        close->setPosition(board.width - 30, board.height - 60);
+        close->setPosition(size.width - 30, size.height - 60);
         if (Menu* menu = Menu::create(close)) {
             menu->setPosition(Vec2::ZERO);
             m_pBoard->addChild(menu, 1);
         }
     }
-
-    // Modal from the moment it is added, also before the board has popped up.
-    auto* modal = EventListenerTouchOneByOne::create();
-    modal->setSwallowTouches(true);
-    modal->onTouchBegan = [](Touch*, Event*) { return true; };
-    modal->onTouchMoved = [](Touch*, Event*) {};
-    modal->onTouchEnded = [](Touch*, Event*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(modal, this);
 
     MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
     scheduleOnce(SCHEDULE_SELECTOR(NetNotificationLayer::PopUpShow), 0.65f);

@@ -1,7 +1,7 @@
 #pragma once
 // A modal board telling the player that the network is missing; it only closes.
 #include "engine/base/geometry.h"
-#include "engine/scene/layer.h"
+#include "game/shell/modal_layer.h"
 #include "game/shell/screen_create.h"
 
 namespace engine {
@@ -9,7 +9,7 @@ class Ref;
 class Sprite;
 }  // namespace engine
 
-class NetNotificationLayer : public engine::Layer {
+class NetNotificationLayer : public ModalLayer {
 public:
     GAME_CREATE_FUNC(NetNotificationLayer)
 

@@ -5,66 +5,17 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/armature/armature_data_manager.h"
-#include "engine/assets/asset_catalogue.h"
-#include "engine/scene/layer.h"
-#include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
-#include "engine/testing/host_registry.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
+#include "tests/app/board_commands/board_commands_env.h"
 
 using namespace engine;
 
 namespace {
-
-class BoardCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GlobalData::ResetForTests();
-        HarnessOptions options;
-        // Pictures the shipped catalogue does not list yet come from the board's fixtures.
-        options.assetRoots = {PELMORA_ASSET_DIR, std::string(PELMORA_FIXTURE_DIR) + "/board"};
-        ASSERT_TRUE(harness.boot(options));
-        const std::string extra = std::string(PELMORA_FIXTURE_DIR) + "/board/b_catalogue.json";
-        if (std::filesystem::exists(extra)) AssetCatalogue::instance().loadFile(extra);
-        for (const char* name : {"tx_girl", "TargetEffect", "Openning_Target", "SpecialElement_Effect",
-                                 "Moves_Arrow", "BeeEnergy", "Limit_Box_StartGame", "OpenningBooster_Effect",
-                                 "LockAnimation", "CaneSpieceAnimation", "dh_ziti"})
-            ArmatureDataManager::instance().addArmatureFileInfo(std::string(name) + ".ExportJson");
-        Scene* scene = Scene::create();
-        scene->addChild(Layer::create());
-        ASSERT_TRUE(harness.runScene(scene));
-        RegisterBoardHostCommands();
-    }
-    void TearDown() override {
-        harness.shutdown();
-        GlobalData::ResetForTests();
-    }
-
-    CommandResult Run(const std::string& line) {
-        std::istringstream in(line);
-        std::vector<std::string> words;
-        for (std::string w; in >> w;) words.push_back(w);
-        const CommandFunction* fn = HostRegistry::instance().findCommand(words.at(0));
-        if (!fn) return CommandResult::failure("no command " + words[0]);
-        return (*fn)(harness, std::vector<std::string>(words.begin() + 1, words.end()));
-    }
-    rapidjson::Document DumpBoard() {
-        rapidjson::Document doc;
-        auto json = harness.dump("board");
-        doc.Parse(json ? json->c_str() : "null");
-        return doc;
-    }
-    PlayingGameScene* Board() { return pelmora::RunningBoard(harness); }
-
-    Harness harness;
-};
 
 TEST_F(BoardCommands, BadArgumentsAreRefusedWithTheUsage) {
     const char* kBad[] = {"chain",       "chain 72", "chain 3 x", "chain 1 2 every", "chain 1 2 every -1",
