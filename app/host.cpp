@@ -16,12 +16,10 @@
 #include "app/options.h"
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
-#include "engine/director/director.h"
-#include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
-#include "engine/testing/application.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
+#include "game/shell/app_delegate.h"
 #include "game/shell/global_data.h"
 
 namespace pelmora {
@@ -46,21 +44,6 @@ std::string shippedAssetDir() {
 #else
     return "assets";
 #endif
-}
-
-// Until the game provides its delegate: an empty scene with one layer.
-bool runPlaceholderScene(engine::Harness& harness) {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size frame = director->getFrameSize();
-    director->setDesignResolutionSize(480, 800,
-                                      frame.width * 1.67 < frame.height
-                                          ? engine::ResolutionPolicy::FIXED_WIDTH
-                                          : engine::ResolutionPolicy::FIXED_HEIGHT);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* layer = engine::Layer::create();
-    if (!scene || !layer) return false;
-    scene->addChild(layer);
-    return harness.runScene(scene);
 }
 
 // Exactly one line per failure, whatever the text holds.
@@ -193,6 +176,7 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     boot.clockStart = options.time ? *options.time : static_cast<std::int64_t>(now);
     boot.frameSize =
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    boot.application = CreateGameApplication;
     boot.seed = options.seed ? *options.seed : static_cast<unsigned>(now) ^ static_cast<unsigned>(getpid());
 
     engine::Harness harness;
@@ -216,11 +200,8 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
         }
     }
 
-    // The game's delegate when the game is linked, else a placeholder scene.
-    std::unique_ptr<engine::Application> app(engine::createGameApplication());
     error.clear();
-    bool launched = app ? harness.launchOwned(std::move(app), &error) : runPlaceholderScene(harness);
-    if (!launched) {
+    if (!harness.launchGame(&error)) {
         err << "pelmora: the game did not start" << (error.empty() ? "" : ": ") << error << "\n";
         harness.shutdown();
         return 1;

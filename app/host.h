@@ -1,6 +1,6 @@
 #pragma once
-// The desktop host: options, boot, the game (or a placeholder scene until the game registers
-// its application delegate), then the script or the interactive terminal.
+// The desktop host: options, boot, the game's application delegate, then the script or the
+// interactive terminal.
 #include <iosfwd>
 
 namespace pelmora {

@@ -16,7 +16,7 @@
 #include "engine/services/audio_engine.h"
 #include "engine/services/clock.h"
 #include "engine/services/key_value_store.h"
-#include "engine/testing/application.h"
+#include "engine/director/application.h"
 #include "engine/testing/fake_java.h"
 #include "engine/testing/host_registry.h"
 #include "engine/testing/scene_dump.h"
@@ -110,6 +110,7 @@ bool Harness::boot(const HarnessOptions& options, std::string* error) {
     frames_ = 0;
     stopRequested_ = false;
     app_ = nullptr;
+    gameFactory_ = options.application;
     booted_ = true;
     gCurrent = this;
     return true;
@@ -143,6 +144,10 @@ bool Harness::launchOwned(std::unique_ptr<Application> app, std::string* error) 
     return true;
 }
 
+bool Harness::launchGame(std::string* error) {
+    return launchOwned(gameFactory_ ? gameFactory_() : nullptr, error);
+}
+
 bool Harness::runScene(Scene* scene) {
     if (!booted_ || !scene) return false;
     Director::getInstance()->runWithScene(scene);
@@ -166,6 +171,7 @@ void Harness::shutdown() {
     app_ = nullptr;
     // Its scenes are gone; the delegate goes last.
     ownedApp_.reset();
+    gameFactory_ = nullptr;
     if (gCurrent == this) gCurrent = nullptr;
 }
 

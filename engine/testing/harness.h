@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "engine/testing/application.h"
+#include "engine/director/application.h"
 
 namespace engine {
 
@@ -29,6 +29,8 @@ struct HarnessOptions {
     Size frameSize{720, 1280};
     // srand() once at boot; nothing seeds when empty.
     std::optional<unsigned> seed = 1u;
+    // The game's delegate factory, which launchGame uses; none when no game is linked.
+    ApplicationFactory application;
 };
 
 class Harness {
@@ -52,12 +54,8 @@ public:
     // Owns the application until shutdown and launches it; false when it is null or its launch
     // fails.
     bool launchOwned(std::unique_ptr<Application> app, std::string* error = nullptr);
-    // Creates the game's application and launches it. Inline on purpose: the reference to the
-    // game's factory must sit in the caller (a test or the host), which the linker reads before
-    // the game library, so that the game's definition wins over the default.
-    bool launchGame(std::string* error = nullptr) {
-        return launchOwned(std::unique_ptr<Application>(createGameApplication()), error);
-    }
+    // Creates the game's application with the factory the boot options gave, and launches it.
+    bool launchGame(std::string* error = nullptr);
     // Runs `scene` as the first scene (or, with one running, replaces it in the frame that
     // follows), then one frame.
     bool runScene(Scene* scene);
@@ -119,6 +117,7 @@ public:
 private:
     void frame();
     bool booted_ = false;
+    ApplicationFactory gameFactory_;
     Application* app_ = nullptr;
     std::unique_ptr<Application> ownedApp_;
     std::string storePath_;

@@ -16,7 +16,9 @@ constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 800;
 }  // namespace
 
-engine::Application* engine::createGameApplication() { return new AppDelegate(); }
+std::unique_ptr<engine::Application> CreateGameApplication() {
+    return std::make_unique<AppDelegate>();
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();

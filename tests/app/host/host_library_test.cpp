@@ -9,6 +9,7 @@
 #include "engine/services/java_bridge.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
+#include "game/shell/app_delegate.h"
 
 using namespace pelmora;
 using engine::CommandResult;
@@ -80,10 +81,12 @@ TEST(HostOptions, DefaultStoreFollowsXdgThenHome) {
         unsetenv("XDG_DATA_HOME");
 }
 
-// The host links the game, whose delegate replaces the placeholder.
+// The game's delegate factory, handed to the harness at boot as the host does.
 TEST(HostGame, TheLinkedGameLaunchesThroughTheHarness) {
     engine::Harness harness;
-    ASSERT_TRUE(harness.boot(engine::HarnessOptions{}));
+    engine::HarnessOptions options;
+    options.application = CreateGameApplication;
+    ASSERT_TRUE(harness.boot(options));
     std::string error;
     ASSERT_TRUE(harness.launchGame(&error)) << error;
     EXPECT_NE(harness.application(), nullptr);

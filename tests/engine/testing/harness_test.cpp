@@ -18,7 +18,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/java_bridge.h"
 #include "engine/services/key_value_store.h"
-#include "engine/testing/application.h"
+#include "engine/director/application.h"
 #include "engine/testing/fake_java.h"
 #include "engine/testing/host_registry.h"
 #include "engine/testing/schematic.h"
@@ -241,6 +241,32 @@ TEST(HarnessBoot, EarlierAssetRootsOverrideLaterCatalogues) {
     ASSERT_TRUE(harness.boot(options));
     EXPECT_EQ(AssetCatalogue::instance().pictureSize("Fruit_1.png"), Size(70, 72));
     EXPECT_EQ(AssetCatalogue::instance().pictureSize("Fruit_2.png"), Size(60, 60));
+}
+
+TEST(HarnessBoot, LaunchGameMakesTheApplicationWithTheFactoryOfItsBoot) {
+    int made = 0;
+    CountingApp* app = nullptr;
+    {
+        Harness harness;
+        HarnessOptions options;
+        options.application = [&]() -> std::unique_ptr<Application> {
+            ++made;
+            auto owned = std::make_unique<CountingApp>();
+            app = owned.get();
+            return owned;
+        };
+        ASSERT_TRUE(harness.boot(options));
+        std::string error;
+        ASSERT_TRUE(harness.launchGame(&error)) << error;
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(harness.application(), app);
+        EXPECT_EQ(app->launched, 1);
+        harness.shutdown();
+        // The next boot starts without a game unless it is given one again.
+        ASSERT_TRUE(harness.boot(HarnessOptions{}));
+        EXPECT_FALSE(harness.launchGame(&error));
+        EXPECT_EQ(made, 1);
+    }
 }
 
 TEST(HarnessBoot, LaunchGameWithoutAGameFails) {
