@@ -97,7 +97,7 @@ public:
     void setScale(float sx, float sy);
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
-    float getScale() const;  // the x scale (as the usual engine answers)
+    float getScale() const;  // the x scale: one number for a node scaled alike on both axes
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     virtual void setRotation(float degrees);

@@ -80,9 +80,9 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 void Widget::emit(TouchEventType type) {
     RefPtr<Widget> keep(this);
     // Copies: a handler may replace itself while it runs.
-    if (ccWidgetTouchCallback cb = touchCallback_) cb(this, type);
+    if (TouchHandler cb = touchCallback_) cb(this, type);
     if (type == TouchEventType::ENDED) {
-        if (ccWidgetClickCallback click = clickCallback_) click(this);
+        if (ClickHandler click = clickCallback_) click(this);
     }
 }
 

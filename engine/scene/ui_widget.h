@@ -23,8 +23,8 @@ public:
     enum class TouchEventType : int { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
     // Where a widget's pictures come from: picture files, or frames of a loaded sprite sheet.
     enum class TextureResType : int { LOCAL = 0, PLIST = 1 };
-    using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
-    using ccWidgetClickCallback = std::function<void(Ref*)>;
+    using TouchHandler = std::function<void(Ref*, TouchEventType)>;
+    using ClickHandler = std::function<void(Ref*)>;
 
     static Widget* create();
     bool init() override;
@@ -42,9 +42,9 @@ public:
     bool isSwallowTouches() const;
 
     // Replaces the handler (also from inside a handler).
-    void addTouchEventListener(const ccWidgetTouchCallback& callback) { touchCallback_ = callback; }
+    void addTouchEventListener(const TouchHandler& callback) { touchCallback_ = callback; }
     // Called after ENDED.
-    void addClickEventListener(const ccWidgetClickCallback& callback) { clickCallback_ = callback; }
+    void addClickEventListener(const ClickHandler& callback) { clickCallback_ = callback; }
 
     // An integer the game keeps on the widget (a level index, a slot).
     void setActionTag(int tag) { actionTag_ = tag; }
@@ -90,8 +90,8 @@ private:
     bool cancelled_ = false;
     int actionTag_ = 0;
     Vec2 touchBegan_, touchMoved_, touchEnded_;
-    ccWidgetTouchCallback touchCallback_;
-    ccWidgetClickCallback clickCallback_;
+    TouchHandler touchCallback_;
+    ClickHandler clickCallback_;
     RefPtr<EventListenerTouchOneByOne> listener_;
     ScrollTouchHandOff handOff_;
 };

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/assets/asset_catalogue.h"
+#include "engine/director/application.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/layer.h"
@@ -18,7 +19,6 @@
 #include "engine/services/clock.h"
 #include "engine/services/java_bridge.h"
 #include "engine/services/key_value_store.h"
-#include "engine/director/application.h"
 #include "engine/testing/fake_java.h"
 #include "engine/testing/host_registry.h"
 #include "engine/testing/schematic.h"

@@ -38,7 +38,7 @@ protected:
         input()->addEventListenerWithSceneGraphPriority(backstop, scene);
         frames(1);
     }
-    static Widget::ccWidgetTouchCallback recorder(std::vector<int>* out) {
+    static Widget::TouchHandler recorder(std::vector<int>* out) {
         return [out](Ref*, Widget::TouchEventType type) { out->push_back(static_cast<int>(type)); };
     }
     static void touch(Vec2 from, const std::vector<Vec2>& moves, bool cancel = false) {

@@ -1,6 +1,6 @@
 #pragma once
-// The engine booted headless with the board-b fixture catalogue, for the in-level HUD and
-// dialogs on their own.
+// The engine booted headless with the board's fixture catalogue (the pictures, fonts and
+// armatures of its frame, HUD and start of play), for the in-level HUD and dialogs on their own.
 #include <gtest/gtest.h>
 
 #include <string>
