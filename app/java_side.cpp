@@ -1,5 +1,6 @@
 #include "app/java_side.h"
 
+#include "engine/services/java_bridge.h"
 #include "engine/testing/fake_java.h"
 #include "engine/testing/harness.h"
 
@@ -58,6 +59,13 @@ JavaSide::JavaSide(engine::Harness& harness) : harness_(harness) {
     fake.addMethod(kJavaClass, "GetNetWorkStatus", "()I", engine::JavaResult(1));
     fake.addMethod(kJavaClass, "GetPlatformVersion", "()Ljava/lang/String;",
                    engine::JavaResult(std::string("1.0")));
+    engine::JavaBridge::instance().setMissObserver(
+        [this](const std::string& className, const std::string& method, const std::string& signature) {
+            engine::FakeJava& fake = engine::FakeJava::instance();
+            const bool dropped =
+                className == kJavaClass && fake.isDeclared(method) && !fake.isRegistered(method);
+            if (!dropped) failedLookups_.push_back(className + "." + method + " " + signature);
+        });
     fake.setCallObserver([this](const engine::FakeJava::Call& call) {
         if (call.method == "PlayVideoAD") videoStartedAt_ = harness_.gameTime();
         if (call.method == "GoogleExitGame") {
@@ -68,6 +76,7 @@ JavaSide::JavaSide(engine::Harness& harness) : harness_(harness) {
 }
 
 JavaSide::~JavaSide() {
+    engine::JavaBridge::instance().setMissObserver(nullptr);
     engine::FakeJava::instance().clear();
 }
 

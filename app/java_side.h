@@ -3,6 +3,7 @@
 // its calls and answering settable values.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Harness;
@@ -25,6 +26,10 @@ public:
     bool setAnswer(const std::string& name, const std::string& value, std::string* error);
     // Whether the app asked to leave (the exit method was called).
     bool exitRequested() const { return exitRequested_; }
+    // The calls the game made that found no method here ("class.method signature"): a method
+    // this side does not have, or has with another signature. Methods dropped on purpose with
+    // the answer "missing" are not listed; the game's fallback for them is what is wanted.
+    const std::vector<std::string>& failedLookups() const { return failedLookups_; }
 
     // How long a rewarded video "plays" before it counts as watched, in game seconds.
     static constexpr double kVideoSeconds = 2.0;
@@ -33,6 +38,7 @@ private:
     engine::Harness& harness_;
     std::optional<double> videoStartedAt_;
     bool exitRequested_ = false;
+    std::vector<std::string> failedLookups_;
 };
 
 }  // namespace pelmora

@@ -99,6 +99,7 @@ std::optional<JavaResult> JavaBridge::call(const std::string& className, const s
             log("java bridge: %s.%s%s not found; call skipped", className.c_str(), method.c_str(),
                 signature.c_str());
         }
+        if (missObserver_) missObserver_(className, method, signature);
         return std::nullopt;
     }
     // The signature was checked at registration.

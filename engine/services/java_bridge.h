@@ -43,6 +43,12 @@ public:
                                           const std::string& signature,
                                           const std::vector<JavaArg>& args = {});
 
+    // Told of every call skipped because its look-up failed (class, method, signature), so that
+    // a simulated Java side can tell a method it lacks from one it was told to drop.
+    using MissObserver = std::function<void(const std::string& className, const std::string& method,
+                                            const std::string& signature)>;
+    void setMissObserver(MissObserver observer) { missObserver_ = std::move(observer); }
+
 private:
     struct Entry {
         std::string signature;
@@ -51,6 +57,7 @@ private:
     std::map<std::pair<std::string, std::string>, Entry> methods_;
     // Missing methods already reported, so that a poll every frame logs one line, not thousands.
     std::set<std::tuple<std::string, std::string, std::string>> reportedMissing_;
+    MissObserver missObserver_;
 };
 
 }  // namespace engine

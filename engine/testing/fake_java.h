@@ -34,6 +34,8 @@ public:
     void clear();
 
     bool isRegistered(const std::string& method) const;
+    // Whether the method was declared (registered, or dropped by "missing").
+    bool isDeclared(const std::string& method) const { return methods_.count(method) != 0; }
     const std::vector<Call>& calls() const { return calls_; }
     // {"calls": [[method, arg, ...], ...]} of the calls since the last dump; clears the record.
     std::string takeCallsJson();

@@ -5,11 +5,13 @@
 #include <rapidjson/document.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/board_commands.h"
+#include "app/java_side.h"
 #include "engine/armature/armature_data_manager.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/scene/layer.h"
@@ -27,6 +29,7 @@ protected:
         // Pictures the shipped catalogue does not list yet come from the board's fixtures.
         options.assetRoots = {PELMORA_ASSET_DIR, std::string(PELMORA_FIXTURE_DIR) + "/board"};
         ASSERT_TRUE(harness.boot(options));
+        java = std::make_unique<pelmora::JavaSide>(harness);
         const std::string extra = std::string(PELMORA_FIXTURE_DIR) + "/board/b_catalogue.json";
         if (std::filesystem::exists(extra)) engine::AssetCatalogue::instance().loadFile(extra);
         for (const char* name : {"tx_girl", "TargetEffect", "Openning_Target", "SpecialElement_Effect",
@@ -39,6 +42,9 @@ protected:
         RegisterBoardHostCommands();
     }
     void TearDown() override {
+        // Every call the game made found its method on the Java side.
+        EXPECT_EQ(java->failedLookups(), std::vector<std::string>{});
+        java.reset();
         harness.shutdown();
         GlobalData::ResetForTests();
     }
@@ -60,4 +66,5 @@ protected:
     PlayingGameScene* Board() { return pelmora::RunningBoard(harness); }
 
     engine::Harness harness;
+    std::unique_ptr<pelmora::JavaSide> java;
 };

@@ -125,42 +125,23 @@ protected:
     engine::Scene* scene = nullptr;
 };
 
-TEST_F(HostLibraryTest, JavaSideHasEveryMethodWithItsSignature) {
-    struct Case {
-        const char* method;
-        const char* signature;
-    } cases[] = {
-        {"GetVideoADStatus", "()I"},
-        {"PlayVideoAD", "(Ljava/lang/String;)V"},
-        {"GetVideoADPlayStatus", "()I"},
-        {"PlayGiftAD", "()V"},
-        {"GoogleShowInterstitial", "(II)V"},
-        {"GoogleLoadAds", "()V"},
-        {"GoogleLoadInterAds", "()V"},
-        {"GoogleShowStartBanner", "(I)V"},
-        {"GoogleShowBanner", "()V"},
-        {"GoogleRemoveBanner", "()V"},
-        {"GoogleRemoveAd", "()V"},
-        {"BillPayButtonCall", "(I)V"},
-        {"GoogleLike", "()V"},
-        {"GoogleToFaceBook", "()V"},
-        {"GoogleToPrivacyPolicy", "()V"},
-        {"GoogleExitGame", "()V"},
-        {"SetShowSplash", "(I)V"},
-        {"GetNetWorkStatus", "()I"},
-        {"GetPlatformVersion", "()Ljava/lang/String;"},
-        {"LevelResultCount", "(ILjava/lang/String;)V"},
-        {"UmengLevelCount", "(III)V"},
-        {"UmengPressCount", "(II)V"},
-        {"UmengBuyCount", "(II)V"},
-        {"UmengInterstitialRecord", "(I)V"},
-        {"ShuShuRecordCoinADD", "(I)V"},
-        {"UserDataSet", "(II)V"},
-        {"ZRDataEnventtrack", "(IIIII)V"},
-        {"logAchieveLevelEvent", "(I)V"},
-    };
-    for (const Case& c : cases)
-        EXPECT_TRUE(JavaBridge::instance().lookup(kJavaClass, c.method, c.signature)) << c.method;
+// A call whose method the Java side lacks, or has with another signature, is recorded for the
+// flow tests to fail on; a method dropped on purpose ("missing") is not.
+TEST_F(HostLibraryTest, JavaSideRecordsTheCallsThatFindNoMethod) {
+    EXPECT_EQ(callInt("GetNetWorkStatus"), 1);
+    EXPECT_TRUE(JavaBridge::instance().call(kJavaClass, "UserDataSet", "(II)V",
+                                            {engine::JavaArg(1), engine::JavaArg(2)}));
+    EXPECT_TRUE(java->failedLookups().empty());
+
+    EXPECT_FALSE(JavaBridge::instance().call(kJavaClass, "NoSuchMethod", "()V"));
+    EXPECT_FALSE(JavaBridge::instance().call(kJavaClass, "UserDataSet", "(I)V", {engine::JavaArg(1)}));
+    EXPECT_FALSE(JavaBridge::instance().call("com/other/App", "GoogleLike", "()V"));
+    ASSERT_TRUE(table->run("java GoogleLike missing").ok);
+    EXPECT_FALSE(JavaBridge::instance().call(kJavaClass, "GoogleLike", "()V"));
+    const std::string cls = kJavaClass;
+    EXPECT_EQ(java->failedLookups(),
+              (std::vector<std::string>{cls + ".NoSuchMethod ()V", cls + ".UserDataSet (I)V",
+                                        "com/other/App.GoogleLike ()V"}));
 }
 
 TEST_F(HostLibraryTest, JavaAnswersDefaultsSettingsAndMissing) {

@@ -1,13 +1,13 @@
 // The shell as a player meets it: launch on several screens, the staged cold start, the title's
 // buttons and back key, the loading scene's routes, the network notice and the app's lifecycle.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "app/java_side.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
@@ -17,7 +17,6 @@
 #include "engine/services/audio_engine.h"
 #include "engine/services/clock.h"
 #include "engine/services/key_value_store.h"
-#include "app/java_side.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
 #include "game/events/challenge_choose_level.h"
@@ -36,6 +35,9 @@ namespace {
 class ShellFlow : public ::testing::Test {
 protected:
     void Boot(Size frame = Size(720, 1280), const std::string& store = {}) {
+        ExpectNoFailedJavaLookups();
+        // The previous Java side goes before the next one declares its methods.
+        java.reset();
         GlobalData::ResetForTests();
         HarnessOptions options;
         options.assetRoots = {PELMORA_ASSET_DIR};
@@ -47,6 +49,12 @@ protected:
         harness.dumpJava();  // forget calls made before the launch
     }
     void Launch() { ASSERT_TRUE(harness.launch(&app)); }
+    void TearDown() override { ExpectNoFailedJavaLookups(); }
+    // Every call the game made found its method on the Java side.
+    void ExpectNoFailedJavaLookups() {
+        if (!java) return;
+        EXPECT_EQ(java->failedLookups(), std::vector<std::string>{});
+    }
 
     // The method names of the Java calls since the last look.
     std::vector<std::string> JavaCalls() {
@@ -76,10 +84,10 @@ TEST_F(ShellFlow, LaunchChoosesTheLayoutPolicyAndFitOffsetsOfTheFrame) {
         Size visible;
         int fitX, fitY;
     } cases[] = {
-        {{480, 800}, {480, 800}, 0, 0},      // ratio below 1.67: full height
+        {{480, 800}, {480, 800}, 0, 0},       // ratio below 1.67: full height
         {{1080, 2400}, {480, 1067}, 0, 132},  // tall: full width
         {{1536, 2048}, {600, 800}, 60, 0},
-        {{1000, 1670}, {480, 800}, 0, 0},     // exactly 1.67 widths keeps the full height
+        {{1000, 1670}, {480, 800}, 0, 0},  // exactly 1.67 widths keeps the full height
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.frame.width)) + "x" + std::to_string(int(c.frame.height)));
@@ -248,10 +256,10 @@ TEST_F(ShellFlow, LoadingSceneRoutesByWindowTypeAndMode) {
         harness.wait(0.65);
         EXPECT_EQ(AudioEngine::instance().currentMusic(), "");
         harness.wait(0.5);
-        std::string what = Layer<PlayingGameScene>(MainLayerTag)       ? "board"
-                           : Layer<LevelChooseLayer>(MainLayerTag)      ? "map"
+        std::string what = Layer<PlayingGameScene>(MainLayerTag)          ? "board"
+                           : Layer<LevelChooseLayer>(MainLayerTag)        ? "map"
                            : Layer<ChallengeChooseLevel>(ChallengeMapTag) ? "challenge"
-                                                                        : "none";
+                                                                          : "none";
         EXPECT_EQ(what, c.expect);
         EXPECT_EQ(AudioEngine::instance().currentMusic(), c.music);
         harness.shutdown();
