@@ -72,7 +72,6 @@ public:
     void LeaveThen(const std::function<void()>& after = {});
 
     engine::Node* Backdrop() const { return m_pBackdrop; }
-    const ModalStyle& Style() const { return m_Style; }
 
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
