@@ -7,11 +7,16 @@
 // default and writes nothing (one log line), so a corrupt stored value used as an index can never
 // reach past an array.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/base/ref.h"
 #include "game/shell/level_data.h"
+
+// A row of the table of saved keys (game/shell/global_data_keys.h), named by its key text.
+enum class SavedKeyRow : std::size_t {};
+enum class KeyLoad : int;
 
 class GlobalData : public engine::Ref {
 public:
@@ -259,8 +264,24 @@ public:
 private:
     GlobalData();
 
-    void StoreInt(const char* key, int value, bool flush);
-    void StoreKey(const std::string& key, int value, bool flush);
+    // The table of saved keys binds its rows to the members below.
+    friend struct GlobalDataKeys;
+
+    // Writes the member and the key of a row (with its indices) at once, then flushes when the
+    // row's setter rule says so. Put writes the same and leaves the flush to its caller, which
+    // writes several keys first and flushes once. Indices without a key write nothing (one log
+    // line).
+    void Save(SavedKeyRow row, int value) { Write(row, 0, 0, value, true); }
+    void Save(SavedKeyRow row, int i, int value) { Write(row, i, 0, value, true); }
+    void Save(SavedKeyRow row, int i, int j, int value) { Write(row, i, j, value, true); }
+    void Put(SavedKeyRow row, int value) { Write(row, 0, 0, value, false); }
+    void Put(SavedKeyRow row, int i, int value) { Write(row, i, 0, value, false); }
+    void Put(SavedKeyRow row, int i, int j, int value) { Write(row, i, j, value, false); }
+    void Write(SavedKeyRow row, int i, int j, int value, bool flushByRule);
+    // The value the store holds under a row's key, or the row's default when it holds none.
+    static int Stored(SavedKeyRow row, int i = 0, int j = 0);
+    // Reads every key of the rows loaded at that moment into their members.
+    void LoadKeys(KeyLoad when);
     void GrantZeltReward(int kind, int amount);
     void GrantZeltBundle(int bundle);
     void GrantUnlimitedLives(unsigned int seconds);
