@@ -112,7 +112,7 @@ void GlobalData::LoadPlayerData() {
 
     // The statistics records start every process empty.
     for (int& v : m_iLevelCountResult) v = 0;
-    for (int i = 0; i < 16; ++i) m_iBillCountResult[i] = 0;
+    for (int& v : m_iBillCountResult) v = 0;
     m_iLimitMoves = -1;
     m_bRelifeFlag = true;
     InitLevelToolUsed();

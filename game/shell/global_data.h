@@ -134,6 +134,11 @@ public:
     void setDailyLevelQuest(int index, int value);
     int GetLevelCountResult(int slot) const;
     void SetLevelCountResult(int slot, int value);
+    // The statistics counters that the order shop, the stuck offer and the continue offer share
+    // (slots 0..17); in memory only, cleared by the loading.
+    static constexpr int kBillCountSlots = 18;
+    int GetBillCountResult(int slot) const;
+    void SetBillCountResult(int slot, int value);
 
     // --- Route codes ----------------------------------------------------------------------
     void setWindowType(int type) { m_iWindowType = type; }
@@ -411,7 +416,7 @@ private:
     std::vector<int> m_vPositionList;
     int m_iNotTouchScreen = 0;
     int m_iLevelCountResult[24] = {};
-    int m_iBillCountResult[18] = {};
+    int m_iBillCountResult[kBillCountSlots] = {};
     // The once-per-process part of the loading has run (also when a data file was missing).
     bool m_bPlayerDataLoaded = false;
 };

@@ -1,5 +1,5 @@
 // Level progress: stars, scores, the newest level, the level in play, daily-quest counters and
-// the level statistics record.
+// the statistics records.
 #include <climits>
 
 #include "engine/services/key_value_store.h"
@@ -127,4 +127,12 @@ int GlobalData::GetLevelCountResult(int slot) const {
 
 void GlobalData::SetLevelCountResult(int slot, int value) {
     if (IndexOk(slot, 0, kLevelCountSlots - 1, "level statistics")) m_iLevelCountResult[slot] = value;
+}
+
+int GlobalData::GetBillCountResult(int slot) const {
+    return IndexOk(slot, 0, kBillCountSlots - 1, "bill statistics") ? m_iBillCountResult[slot] : 0;
+}
+
+void GlobalData::SetBillCountResult(int slot, int value) {
+    if (IndexOk(slot, 0, kBillCountSlots - 1, "bill statistics")) m_iBillCountResult[slot] = value;
 }

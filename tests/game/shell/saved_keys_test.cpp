@@ -366,6 +366,9 @@ TEST_F(SavedKeys, OutOfRangeIndicesReadTheDefaultAndWriteNothing) {
     EXPECT_EQ(g->getVideoNum(2), 10);
     EXPECT_EQ(g->GetChallengeLevelData(12), 0);
     EXPECT_EQ(g->GetLevelCountResult(24), 0);
+    g->SetBillCountResult(18, 9);
+    g->SetBillCountResult(-1, 9);
+    EXPECT_EQ(g->GetBillCountResult(18), 0);
 }
 
 TEST_F(SavedKeys, PurseLimits) {
