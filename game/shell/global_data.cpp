@@ -339,8 +339,12 @@ void GlobalData::setDailyMissonType(int mission, int field, int value) {
     Save(SavedKeyOf("DailyMissonType_%d_%d"), mission, field, value);
 }
 
+int GlobalData::DailyMissonTotalNow() const {
+    return m_iLevelOfCurrent <= 9 ? 1 : m_iLevelOfCurrent <= 14 ? 2 : 3;
+}
+
 int GlobalData::getDailyMissonTotal() {
-    m_iDailyMissonTotal = m_iLevelOfCurrent <= 9 ? 1 : m_iLevelOfCurrent <= 14 ? 2 : 3;
+    m_iDailyMissonTotal = DailyMissonTotalNow();
     return m_iDailyMissonTotal;
 }
 

@@ -248,7 +248,9 @@ public:
     // The ten recipe lists of drinks for kind 1, of desserts for any other kind.
     std::vector<std::vector<int>> getFoodDataVec(int kind) const;
 
-    // The in-memory state under the members' names, as one JSON object.
+    // The state under the members' names, as one JSON object. A member that only caches a value
+    // its getter reads afresh at every use (the day record, the daily-mission count) shows what
+    // that getter would answer now. Reading the state changes nothing.
     std::string DumpStateJson() const;
 
     // Season-pass reward of one level: kind and amount.
@@ -292,6 +294,8 @@ private:
     void GrantUnlimitedLives(unsigned int seconds);
     void GrantSpecialToolWindow(int index, unsigned int seconds);
     void SeedDailyMissions();
+    // The number of daily missions the newest level opens.
+    int DailyMissonTotalNow() const;
     void SeedFirstOrders();
 
     // Layout

@@ -137,9 +137,17 @@ std::string GlobalData::DumpStateJson() const {
     PUT(m_fFrameSize);
     PUT(m_iSizeFit);
 
-    // The saved members, each under its name, in the order of the table of saved keys.
-    for (const SavedKey& row : GlobalDataKeys::kTable)
-        if (row.field.member) PutSaved(w, row, *this);
+    // The saved members, each under its name, in the order of the table of saved keys. A key
+    // read at every use shows the stored value (or its default), as its getter reads it.
+    for (std::size_t i = 0; i < std::size(GlobalDataKeys::kTable); ++i) {
+        const SavedKey& row = GlobalDataKeys::kTable[i];
+        if (!row.field.member) continue;
+        if (row.load == KeyLoad::AtUse) {
+            PutField(w, row.field.member, Stored(static_cast<SavedKeyRow>(i)));
+        } else {
+            PutSaved(w, row, *this);
+        }
+    }
     PutLists(w, "m_vDrinkingList", m_vDrinkingList);
     PutLists(w, "m_vCakeList", m_vCakeList);
     PUT(m_iFoodLackNum);
@@ -172,7 +180,7 @@ std::string GlobalData::DumpStateJson() const {
 
     PUT(m_uSplashTimeRecord);
     PUT(m_iCinemaOverTime);
-    PUT(m_iDailyMissonTotal);
+    PutField(w, "m_iDailyMissonTotal", DailyMissonTotalNow());
     PutList(w, "m_vPageButtonNum", m_vPageButtonNum);
     PutList(w, "m_vPositionList", m_vPositionList);
     PUT(m_iNotTouchScreen);

@@ -277,6 +277,10 @@ TEST_F(SavedKeys, EachKeyHasOneRowAndEachMemberOneKeyFamily) {
     for (const SavedKey& row : GlobalDataKeys::kTable) {
         if (!row.field.member) continue;
         EXPECT_TRUE(members.insert(row.field.member).second) << row.field.member << " in two rows";
+        // "dump state" shows a key read at use as one stored integer.
+        if (row.load == KeyLoad::AtUse) {
+            EXPECT_TRUE(row.field.extent[0] == 0 && row.field.type == SavedType::Int) << row.key;
+        }
         // Every keyed index lies inside the member.
         if (!row.first.Empty()) {
             EXPECT_LT(row.first.hi, row.field.extent[0]) << row.key;
