@@ -1,7 +1,8 @@
 #pragma once
 // The game's one state object. Every screen reads and writes the player's progress through it
 // and hands values to the next screen through it. Saved fields live in the key-value store under
-// fixed keys; each setter writes its key the moment it runs, so there is no save step.
+// fixed keys (the table in global_data_keys.h); each setter writes its key the moment it runs, so
+// there is no save step.
 //
 // Indexed accessors check their index: an index outside the family's range reads as the key's
 // default and writes nothing (one log line), so a corrupt stored value used as an index can never

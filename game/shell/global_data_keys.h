@@ -76,12 +76,12 @@ struct KeyField {
 };
 
 struct SavedKey {
-    const char* key;
-    KeyField field;
-    KeyIndices first;
-    KeyIndices second;
-    KeyDefault def;
-    bool flush;
+    const char* key;    // as stored; "%d" takes the first and then the second index
+    KeyField field;     // the member the key fills
+    KeyIndices first;   // indices of the key's first "%d"
+    KeyIndices second;  // indices of its second "%d"
+    KeyDefault def;     // the value of an absent key, never written back
+    bool flush;         // whether the setter's write ends with a flush of the store
     KeyLoad load = KeyLoad::AtStart;
 
     // Where the element of indices (i, j) sits in the member, counted in elements.
