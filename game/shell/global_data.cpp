@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "engine/assets/plist.h"
-#include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/value.h"
 #include "engine/services/key_value_store.h"
 #include "game/shell/global_data_internal.h"
+#include "game/shell/global_data_keys.h"
 
 using namespace engine;
 using namespace global_data_detail;
@@ -18,21 +18,6 @@ using namespace global_data_detail;
 namespace {
 
 GlobalData* s_instance = nullptr;
-
-int ReadInt(const char* key, int defaultValue) {
-    return KeyValueStore::instance().getIntegerForKey(key, defaultValue);
-}
-
-// Reads a formatted key; a name that does not fit is logged by the formatter and reads as the
-// default.
-int ReadKey(const std::string& key, int defaultValue) {
-    if (key.empty()) return defaultValue;
-    return KeyValueStore::instance().getIntegerForKey(key.c_str(), defaultValue);
-}
-
-unsigned int ReadUnsigned(const char* key, unsigned int defaultValue) {
-    return static_cast<unsigned int>(ReadInt(key, static_cast<int>(defaultValue)));
-}
 
 }  // namespace
 
@@ -60,17 +45,6 @@ void GlobalData::ResetForTests(bool freshStore) {
 
 GlobalData::GlobalData() = default;
 GlobalData::~GlobalData() = default;
-
-void GlobalData::StoreInt(const char* key, int value, bool flush) {
-    KeyValueStore& store = KeyValueStore::instance();
-    store.setIntegerForKey(key, value);
-    if (flush) store.flush();
-}
-
-void GlobalData::StoreKey(const std::string& key, int value, bool flush) {
-    if (key.empty()) return;  // the formatter has logged the name that did not fit
-    StoreInt(key.c_str(), value, flush);
-}
 
 // --- Text lists ---------------------------------------------------------------------------
 
@@ -104,8 +78,7 @@ std::vector<int> GlobalData::GetLevelChoosePosition(int selector) const {
 // --- Loading ------------------------------------------------------------------------------
 
 void GlobalData::LoadPlayerData() {
-    m_BackMusicFlag = ReadInt("m_BackMusicFlag", 1) != 0;
-    m_isSound = ReadInt("m_isSound", 1) != 0;
+    LoadKeys(KeyLoad::EveryLoad);
     m_iWatchVideoNum = 0;
     m_iNotTouchScreen = 0;
     m_iNetNum = 0;
@@ -117,83 +90,17 @@ void GlobalData::LoadPlayerData() {
     if (!m_vPageButtonNum.empty() || m_bPlayerDataLoaded) return;
     m_bPlayerDataLoaded = true;
 
-    m_iChooseLayerY = ReadInt("ChooseLayerY", 0);
-    m_iLevelOfCurrent = ReadInt("Mode1_Level", 1);
-    m_iPlayerId = ReadInt("PlayerId", 0);
-    m_iGetRecordTime = ReadInt("m_GetRecordTime1", 0);
-    m_TopLevel1 = ReadInt("m_TopLevel1", 0);
-    m_iUserLanguage = ReadInt("User_Language", 0);
-    m_GivenStar = ReadInt("m_GivenStar", 0);
-    m_iQianBi = ReadInt("m_iQianBi", 200);
-    m_iSafeCoin = ReadInt("SafeCoin", 0);
-    m_WelcomePack = ReadInt("m_WelcomePack", 1);
-    m_iLifeMax = ReadInt("LifeMaxNum", 5);
-    m_ContinueWin = ReadInt("m_ContinueWin", -1);
-    m_ContinueLevel = ReadInt("m_ContinueLevel", -1);
-    m_ContinueLevelNum = ReadInt("m_ContinueLevelNum", -1);
-    m_iChallengeLevel[0] = ReadInt("m_iChallengeLevel_0", kChallengeLevelDefaults[0]);
-    m_iGameShake = ReadInt("GameShake", 1);
+    // Reading has no effect on the store, so every key is read first; the first-run seeding
+    // below then writes over the members it seeds, as reading after it would give.
+    LoadKeys(KeyLoad::AtStart);
     if (m_iQianBi < 0) m_iQianBi = 0;
-    m_iShowGuangGao = ReadInt("m_iShowGuangGao", 1);
-    m_iDALIBAOXIANSHI = ReadInt("m_iDALIBAOXIANSHI", 1);
-    m_iLWMianFei = ReadInt("m_iLWMianFei", 3);
-    m_iLWXUANCHUANCISHU = ReadInt("m_iLWXUANCHUANCISHU", 0);
-    m_iLifeNum = ReadInt("YOUXI_SHENGMING", 5);
-    m_uTimeRecord = ReadUnsigned("last_time", NowSeconds());
-    m_uLifeInfiniteRecord = ReadUnsigned("LifeInfiniteTime", NowSeconds());
-    m_iLifeBoxNum = ReadInt("YOUXI_SHENGMINGADD", 0);
-    m_iLifeVideoRecord = ReadInt("SHENGMINGSHIPINGJiLu", 0);
-    m_iLifeVideoTotal = ReadInt("SHENGMINGSHIPINGZongShu", 10);
-    m_uAdsLimit = ReadUnsigned("AdsLimit_time", 0);
-    m_uAdsTimeRecord = ReadUnsigned("AdsTimeRecord_time", 0);
-    m_uLifeLimitTime = ReadUnsigned("LifeLimit_time", 0);
-    m_iDailyPackType = ReadInt("DailyPackType", 1);
-    m_DynamicTime = ReadInt("m_DynamicTime", 0);
-    m_iVideoNum[0] = ReadInt("VideoLimit_0", kVideoNumDefaults[0]);
-    m_iVideoNum[1] = ReadInt("VideoLimit_1", kVideoNumDefaults[1]);
-    m_iOfferNum = ReadInt("SpecialOffer", 2);
-    m_iChallengCiShu = ReadInt("ChallengCishu", 0);
-    m_BillCount = ReadInt("m_BillCount", 0);
-    m_BillCountTotal = ReadInt("m_BillCountTotal", 0);
-    m_iOrderTipShow = ReadInt("m_iOrderTipShow", 1);
-    m_iBillDailyRecord[0] = ReadInt("BillDailyRecord_0", 0);
-    m_iBillDailyRecord[1] = ReadInt("BillDailyRecord_1", 0);
 
     const ValueMap layout = readPlistDictionary("Mode1_Level.plist");
     if (layout.empty()) log("GlobalData: the level map layout \"Mode1_Level.plist\" could not be read");
     TransferStringToIntArr(valueAt(layout, "PositionList").asString(), m_vPositionList);
     TransferStringToIntArr(valueAt(layout, "PageButtonNum").asString(), m_vPageButtonNum);
 
-    if (ReadInt("DailyMissonType_0_2", 0) == 0) SeedDailyMissions();
-
-    for (int i = 0; i < 3; ++i)
-        m_iZeltPassData[i] = ReadKey(formatName64("ZeltPass_%d", i), kZeltPassDataDefaults[i]);
-    for (int i = 1; i <= 3; ++i) m_iToolNum[i] = ReadKey(formatName64("TOOLNUM_%d", i), 0);
-    for (int i = 0; i < 3; ++i) m_iSpecialToolNum[i] = ReadKey(formatName64("SpecialToolNum_%d", i), 0);
-    for (int i = 0; i < 3; ++i)
-        for (int f = 0; f < 2; ++f)
-            m_uSpecialToolLimit[i][f] =
-                static_cast<unsigned int>(ReadKey(formatName64("SpecialToolLimit_%d_%d", i, f), 0));
-    for (int s = 0; s < 4; ++s)
-        for (int f : {0, 1, 2, 3, 6})
-            m_iFoodBillData[s][f] = ReadKey(formatName64("FoodBill_%d_%d", s, f), 0);
-    for (int i = 0; i < 3; ++i) m_iMissonGiftData[i] = ReadKey(formatName64("MissonGift_%d", i), 0);
-    for (int i = 0; i < 5; ++i)
-        m_uSecialOfferTimeRecord[i] =
-            static_cast<unsigned int>(ReadKey(formatName64("SpecialTimeRecord_%d", i), 0));
-    for (int i = 0; i < 4; ++i)
-        m_uOverTimeRecord[i] = static_cast<unsigned int>(ReadKey(formatName64("m_iOverTimeRecord_%d", i), 0));
-    for (int s = 0; s < 4; ++s)
-        for (int f = 0; f < 3; ++f)
-            m_iBillCreateTime[s][f] = ReadKey(formatName64("m_BillTimeCreate_%d_%d", s, f), 0);
-    for (int i = 0; i < 5; ++i) m_iFirstGouMai[i] = ReadKey(formatName64("FirstMenuPop_%d", i), -1);
-    for (int i = 1; i <= 5; ++i) m_iSecialOfferType[i] = ReadKey(formatName64("SpecialOffer_%d", i), -1);
-    for (int i = 1; i < 7; ++i)
-        m_iChallengeLevel[i] = ReadKey(formatName64("m_iChallengeLevel_%d", i), kChallengeLevelDefaults[i]);
-    for (int m = 0; m < 5; ++m)
-        for (int f = 0; f < 6; ++f)
-            m_iDailyMissonType[m][f] = ReadKey(formatName64("DailyMissonType_%d_%d", m, f), 0);
-
+    if (m_iDailyMissonType[0][2] == 0) SeedDailyMissions();
     if (m_iFoodBillData[0][0] == 0) SeedFirstOrders();
     InitFoodBillPlist();
 
@@ -201,30 +108,11 @@ void GlobalData::LoadPlayerData() {
     m_iGiftType = -1;
     m_iModeOfGame = 1;
 
-    m_iCurrentGroupStars = ReadInt("Mode1_Stars", 0);
-    m_iChallengeGroupStars = ReadInt("Mode2_Stars", 0);
-
-    for (int i = 0; i < 6; ++i) m_iVipData[i] = ReadKey(formatName64("VipData_%d", i), 0);
-    for (int i = 0; i < 12; ++i)
-        m_iChallengeLevelData[i] = ReadKey(formatName64("m_iChallengeLevelData_%d", i), 0);
     if (m_iChallengeLevelData[0] == 0 && m_iChallengeLevelData[1] == 0) SetChallengeLevelData(0, 0);
 
-    for (int i = 0; i < 13; ++i) m_iMaterialNum[i] = ReadKey(formatName64("FoodMaterail_%d", i), 0);
-    for (int i = 0; i < 40; ++i) m_iFoodTotalData[i] = ReadKey(formatName64("FoodTotal_%d", i), 0);
-    for (int i = 0; i < 46; ++i) m_iDailyLevelQuest[i] = ReadKey(formatName64("MISSION_QUEST_%d", i), 0);
-    for (int t = 0; t < 2; ++t)
-        for (int s = 0; s < kZeltPassSlots; ++s)
-            m_iZeltPassReward[t][s] = ReadKey(formatName64("ZeltPassGetReward_%d_%d", t, s), 1);
-    for (int d = 0; d < 3; ++d)
-        for (int e = 0; e < 11; ++e)
-            m_iBillDailyDataRecord[d][e] = ReadKey(formatName64("BillDailyRecordData_%d_%d", d, e), 0);
-    for (int s = 0; s < 9; ++s) {
-        m_iCinemaData[s][0] = ReadKey(formatName64("Cinema_%d_%d", s, 0), kCinemaPrizeDefaults[s]);
-        m_iCinemaData[s][1] = ReadKey(formatName64("Cinema_%d_%d", s, 1), 0);
-    }
-
+    // The statistics records start every process empty.
     for (int& v : m_iLevelCountResult) v = 0;
-    for (int i = 0; i < 16; ++i) m_iBillCountResult[i] = 0;
+    for (int& v : m_iBillCountResult) v = 0;
     m_iLimitMoves = -1;
     m_bRelifeFlag = true;
     InitLevelToolUsed();
@@ -250,8 +138,7 @@ void GlobalData::SeedFirstOrders() {
         std::vector<int> numbers;
         TransferStringToIntArr(bills[slot].asString(), numbers);
         for (int f = 0; f < 4 && f < static_cast<int>(numbers.size()); ++f) {
-            m_iFoodBillData[slot][f] = numbers[f];
-            StoreKey(formatName64("FoodBill_%d_%d", slot, f), numbers[f], false);
+            Save(SavedKeyOf("FoodBill_%d_%d"), slot, f, numbers[f]);
         }
     }
 }
@@ -296,23 +183,19 @@ int GlobalData::GetSizeFit(int axis) const {
 // --- Settings and account -----------------------------------------------------------------
 
 void GlobalData::SetBackMusicFlag(bool on) {
-    m_BackMusicFlag = on;
-    StoreInt("m_BackMusicFlag", on ? 1 : 0, true);
+    Save(SavedKeyOf("m_BackMusicFlag"), on ? 1 : 0);
 }
 
 void GlobalData::SetSoundFlagOfGame(bool on) {
-    m_isSound = on;
-    StoreInt("m_isSound", on ? 1 : 0, true);
+    Save(SavedKeyOf("m_isSound"), on ? 1 : 0);
 }
 
 void GlobalData::SetGameShake(int value) {
-    m_iGameShake = value;
-    StoreInt("GameShake", value, true);
+    Save(SavedKeyOf("GameShake"), value);
 }
 
 void GlobalData::setUserLanguage(int value) {
-    m_iUserLanguage = value;
-    StoreInt("User_Language", value, true);
+    Save(SavedKeyOf("User_Language"), value);
 }
 
 int GlobalData::getIsRate() const {
@@ -322,52 +205,43 @@ int GlobalData::getIsRate() const {
 }
 
 void GlobalData::SeRateFlag(int /*ignored*/) {
-    m_GivenStar = 1;
-    StoreInt("m_GivenStar", 1, true);
+    Save(SavedKeyOf("m_GivenStar"), 1);
 }
 
 void GlobalData::SetPlayerID(int id) {
-    m_iPlayerId = id;
-    StoreInt("PlayerId", id, true);
+    Save(SavedKeyOf("PlayerId"), id);
 }
 
 void GlobalData::SetGameRecord(int delta) {
-    m_iGetRecordTime = AddClamped(m_iGetRecordTime, delta);
-    StoreInt("m_GetRecordTime1", m_iGetRecordTime, false);
+    Save(SavedKeyOf("m_GetRecordTime1"), AddClamped(m_iGetRecordTime, delta));
 }
 
 void GlobalData::SetChooseLayerY(int y) {
-    m_iChooseLayerY = y;
-    StoreInt("ChooseLayerY", y, false);
+    Save(SavedKeyOf("ChooseLayerY"), y);
 }
 
 // --- Purse, lives and boosters ------------------------------------------------------------
 
 void GlobalData::setTotalCoin(int delta) {
     const long long sum = static_cast<long long>(m_iQianBi) + delta;
-    m_iQianBi = sum < 0 ? 0 : sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum);
-    StoreInt("m_iQianBi", m_iQianBi, true);
+    Save(SavedKeyOf("m_iQianBi"), sum < 0 ? 0 : sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum));
 }
 
 void GlobalData::setSafeCoin(int delta) {
     const long long sum = static_cast<long long>(m_iSafeCoin) + delta;
-    m_iSafeCoin = sum < 0 ? 0 : sum > 5000 ? 5000 : static_cast<int>(sum);
-    StoreInt("SafeCoin", m_iSafeCoin, false);
+    Save(SavedKeyOf("SafeCoin"), sum < 0 ? 0 : sum > 5000 ? 5000 : static_cast<int>(sum));
 }
 
 void GlobalData::setLifeNum(int lives) {
-    m_iLifeNum = lives;
-    StoreInt("YOUXI_SHENGMING", lives, true);
+    Save(SavedKeyOf("YOUXI_SHENGMING"), lives);
 }
 
 void GlobalData::setLifeMax(int max) {
-    m_iLifeMax = max;
-    StoreInt("LifeMaxNum", max, true);
+    Save(SavedKeyOf("LifeMaxNum"), max);
 }
 
 void GlobalData::setLifeBoxNum(int count) {
-    m_iLifeBoxNum = count;
-    StoreInt("YOUXI_SHENGMINGADD", count, true);
+    Save(SavedKeyOf("YOUXI_SHENGMINGADD"), count);
 }
 
 int GlobalData::getToolNum(int type) const {
@@ -376,9 +250,7 @@ int GlobalData::getToolNum(int type) const {
 }
 
 void GlobalData::setToolNum(int type, int count) {
-    if (!IndexOk(type, 1, 3, "TOOLNUM")) return;
-    m_iToolNum[type] = count;
-    StoreKey(formatName64("TOOLNUM_%d", type), count, true);
+    Save(SavedKeyOf("TOOLNUM_%d"), type, count);
 }
 
 int GlobalData::getSpecialToolNum(int index) const {
@@ -387,16 +259,13 @@ int GlobalData::getSpecialToolNum(int index) const {
 }
 
 void GlobalData::setSpecialToolNum(int index, int count) {
-    if (!IndexOk(index, 0, 2, "SpecialToolNum")) return;
-    m_iSpecialToolNum[index] = count;
-    StoreKey(formatName64("SpecialToolNum_%d", index), count, true);
+    Save(SavedKeyOf("SpecialToolNum_%d"), index, count);
 }
 
 // --- Offers, pop-ups and daily rewards ----------------------------------------------------
 
 void GlobalData::setOfferNum(int value) {
-    m_iOfferNum = value;
-    StoreInt("SpecialOffer", value, false);
+    Save(SavedKeyOf("SpecialOffer"), value);
 }
 
 int GlobalData::getSecialOfferType(int index) const {
@@ -405,9 +274,7 @@ int GlobalData::getSecialOfferType(int index) const {
 }
 
 void GlobalData::setSecialOfferType(int index, int state) {
-    if (!IndexOk(index, 1, 5, "SpecialOffer")) return;
-    m_iSecialOfferType[index] = state;
-    StoreKey(formatName64("SpecialOffer_%d", index), state, true);
+    Save(SavedKeyOf("SpecialOffer_%d"), index, state);
 }
 
 int GlobalData::GetFirstGouMai(int index) const {
@@ -416,19 +283,15 @@ int GlobalData::GetFirstGouMai(int index) const {
 }
 
 void GlobalData::setFirstGouMai(int index, int state) {
-    if (!IndexOk(index, 0, 4, "FirstMenuPop")) return;
-    m_iFirstGouMai[index] = state;
-    StoreKey(formatName64("FirstMenuPop_%d", index), state, true);
+    Save(SavedKeyOf("FirstMenuPop_%d"), index, state);
 }
 
 void GlobalData::setWelcomePackFlag(int state) {
-    m_WelcomePack = state;
-    StoreInt("m_WelcomePack", state, true);
+    Save(SavedKeyOf("m_WelcomePack"), state);
 }
 
 void GlobalData::setDailyPackType(int type) {
-    m_iDailyPackType = type;
-    StoreInt("DailyPackType", type, false);
+    Save(SavedKeyOf("DailyPackType"), type);
 }
 
 int GlobalData::getVipData(int index) const {
@@ -437,40 +300,33 @@ int GlobalData::getVipData(int index) const {
 }
 
 void GlobalData::setVipData(int index, int value) {
-    if (!IndexOk(index, 0, 5, "VipData")) return;
-    m_iVipData[index] = value;
-    StoreKey(formatName64("VipData_%d", index), value, true);
+    Save(SavedKeyOf("VipData_%d"), index, value);
 }
 
 void GlobalData::setLuckyWheelNum(int count) {
-    m_iLWMianFei = count;
-    StoreInt("m_iLWMianFei", count, true);
+    Save(SavedKeyOf("m_iLWMianFei"), count);
 }
 
 void GlobalData::setLuckyWheelFree(int delta) {
-    m_iLWMianFei = AddClamped(m_iLWMianFei, delta);
-    StoreInt("m_iLWMianFei", m_iLWMianFei, true);
+    Save(SavedKeyOf("m_iLWMianFei"), AddClamped(m_iLWMianFei, delta));
 }
 
 void GlobalData::setLuckyWheelRotateTime(int count) {
-    m_iLWXUANCHUANCISHU = count;
-    StoreInt("m_iLWXUANCHUANCISHU", count, true);
+    Save(SavedKeyOf("m_iLWXUANCHUANCISHU"), count);
 }
 
 int GlobalData::getVideoNum(int kind) const {
-    if (!IndexOk(kind, 0, 1, "VideoLimit")) return kVideoNumDefaults[0];
+    if (!IndexOk(kind, 0, 1, "VideoLimit"))
+        return GlobalDataKeys::At(SavedKeyOf("VideoLimit_%d")).def.At(0, 0);
     return m_iVideoNum[kind];
 }
 
 void GlobalData::setVideoNum(int kind, int count) {
-    if (!IndexOk(kind, 0, 1, "VideoLimit")) return;
-    m_iVideoNum[kind] = count;
-    StoreKey(formatName64("VideoLimit_%d", kind), count, true);
+    Save(SavedKeyOf("VideoLimit_%d"), kind, count);
 }
 
 void GlobalData::setLifeVideoRecord(int count) {
-    m_iLifeVideoRecord = count;
-    StoreInt("SHENGMINGSHIPINGJiLu", count, true);
+    Save(SavedKeyOf("SHENGMINGSHIPINGJiLu"), count);
 }
 
 int GlobalData::getDailyMissonType(int mission, int field) const {
@@ -480,13 +336,15 @@ int GlobalData::getDailyMissonType(int mission, int field) const {
 }
 
 void GlobalData::setDailyMissonType(int mission, int field, int value) {
-    if (!IndexOk(mission, 0, 4, "DailyMissonType") || !IndexOk(field, 0, 5, "DailyMissonType field")) return;
-    m_iDailyMissonType[mission][field] = value;
-    StoreKey(formatName64("DailyMissonType_%d_%d", mission, field), value, true);
+    Save(SavedKeyOf("DailyMissonType_%d_%d"), mission, field, value);
+}
+
+int GlobalData::DailyMissonTotalNow() const {
+    return m_iLevelOfCurrent <= 9 ? 1 : m_iLevelOfCurrent <= 14 ? 2 : 3;
 }
 
 int GlobalData::getDailyMissonTotal() {
-    m_iDailyMissonTotal = m_iLevelOfCurrent <= 9 ? 1 : m_iLevelOfCurrent <= 14 ? 2 : 3;
+    m_iDailyMissonTotal = DailyMissonTotalNow();
     return m_iDailyMissonTotal;
 }
 
@@ -496,16 +354,13 @@ int GlobalData::getMissonGiftData(int index) const {
 }
 
 void GlobalData::setMissonGiftData(int index, int value) {
-    if (!IndexOk(index, 0, 2, "MissonGift")) return;
-    m_iMissonGiftData[index] = value;
-    StoreKey(formatName64("MissonGift_%d", index), value, true);
+    Save(SavedKeyOf("MissonGift_%d"), index, value);
 }
 
 // --- Order-shop family --------------------------------------------------------------------
 
 void GlobalData::setOrderTipShow(int value) {
-    m_iOrderTipShow = value;
-    StoreInt("m_iOrderTipShow", value, true);
+    Save(SavedKeyOf("m_iOrderTipShow"), value);
 }
 
 int GlobalData::getFoodBillData(int slot, int field) const {

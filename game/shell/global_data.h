@@ -1,17 +1,23 @@
 #pragma once
 // The game's one state object. Every screen reads and writes the player's progress through it
 // and hands values to the next screen through it. Saved fields live in the key-value store under
-// fixed keys; each setter writes its key the moment it runs, so there is no save step.
+// fixed keys (the table in global_data_keys.h); each setter writes its key the moment it runs, so
+// there is no save step.
 //
 // Indexed accessors check their index: an index outside the family's range reads as the key's
 // default and writes nothing (one log line), so a corrupt stored value used as an index can never
 // reach past an array.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/base/ref.h"
 #include "game/shell/level_data.h"
+
+// A row of the table of saved keys (game/shell/global_data_keys.h), named by its key text.
+enum class SavedKeyRow : std::size_t {};
+enum class KeyLoad : int;
 
 class GlobalData : public engine::Ref {
 public:
@@ -129,6 +135,11 @@ public:
     void setDailyLevelQuest(int index, int value);
     int GetLevelCountResult(int slot) const;
     void SetLevelCountResult(int slot, int value);
+    // The statistics counters that the order shop, the stuck offer and the continue offer share
+    // (slots 0..17); in memory only, cleared by the loading.
+    static constexpr int kBillCountSlots = 18;
+    int GetBillCountResult(int slot) const;
+    void SetBillCountResult(int slot, int value);
 
     // --- Route codes ----------------------------------------------------------------------
     void setWindowType(int type) { m_iWindowType = type; }
@@ -238,7 +249,9 @@ public:
     // The ten recipe lists of drinks for kind 1, of desserts for any other kind.
     std::vector<std::vector<int>> getFoodDataVec(int kind) const;
 
-    // The in-memory state under the members' names, as one JSON object.
+    // The state under the members' names, as one JSON object. A member that only caches a value
+    // its getter reads afresh at every use (the day record, the daily-mission count) shows what
+    // that getter would answer now. Reading the state changes nothing.
     std::string DumpStateJson() const;
 
     // Season-pass reward of one level: kind and amount.
@@ -259,13 +272,31 @@ public:
 private:
     GlobalData();
 
-    void StoreInt(const char* key, int value, bool flush);
-    void StoreKey(const std::string& key, int value, bool flush);
+    // The table of saved keys binds its rows to the members below.
+    friend struct GlobalDataKeys;
+
+    // Writes the member and the key of a row (with its indices) at once, then flushes when the
+    // row's setter rule says so. Put writes the same and leaves the flush to its caller, which
+    // writes several keys first and flushes once. Indices without a key write nothing (one log
+    // line).
+    void Save(SavedKeyRow row, int value) { Write(row, 0, 0, value, true); }
+    void Save(SavedKeyRow row, int i, int value) { Write(row, i, 0, value, true); }
+    void Save(SavedKeyRow row, int i, int j, int value) { Write(row, i, j, value, true); }
+    void Put(SavedKeyRow row, int value) { Write(row, 0, 0, value, false); }
+    void Put(SavedKeyRow row, int i, int value) { Write(row, i, 0, value, false); }
+    void Put(SavedKeyRow row, int i, int j, int value) { Write(row, i, j, value, false); }
+    void Write(SavedKeyRow row, int i, int j, int value, bool flushByRule);
+    // The value the store holds under a row's key, or the row's default when it holds none.
+    static int Stored(SavedKeyRow row, int i = 0, int j = 0);
+    // Reads every key of the rows loaded at that moment into their members.
+    void LoadKeys(KeyLoad when);
     void GrantZeltReward(int kind, int amount);
     void GrantZeltBundle(int bundle);
     void GrantUnlimitedLives(unsigned int seconds);
     void GrantSpecialToolWindow(int index, unsigned int seconds);
     void SeedDailyMissions();
+    // The number of daily missions the newest level opens.
+    int DailyMissonTotalNow() const;
     void SeedFirstOrders();
 
     // Layout
@@ -390,7 +421,7 @@ private:
     std::vector<int> m_vPositionList;
     int m_iNotTouchScreen = 0;
     int m_iLevelCountResult[24] = {};
-    int m_iBillCountResult[18] = {};
+    int m_iBillCountResult[kBillCountSlots] = {};
     // The once-per-process part of the loading has run (also when a data file was missing).
     bool m_bPlayerDataLoaded = false;
 };

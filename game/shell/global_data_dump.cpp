@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "game/shell/global_data.h"
+#include "game/shell/global_data_keys.h"
 
 namespace {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
-void Put(JsonWriter& w, const char* name, int v) {
+void PutField(JsonWriter& w, const char* name, int v) {
     w.Key(name);
     w.Int(v);
 }
-void Put(JsonWriter& w, const char* name, unsigned int v) {
+void PutField(JsonWriter& w, const char* name, unsigned int v) {
     w.Key(name);
     w.Uint(v);
 }
-void Put(JsonWriter& w, const char* name, bool v) {
+void PutField(JsonWriter& w, const char* name, bool v) {
     w.Key(name);
     w.Bool(v);
 }
@@ -44,7 +45,7 @@ void WriteArray(JsonWriter& w, const T (&a)[N]) {
 }
 
 template <class T, std::size_t N>
-void Put(JsonWriter& w, const char* name, const T (&a)[N]) {
+void PutField(JsonWriter& w, const char* name, const T (&a)[N]) {
     w.Key(name);
     WriteArray(w, a);
 }
@@ -68,23 +69,61 @@ void PutLists(JsonWriter& w, const char* name, const std::array<std::vector<int>
     w.EndArray();
 }
 
+// One element of a saved member, as its type keeps it.
+void PutElement(JsonWriter& w, const SavedKey& row, const void* base, int at) {
+    switch (row.field.type) {
+        case SavedType::Int:
+            w.Int(static_cast<const int*>(base)[at]);
+            break;
+        case SavedType::Unsigned:
+            w.Uint(static_cast<const unsigned int*>(base)[at]);
+            break;
+        case SavedType::Bool:
+            w.Bool(static_cast<const bool*>(base)[at]);
+            break;
+    }
+}
+
+// The whole member a row fills (arrays with every entry, also those without a key).
+void PutSaved(JsonWriter& w, const SavedKey& row, const GlobalData& g) {
+    w.Key(row.field.member);
+    const void* base = row.field.address(g);
+    const int rows = row.field.extent[0];
+    const int cols = row.field.extent[1];
+    if (rows == 0) {
+        PutElement(w, row, base, 0);
+        return;
+    }
+    w.StartArray();
+    for (int i = 0; i < rows; ++i) {
+        if (cols == 0) {
+            PutElement(w, row, base, i);
+            continue;
+        }
+        w.StartArray();
+        for (int j = 0; j < cols; ++j) PutElement(w, row, base, i * cols + j);
+        w.EndArray();
+    }
+    w.EndArray();
+}
+
 void PutLevelData(JsonWriter& w, const char* name, const LevelData& d) {
     w.Key(name);
     w.StartObject();
-    Put(w, "m_iMoves", d.m_iMoves);
-    Put(w, "m_iScoreGoal", d.m_iScoreGoal);
-    Put(w, "m_iBomb", d.m_iBomb);
-    Put(w, "m_iFruitLock", d.m_iFruitLock);
-    Put(w, "m_iTargetCount", d.m_iTargetCount);
-    Put(w, "m_iBarrel", d.m_iBarrel);
-    Put(w, "m_iBox", d.m_iBox);
-    Put(w, "m_iRadishBox", d.m_iRadishBox);
-    Put(w, "m_iTargetType", d.m_iTargetType);
-    Put(w, "m_iTargetNum", d.m_iTargetNum);
-    Put(w, "m_iEnergyColor", d.m_iEnergyColor);
-    Put(w, "m_iEnergyNeed", d.m_iEnergyNeed);
-    Put(w, "m_iTargetPos", d.m_iTargetPos);
-    Put(w, "m_iLevelReward", d.m_iLevelReward);
+    PutField(w, "m_iMoves", d.m_iMoves);
+    PutField(w, "m_iScoreGoal", d.m_iScoreGoal);
+    PutField(w, "m_iBomb", d.m_iBomb);
+    PutField(w, "m_iFruitLock", d.m_iFruitLock);
+    PutField(w, "m_iTargetCount", d.m_iTargetCount);
+    PutField(w, "m_iBarrel", d.m_iBarrel);
+    PutField(w, "m_iBox", d.m_iBox);
+    PutField(w, "m_iRadishBox", d.m_iRadishBox);
+    PutField(w, "m_iTargetType", d.m_iTargetType);
+    PutField(w, "m_iTargetNum", d.m_iTargetNum);
+    PutField(w, "m_iEnergyColor", d.m_iEnergyColor);
+    PutField(w, "m_iEnergyNeed", d.m_iEnergyNeed);
+    PutField(w, "m_iTargetPos", d.m_iTargetPos);
+    PutField(w, "m_iLevelReward", d.m_iLevelReward);
     w.EndObject();
 }
 
@@ -94,81 +133,21 @@ std::string GlobalData::DumpStateJson() const {
     rapidjson::StringBuffer buffer;
     JsonWriter w(buffer);
     w.StartObject();
-#define PUT(member) Put(w, #member, member)
+#define PUT(member) PutField(w, #member, member)
     PUT(m_fFrameSize);
     PUT(m_iSizeFit);
 
-    PUT(m_BackMusicFlag);
-    PUT(m_isSound);
-    PUT(m_iGameShake);
-    PUT(m_iUserLanguage);
-    PUT(m_GivenStar);
-    PUT(m_iPlayerId);
-    PUT(m_iGetRecordTime);
-    PUT(m_iChooseLayerY);
-
-    PUT(m_iQianBi);
-    PUT(m_iSafeCoin);
-    PUT(m_iLifeNum);
-    PUT(m_iLifeMax);
-    PUT(m_iLifeBoxNum);
-    PUT(m_iToolNum);
-    PUT(m_iSpecialToolNum);
-
-    PUT(m_iLevelOfCurrent);
-    PUT(m_iCurrentGroupStars);
-    PUT(m_iChallengeGroupStars);
-    PUT(m_TopLevel1);
-    PUT(m_DynamicTime);
-    PUT(m_iDailyLevelQuest);
-
-    PUT(m_uTimeRecord);
-    PUT(m_uLifeInfiniteRecord);
-    PUT(m_uLifeLimitTime);
-    PUT(m_uSpecialToolLimit);
-    PUT(m_uSecialOfferTimeRecord);
-    PUT(m_uOverTimeRecord);
-    PUT(m_iRecordMonth);
-    PUT(m_iRecordDay);
-    PUT(m_iDayReward);
-    PUT(m_iShowGuangGao);
-    PUT(m_uAdsLimit);
-    PUT(m_uAdsTimeRecord);
-
-    PUT(m_iOfferNum);
-    PUT(m_iSecialOfferType);
-    PUT(m_iFirstGouMai);
-    PUT(m_WelcomePack);
-    PUT(m_iDailyPackType);
-    PUT(m_iDALIBAOXIANSHI);
-    PUT(m_iVipData);
-    PUT(m_iLWMianFei);
-    PUT(m_iLWXUANCHUANCISHU);
-    PUT(m_iVideoNum);
-    PUT(m_iLifeVideoRecord);
-    PUT(m_iLifeVideoTotal);
-    PUT(m_iDailyMissonType);
-    PUT(m_iMissonGiftData);
-    PUT(m_iCinemaData);
-
-    PUT(m_ContinueWin);
-    PUT(m_ContinueLevel);
-    PUT(m_ContinueLevelNum);
-    PUT(m_iChallengeLevel);
-    PUT(m_iChallengeLevelData);
-    PUT(m_iChallengCiShu);
-    PUT(m_iZeltPassData);
-    PUT(m_iZeltPassReward);
-
-    PUT(m_iFoodBillData);
-    PUT(m_iBillCreateTime);
-    PUT(m_iMaterialNum);
-    PUT(m_iFoodTotalData);
-    PUT(m_BillCount);
-    PUT(m_BillCountTotal);
-    PUT(m_iOrderTipShow);
-    PUT(m_iBillDailyRecord);
-    PUT(m_iBillDailyDataRecord);
+    // The saved members, each under its name, in the order of the table of saved keys. A key
+    // read at every use shows the stored value (or its default), as its getter reads it.
+    for (std::size_t i = 0; i < std::size(GlobalDataKeys::kTable); ++i) {
+        const SavedKey& row = GlobalDataKeys::kTable[i];
+        if (!row.field.member) continue;
+        if (row.load == KeyLoad::AtUse) {
+            PutField(w, row.field.member, Stored(static_cast<SavedKeyRow>(i)));
+        } else {
+            PutSaved(w, row, *this);
+        }
+    }
     PutLists(w, "m_vDrinkingList", m_vDrinkingList);
     PutLists(w, "m_vCakeList", m_vCakeList);
     PUT(m_iFoodLackNum);
@@ -201,7 +180,7 @@ std::string GlobalData::DumpStateJson() const {
 
     PUT(m_uSplashTimeRecord);
     PUT(m_iCinemaOverTime);
-    PUT(m_iDailyMissonTotal);
+    PutField(w, "m_iDailyMissonTotal", DailyMissonTotalNow());
     PutList(w, "m_vPageButtonNum", m_vPageButtonNum);
     PutList(w, "m_vPositionList", m_vPositionList);
     PUT(m_iNotTouchScreen);

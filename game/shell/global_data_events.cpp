@@ -2,10 +2,10 @@
 // chest's prize layout.
 #include <cstdlib>
 
-#include "engine/base/format.h"
 #include "engine/services/key_value_store.h"
 #include "game/shell/global_data.h"
 #include "game/shell/global_data_internal.h"
+#include "game/shell/global_data_keys.h"
 
 using namespace engine;
 using namespace global_data_detail;
@@ -38,18 +38,16 @@ GlobalData::ZeltPassActivatedRewards() {
 // --- Event counters -----------------------------------------------------------------------
 
 void GlobalData::SetContinueWin(int value) {
-    m_ContinueWin = value;
-    StoreInt("m_ContinueWin", value, false);
+    Save(SavedKeyOf("m_ContinueWin"), value);
 }
 
 void GlobalData::SetContinueLevel(int value) {
-    m_ContinueLevel = value;
-    StoreInt("m_ContinueLevel", value, false);
+    Save(SavedKeyOf("m_ContinueLevel"), value);
 }
 
 void GlobalData::SetContinueLevelNum(int delta) {
-    m_ContinueLevelNum = m_ContinueLevelNum >= 5 ? 0 : AddClamped(m_ContinueLevelNum, delta);
-    StoreInt("m_ContinueLevelNum", m_ContinueLevelNum, false);
+    Save(SavedKeyOf("m_ContinueLevelNum"),
+         m_ContinueLevelNum >= 5 ? 0 : AddClamped(m_ContinueLevelNum, delta));
 }
 
 // --- Challenge ----------------------------------------------------------------------------
@@ -59,9 +57,7 @@ int GlobalData::GetChallengeLevel(int index) const {
 }
 
 void GlobalData::SetChallengeLevel(int index, int value) {
-    if (!IndexOk(index, 0, 6, "m_iChallengeLevel")) return;
-    m_iChallengeLevel[index] = value;
-    StoreKey(formatName64("m_iChallengeLevel_%d", index), value, false);
+    Save(SavedKeyOf("m_iChallengeLevel_%d"), index, value);
 }
 
 int GlobalData::GetChallengeLevelData(int slot) const {
@@ -74,8 +70,7 @@ void GlobalData::SetChallengeLevelData(int /*unused1*/, int /*unused2*/) {
     const int swap = rand() % 2;
     (void)rand();  // drawn and not used, so the sequence of draws stays the game's
     const auto put = [this](int slot, int value) {
-        m_iChallengeLevelData[slot] = value;
-        StoreKey(formatName64("m_iChallengeLevelData_%d", slot), value, false);
+        Save(SavedKeyOf("m_iChallengeLevelData_%d"), slot, value);
     };
     for (int row = 0; row < 2; ++row) {
         const int base = row * 5;
@@ -88,20 +83,18 @@ void GlobalData::SetChallengeLevelData(int /*unused1*/, int /*unused2*/) {
 }
 
 void GlobalData::setChallengCiShu(int value) {
-    m_iChallengCiShu = value;
-    StoreInt("ChallengCishu", value, true);
+    Save(SavedKeyOf("ChallengCishu"), value);
 }
 
 // --- Season pass --------------------------------------------------------------------------
 
 int GlobalData::getZeltPassData(int index) const {
-    return IndexOk(index, 0, 2, "ZeltPass") ? m_iZeltPassData[index] : kZeltPassDataDefaults[0];
+    return IndexOk(index, 0, 2, "ZeltPass") ? m_iZeltPassData[index]
+                                            : GlobalDataKeys::At(SavedKeyOf("ZeltPass_%d")).def.At(0, 0);
 }
 
 void GlobalData::setZeltPassData(int index, int value) {
-    if (!IndexOk(index, 0, 2, "ZeltPass")) return;
-    m_iZeltPassData[index] = value;
-    StoreKey(formatName64("ZeltPass_%d", index), value, true);
+    Save(SavedKeyOf("ZeltPass_%d"), index, value);
 }
 
 int GlobalData::getZeltPassReward(int track, int slot) const {
@@ -112,11 +105,7 @@ int GlobalData::getZeltPassReward(int track, int slot) const {
 }
 
 void GlobalData::setZeltPassReward(int track, int slot, int value) {
-    if (!IndexOk(track, 0, 1, "ZeltPassGetReward track") ||
-        !IndexOk(slot, 0, kZeltPassSlots - 1, "ZeltPassGetReward"))
-        return;
-    m_iZeltPassReward[track][slot] = value;
-    StoreKey(formatName64("ZeltPassGetReward_%d_%d", track, slot), value, false);
+    Save(SavedKeyOf("ZeltPassGetReward_%d_%d"), track, slot, value);
 }
 
 void GlobalData::GrantUnlimitedLives(unsigned int seconds) {
@@ -257,9 +246,7 @@ int GlobalData::getCinemaData(int slot, int field) const {
 }
 
 void GlobalData::setCinemaData(int slot, int field, int value) {
-    if (!IndexOk(slot, 0, 8, "Cinema") || !IndexOk(field, 0, 1, "Cinema field")) return;
-    m_iCinemaData[slot][field] = value;
-    StoreKey(formatName64("Cinema_%d_%d", slot, field), value, false);
+    Save(SavedKeyOf("Cinema_%d_%d"), slot, field, value);
 }
 
 void GlobalData::FreshCinemaData() {
@@ -271,6 +258,6 @@ void GlobalData::FreshCinemaData() {
     }
     for (int slot = 0; slot < 9; ++slot)
         for (int field = 0; field < 2; ++field)
-            StoreKey(formatName64("Cinema_%d_%d", slot, field), m_iCinemaData[slot][field], false);
+            Save(SavedKeyOf("Cinema_%d_%d"), slot, field, m_iCinemaData[slot][field]);
     KeyValueStore::instance().flush();
 }

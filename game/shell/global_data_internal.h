@@ -24,10 +24,4 @@ inline unsigned int NowSeconds() {
     return static_cast<unsigned int>(engine::Clock::instance().now());
 }
 
-// Defaults of the indexed families that are not all 0.
-inline constexpr int kCinemaPrizeDefaults[9] = {2, 0, 4, 0, 1, 0, 0, 3, 5};
-inline constexpr int kChallengeLevelDefaults[7] = {-1, 3, 1, 0, 0, 0, 3};
-inline constexpr int kZeltPassDataDefaults[3] = {-1, -1, 0};
-inline constexpr int kVideoNumDefaults[2] = {10, 5};
-
 }  // namespace global_data_detail

@@ -1,12 +1,12 @@
 // Level progress: stars, scores, the newest level, the level in play, daily-quest counters and
-// the level statistics record.
+// the statistics records.
 #include <climits>
 
-#include "engine/base/format.h"
 #include "engine/services/key_value_store.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/global_data_internal.h"
+#include "game/shell/global_data_keys.h"
 
 using namespace engine;
 using namespace global_data_detail;
@@ -64,41 +64,36 @@ int GlobalData::GetLevelToolUsed(int type) const {
 
 void GlobalData::SetLevelStar(int stars) {
     m_iStarOfLevel = stars;
-    KeyValueStore& store = KeyValueStore::instance();
-    const std::string levelKey = formatName64("Mode%d_Level%d_Star", m_iModeOfGame, m_iCurrentLevel);
-    const int stored = levelKey.empty() ? 0 : store.getIntegerForKey(levelKey.c_str(), 0);
+    constexpr SavedKeyRow kLevelStars = SavedKeyOf("Mode%d_Level%d_Star");
+    const int stored = Stored(kLevelStars, m_iModeOfGame, m_iCurrentLevel);
     if (stored >= stars && stored < 4) return;
 
     // Each mode keeps its own total: challenge stars never count towards the level map's total.
     const long long gain = static_cast<long long>(stars) - stored;
-    int& total = m_iModeOfGame == ModeChallenge ? m_iChallengeGroupStars : m_iCurrentGroupStars;
-    total = AddClamped(total, gain);
-    m_iDailyLevelQuest[MissionQuestStar] = AddClamped(m_iDailyLevelQuest[MissionQuestStar], gain);
-    StoreInt("MISSION_QUEST_2", m_iDailyLevelQuest[MissionQuestStar], false);
-    StoreKey(formatName64("Mode%d_Stars", m_iModeOfGame), total, false);
-    StoreKey(levelKey, stars, false);
+    const bool challenge = m_iModeOfGame == ModeChallenge;
+    const int total = AddClamped(challenge ? m_iChallengeGroupStars : m_iCurrentGroupStars, gain);
+    constexpr SavedKeyRow kQuest = SavedKeyOf("MISSION_QUEST_%d");
+    Put(kQuest, MissionQuestStar, AddClamped(m_iDailyLevelQuest[MissionQuestStar], gain));
+    Put(challenge ? SavedKeyOf("Mode2_Stars") : SavedKeyOf("Mode1_Stars"), total);
+    Put(kLevelStars, m_iModeOfGame, m_iCurrentLevel, stars);
 
     if (m_iModeOfGame == ModeNormal && static_cast<long long>(m_iCurrentLevel) + 1 >= m_iLevelOfCurrent) {
-        m_iLevelOfCurrent = m_iCurrentLevel > kNewestLevelMax - 3 ? kNewestLevelMax : m_iCurrentLevel + 2;
-        m_iDailyLevelQuest[MissionQuestReachLv] = AddClamped(m_iDailyLevelQuest[MissionQuestReachLv], 1);
-        m_iDailyLevelQuest[MissionQuestLv] = AddClamped(m_iDailyLevelQuest[MissionQuestLv], 1);
-        StoreInt("MISSION_QUEST_0", m_iDailyLevelQuest[MissionQuestReachLv], false);
-        StoreInt("MISSION_QUEST_1", m_iDailyLevelQuest[MissionQuestLv], false);
-        StoreInt("Mode1_Level", m_iLevelOfCurrent, false);
+        const int newest = m_iCurrentLevel > kNewestLevelMax - 3 ? kNewestLevelMax : m_iCurrentLevel + 2;
+        Put(kQuest, MissionQuestReachLv, AddClamped(m_iDailyLevelQuest[MissionQuestReachLv], 1));
+        Put(kQuest, MissionQuestLv, AddClamped(m_iDailyLevelQuest[MissionQuestLv], 1));
+        Put(SavedKeyOf("Mode1_Level"), newest);
     }
-    store.flush();
+    KeyValueStore::instance().flush();
 }
 
 void GlobalData::SetLevelScore(int score) {
     m_iLevelScore = score;
-    const std::string key = formatName64("Mode1_Level%d_Score", m_iCurrentLevel);
-    if (key.empty()) return;
-    if (score > KeyValueStore::instance().getIntegerForKey(key.c_str(), 0)) StoreKey(key, score, true);
+    constexpr SavedKeyRow kBest = SavedKeyOf("Mode1_Level%d_Score");
+    if (score > Stored(kBest, m_iCurrentLevel)) Save(kBest, m_iCurrentLevel, score);
 }
 
 int GlobalData::GetLevelRecordScore() const {
-    const std::string key = formatName64("Mode1_Level%d_Score", m_iCurrentLevel);
-    return key.empty() ? 0 : KeyValueStore::instance().getIntegerForKey(key.c_str(), 0);
+    return Stored(SavedKeyOf("Mode1_Level%d_Score"), m_iCurrentLevel);
 }
 
 void GlobalData::SetLevelCurrentNum(int delta) {
@@ -106,19 +101,16 @@ void GlobalData::SetLevelCurrentNum(int delta) {
     const long long moved = static_cast<long long>(m_iCurrentLevel) + delta;
     m_iCurrentLevel = moved > INT_MAX - 1 ? INT_MAX - 1 : moved < INT_MIN ? INT_MIN : static_cast<int>(moved);
     if (m_iCurrentLevel >= m_iLevelOfCurrent) {
-        m_iLevelOfCurrent = m_iCurrentLevel + 1;
-        StoreInt("Mode1_Level", m_iLevelOfCurrent, true);
+        Save(SavedKeyOf("Mode1_Level"), m_iCurrentLevel + 1);
     }
 }
 
 void GlobalData::SetLevelOfCurrent(int level) {
-    m_iLevelOfCurrent = level;
-    StoreInt("Mode1_Level", level, true);
+    Save(SavedKeyOf("Mode1_Level"), level);
 }
 
 void GlobalData::setDynamicDifficult(int value) {
-    m_DynamicTime = value;
-    StoreInt("m_DynamicTime", value, true);
+    Save(SavedKeyOf("m_DynamicTime"), value);
 }
 
 int GlobalData::getDailyLevelQuest(int index) const {
@@ -126,9 +118,7 @@ int GlobalData::getDailyLevelQuest(int index) const {
 }
 
 void GlobalData::setDailyLevelQuest(int index, int value) {
-    if (!IndexOk(index, 0, kMissionQuestCount - 1, "MISSION_QUEST")) return;
-    m_iDailyLevelQuest[index] = value;
-    StoreKey(formatName64("MISSION_QUEST_%d", index), value, false);
+    Save(SavedKeyOf("MISSION_QUEST_%d"), index, value);
 }
 
 int GlobalData::GetLevelCountResult(int slot) const {
@@ -137,4 +127,12 @@ int GlobalData::GetLevelCountResult(int slot) const {
 
 void GlobalData::SetLevelCountResult(int slot, int value) {
     if (IndexOk(slot, 0, kLevelCountSlots - 1, "level statistics")) m_iLevelCountResult[slot] = value;
+}
+
+int GlobalData::GetBillCountResult(int slot) const {
+    return IndexOk(slot, 0, kBillCountSlots - 1, "bill statistics") ? m_iBillCountResult[slot] : 0;
+}
+
+void GlobalData::SetBillCountResult(int slot, int value) {
+    if (IndexOk(slot, 0, kBillCountSlots - 1, "bill statistics")) m_iBillCountResult[slot] = value;
 }

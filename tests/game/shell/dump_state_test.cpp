@@ -43,6 +43,29 @@ TEST_F(DumpState, FieldsAppearUnderTheirMemberNames) {
     EXPECT_TRUE(doc.HasMember("m_iBillCountResult"));
 }
 
+TEST_F(DumpState, ValuesReadAtEveryUseShowWhatTheirGettersWouldReadWithoutReadingThem) {
+    Store().setIntegerForKey("m_iRecordMonth", 4);
+    Store().setIntegerForKey("m_iRecordDay", 9);
+    Store().setIntegerForKey("Mode1_Level", 12);
+    GlobalData* g = Restart();
+    const unsigned sets = Store().setCount();
+
+    rapidjson::Document doc;
+    doc.Parse(g->DumpStateJson().c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    EXPECT_EQ(doc["m_iRecordMonth"].GetInt(), 4);
+    EXPECT_EQ(doc["m_iRecordDay"].GetInt(), 9);
+    EXPECT_EQ(doc["m_iDayReward"].GetInt(), 1);  // absent: the streak's first day
+    EXPECT_EQ(doc["m_iDailyMissonTotal"].GetInt(), 2);
+    EXPECT_EQ(Store().setCount(), sets);
+
+    // The getters read the same.
+    EXPECT_EQ(g->GetTimeRecordMonth(), 4);
+    EXPECT_EQ(g->GetTimeRecordDay(), 9);
+    EXPECT_EQ(g->GetTheDayReward(), 1);
+    EXPECT_EQ(g->getDailyMissonTotal(), 2);
+}
+
 TEST_F(DumpState, TheFrameGivesTheScaleFit) {
     GlobalData* g = GlobalData::instance();
     EXPECT_FLOAT_EQ(g->GetScaleFit(), 800.0f / 480.0f);  // no frame recorded yet

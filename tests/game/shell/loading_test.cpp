@@ -106,6 +106,35 @@ TEST_F(Loading, ASecondCallInOneProcessReloadsOnlyTheSwitches) {
     EXPECT_EQ(g->getFoodDataVec(1)[0].size(), recipes);
 }
 
+TEST_F(Loading, TheStatisticsRecordsStartEmptyAndOnlyTheFirstLoadClearsThem) {
+    struct Record {
+        const char* name;
+        int slots;
+        void (GlobalData::*set)(int, int);
+        int (GlobalData::*get)(int) const;
+    } records[] = {
+        {"level statistics", kLevelCountSlots, &GlobalData::SetLevelCountResult,
+         &GlobalData::GetLevelCountResult},
+        {"bill statistics", GlobalData::kBillCountSlots, &GlobalData::SetBillCountResult,
+         &GlobalData::GetBillCountResult},
+    };
+    GlobalData* g = GlobalData::instance();
+    // Written before the cold start has loaded (a script that starts a level at once loads late).
+    for (const Record& r : records)
+        for (int slot = 0; slot < r.slots; ++slot) (g->*r.set)(slot, 100 + slot);
+    g->LoadPlayerData();
+    for (const Record& r : records)
+        for (int slot = 0; slot < r.slots; ++slot) EXPECT_EQ((g->*r.get)(slot), 0) << r.name << " " << slot;
+
+    // A later call of the loading keeps what the screens have counted since.
+    for (const Record& r : records)
+        for (int slot = 0; slot < r.slots; ++slot) (g->*r.set)(slot, 100 + slot);
+    g->LoadPlayerData();
+    for (const Record& r : records)
+        for (int slot = 0; slot < r.slots; ++slot)
+            EXPECT_EQ((g->*r.get)(slot), 100 + slot) << r.name << " " << slot;
+}
+
 TEST_F(Loading, OrdersAreSeededAgainWhileTheFirstCustomerIsZero) {
     Store().setIntegerForKey("FoodBill_0_0", 0);
     Store().setIntegerForKey("FoodBill_3_0", 6);

@@ -1,184 +1,317 @@
-// Every saved key: its default on an empty store, its setter with the flush rule, and its value
-// read back by the loading of a restarted process.
+// Every saved key, from the table of saved keys: its text and default as existing stores hold
+// them, its default on an empty store, its setter with the flush rule, and its value read back by
+// the loading of a restarted process.
+#include <rapidjson/document.h>
+
+#include <fstream>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <vector>
 
 #include "engine/base/format.h"
+#include "game/shell/global_data_keys.h"
 #include "shell_test_env.h"
 
 namespace {
 
-using Getter = std::function<int(GlobalData*)>;
-using Setter = std::function<void(GlobalData*, int)>;
-
-struct KeyCase {
-    std::string key;
-    int def;
-    Getter get;
-    Setter set;  // empty for read-only keys
-    bool flush;
-    bool flag = false;  // a switch: any non-zero value reads as 1
+// The public face of each row: how a screen reads it back and writes it.
+struct Access {
+    std::function<int(GlobalData*, int, int)> get;        // empty where only the loading reads it
+    std::function<void(GlobalData*, int, int, int)> set;  // empty for keys without a setter
 };
 
-std::string Key(const char* fmt, int a) {
-    return engine::formatName64(fmt, a);
-}
-std::string Key(const char* fmt, int a, int b) {
-    return engine::formatName64(fmt, a, b);
-}
+using G = GlobalData*;
 
-std::vector<KeyCase> AllKeys() {
-    std::vector<KeyCase> c = {
-        {"m_BackMusicFlag", 1, [](GlobalData* g) { return int(g->GetBacakMusicFlagOfGame()); },
-         [](GlobalData* g, int v) { g->SetBackMusicFlag(v != 0); }, true, true},
-        {"m_isSound", 1, [](GlobalData* g) { return int(g->GetSoundFlagOfGame()); },
-         [](GlobalData* g, int v) { g->SetSoundFlagOfGame(v != 0); }, true, true},
-        {"GameShake", 1, [](GlobalData* g) { return g->GetGameShake(); },
-         [](GlobalData* g, int v) { g->SetGameShake(v); }, true},
-        {"User_Language", 0, [](GlobalData* g) { return g->getUserLanguage(); },
-         [](GlobalData* g, int v) { g->setUserLanguage(v); }, true},
-        {"PlayerId", 0, [](GlobalData* g) { return g->GetPlayerID(); },
-         [](GlobalData* g, int v) { g->SetPlayerID(v); }, true},
-        {"ChooseLayerY", 0, [](GlobalData* g) { return g->GetChooseLayerY(); },
-         [](GlobalData* g, int v) { g->SetChooseLayerY(v); }, false},
-        {"m_TopLevel1", 0, [](GlobalData* g) { return g->GetPlayerRecord(); }, nullptr, false},
-        {"m_iQianBi", 200, [](GlobalData* g) { return g->getTotalCoin(); },
-         [](GlobalData* g, int v) { g->setTotalCoin(v - g->getTotalCoin()); }, true},
-        {"SafeCoin", 0, [](GlobalData* g) { return g->getSafeCoin(); },
-         [](GlobalData* g, int v) { g->setSafeCoin(v - g->getSafeCoin()); }, false},
-        {"YOUXI_SHENGMING", 5, [](GlobalData* g) { return g->getLifeNum(); },
-         [](GlobalData* g, int v) { g->setLifeNum(v); }, true},
-        {"LifeMaxNum", 5, [](GlobalData* g) { return g->getLifeMax(); },
-         [](GlobalData* g, int v) { g->setLifeMax(v); }, true},
-        {"YOUXI_SHENGMINGADD", 0, [](GlobalData* g) { return g->getLifeBoxNum(); },
-         [](GlobalData* g, int v) { g->setLifeBoxNum(v); }, true},
-        {"Mode1_Level", 1, [](GlobalData* g) { return g->GetLevelOfCurrent(); },
-         [](GlobalData* g, int v) { g->SetLevelOfCurrent(v); }, true},
-        {"Mode1_Stars", 0, [](GlobalData* g) { return g->GetCurrentGroupStars(); }, nullptr, false},
-        {"m_DynamicTime", 0, [](GlobalData* g) { return g->getDynamicDifficult(); },
-         [](GlobalData* g, int v) { g->setDynamicDifficult(v); }, true},
-        {"AdsLimit_time", 0, [](GlobalData* g) { return int(g->getAdsLimit()); },
-         [](GlobalData* g, int v) { g->setAdsLimit(unsigned(v)); }, true},
-        {"AdsTimeRecord_time", 0, [](GlobalData* g) { return int(g->getAdsTimeRecord()); },
-         [](GlobalData* g, int v) { g->setAdsTimeRecord(unsigned(v)); }, true},
-        {"m_iRecordMonth", 0, [](GlobalData* g) { return g->GetTimeRecordMonth(); },
-         [](GlobalData* g, int v) { g->setTimeRecord(v, 9); }, true},
-        {"m_iRecordDay", 0, [](GlobalData* g) { return g->GetTimeRecordDay(); },
-         [](GlobalData* g, int v) { g->setTimeRecord(4, v); }, true},
-        {"m_iDayReward", 1, [](GlobalData* g) { return g->GetTheDayReward(); },
-         [](GlobalData* g, int v) { g->setTheDayReward(v); }, false},
-        {"SpecialOffer", 2, [](GlobalData* g) { return g->getOfferNum(); },
-         [](GlobalData* g, int v) { g->setOfferNum(v); }, false},
-        {"m_WelcomePack", 1, [](GlobalData* g) { return g->getWelcomePackFlag(); },
-         [](GlobalData* g, int v) { g->setWelcomePackFlag(v); }, true},
-        {"DailyPackType", 1, [](GlobalData* g) { return g->GetDailyPackType(); },
-         [](GlobalData* g, int v) { g->setDailyPackType(v); }, false},
-        {"m_iDALIBAOXIANSHI", 1, [](GlobalData* g) { return g->getGiftPackShow(); }, nullptr, false},
-        {"m_iLWMianFei", 3, [](GlobalData* g) { return g->getLuckyWheelFree(); },
-         [](GlobalData* g, int v) { g->setLuckyWheelNum(v); }, true},
-        {"m_iLWXUANCHUANCISHU", 0, [](GlobalData* g) { return g->getLuckyWheelRotateTime(); },
-         [](GlobalData* g, int v) { g->setLuckyWheelRotateTime(v); }, true},
-        {"SHENGMINGSHIPINGJiLu", 0, [](GlobalData* g) { return g->getLifeVideoRecord(); },
-         [](GlobalData* g, int v) { g->setLifeVideoRecord(v); }, true},
-        {"SHENGMINGSHIPINGZongShu", 10, [](GlobalData* g) { return g->getLifeVideoTotal(); }, nullptr, false},
-        {"m_ContinueWin", -1, [](GlobalData* g) { return g->GetContinueWin(); },
-         [](GlobalData* g, int v) { g->SetContinueWin(v); }, false},
-        {"m_ContinueLevel", -1, [](GlobalData* g) { return g->GetContinueLevel(); },
-         [](GlobalData* g, int v) { g->SetContinueLevel(v); }, false},
-        {"ChallengCishu", 0, [](GlobalData* g) { return g->getChallengCiShu(); },
-         [](GlobalData* g, int v) { g->setChallengCiShu(v); }, true},
-        {"m_iOrderTipShow", 1, [](GlobalData* g) { return g->getOrderTipShow(); },
-         [](GlobalData* g, int v) { g->setOrderTipShow(v); }, true},
+std::map<std::string, Access> PublicFace() {
+    return {
+        {"m_BackMusicFlag",
+         {[](G g, int, int) { return int(g->GetBacakMusicFlagOfGame()); },
+          [](G g, int, int, int v) { g->SetBackMusicFlag(v != 0); }}},
+        {"m_isSound",
+         {[](G g, int, int) { return int(g->GetSoundFlagOfGame()); },
+          [](G g, int, int, int v) { g->SetSoundFlagOfGame(v != 0); }}},
+        {"GameShake",
+         {[](G g, int, int) { return g->GetGameShake(); }, [](G g, int, int, int v) { g->SetGameShake(v); }}},
+        {"User_Language",
+         {[](G g, int, int) { return g->getUserLanguage(); },
+          [](G g, int, int, int v) { g->setUserLanguage(v); }}},
+        {"m_GivenStar", {nullptr, nullptr}},  // SeRateFlag stores 1 whatever it is given: RatingFlagAndPrompt
+        {"PlayerId",
+         {[](G g, int, int) { return g->GetPlayerID(); }, [](G g, int, int, int v) { g->SetPlayerID(v); }}},
+        {"m_GetRecordTime1", {nullptr, nullptr}},  // an adding setter: LaunchCounterAddsWithoutFlushing
+        {"ChooseLayerY",
+         {[](G g, int, int) { return g->GetChooseLayerY(); },
+          [](G g, int, int, int v) { g->SetChooseLayerY(v); }}},
+        {"m_iQianBi",
+         {[](G g, int, int) { return g->getTotalCoin(); },
+          [](G g, int, int, int v) { g->setTotalCoin(v - g->getTotalCoin()); }}},
+        {"SafeCoin",
+         {[](G g, int, int) { return g->getSafeCoin(); },
+          [](G g, int, int, int v) { g->setSafeCoin(v - g->getSafeCoin()); }}},
+        {"YOUXI_SHENGMING",
+         {[](G g, int, int) { return g->getLifeNum(); }, [](G g, int, int, int v) { g->setLifeNum(v); }}},
+        {"LifeMaxNum",
+         {[](G g, int, int) { return g->getLifeMax(); }, [](G g, int, int, int v) { g->setLifeMax(v); }}},
+        {"YOUXI_SHENGMINGADD",
+         {[](G g, int, int) { return g->getLifeBoxNum(); },
+          [](G g, int, int, int v) { g->setLifeBoxNum(v); }}},
+        {"TOOLNUM_%d",
+         {[](G g, int i, int) { return g->getToolNum(i); },
+          [](G g, int i, int, int v) { g->setToolNum(i, v); }}},
+        {"SpecialToolNum_%d",
+         {[](G g, int i, int) { return g->getSpecialToolNum(i); },
+          [](G g, int i, int, int v) { g->setSpecialToolNum(i, v); }}},
+        {"Mode1_Level",
+         {[](G g, int, int) { return g->GetLevelOfCurrent(); },
+          [](G g, int, int, int v) { g->SetLevelOfCurrent(v); }}},
+        {"Mode1_Stars", {[](G g, int, int) { return g->GetCurrentGroupStars(); }, nullptr}},
+        {"Mode2_Stars", {[](G g, int, int) { return g->GetChallengeGroupStars(); }, nullptr}},
+        {"m_TopLevel1", {[](G g, int, int) { return g->GetPlayerRecord(); }, nullptr}},
+        {"m_DynamicTime",
+         {[](G g, int, int) { return g->getDynamicDifficult(); },
+          [](G g, int, int, int v) { g->setDynamicDifficult(v); }}},
+        {"MISSION_QUEST_%d",
+         {[](G g, int i, int) { return g->getDailyLevelQuest(i); },
+          [](G g, int i, int, int v) { g->setDailyLevelQuest(i, v); }}},
+        {"last_time",
+         {[](G g, int, int) { return int(g->getTimeRecord()); },
+          [](G g, int, int, int v) { g->setTimeRecord(unsigned(v)); }}},
+        // Its getter hides a start without a running window: Clock records tests cover it.
+        {"LifeInfiniteTime", {nullptr, nullptr}},
+        {"LifeLimit_time", {nullptr, nullptr}},
+        {"SpecialToolLimit_%d_%d",
+         {[](G g, int i, int f) { return int(g->getSpecialToolLimit(i, f)); },
+          [](G g, int i, int f, int v) { g->setSpecialToolLimit(i, f, unsigned(v)); }}},
+        {"SpecialTimeRecord_%d",
+         {[](G g, int i, int) { return int(g->getSecialOfferTimeRecord(i)); },
+          [](G g, int i, int, int v) { g->setSecialOfferTimeRecord(i, unsigned(v)); }}},
+        {"m_iOverTimeRecord_%d",
+         {[](G g, int i, int) { return int(g->getOverTimeRecord(i)); },
+          [](G g, int i, int, int v) { g->setOverTimeRecord(i, unsigned(v)); }}},
+        {"m_iRecordMonth",
+         {[](G g, int, int) { return g->GetTimeRecordMonth(); },
+          [](G g, int, int, int v) { g->setTimeRecord(v, 9); }}},
+        {"m_iRecordDay",
+         {[](G g, int, int) { return g->GetTimeRecordDay(); },
+          [](G g, int, int, int v) { g->setTimeRecord(4, v); }}},
+        {"m_iDayReward",
+         {[](G g, int, int) { return g->GetTheDayReward(); },
+          [](G g, int, int, int v) { g->setTheDayReward(v); }}},
+        {"m_iShowGuangGao", {nullptr, nullptr}},  // the ads state machine: Clock records tests
+        {"AdsLimit_time",
+         {[](G g, int, int) { return int(g->getAdsLimit()); },
+          [](G g, int, int, int v) { g->setAdsLimit(unsigned(v)); }}},
+        {"AdsTimeRecord_time",
+         {[](G g, int, int) { return int(g->getAdsTimeRecord()); },
+          [](G g, int, int, int v) { g->setAdsTimeRecord(unsigned(v)); }}},
+        {"SpecialOffer",
+         {[](G g, int, int) { return g->getOfferNum(); }, [](G g, int, int, int v) { g->setOfferNum(v); }}},
+        {"SpecialOffer_%d",
+         {[](G g, int i, int) { return g->getSecialOfferType(i); },
+          [](G g, int i, int, int v) { g->setSecialOfferType(i, v); }}},
+        {"FirstMenuPop_%d",
+         {[](G g, int i, int) { return g->GetFirstGouMai(i); },
+          [](G g, int i, int, int v) { g->setFirstGouMai(i, v); }}},
+        {"m_WelcomePack",
+         {[](G g, int, int) { return g->getWelcomePackFlag(); },
+          [](G g, int, int, int v) { g->setWelcomePackFlag(v); }}},
+        {"DailyPackType",
+         {[](G g, int, int) { return g->GetDailyPackType(); },
+          [](G g, int, int, int v) { g->setDailyPackType(v); }}},
+        {"m_iDALIBAOXIANSHI", {[](G g, int, int) { return g->getGiftPackShow(); }, nullptr}},
+        {"VipData_%d",
+         {[](G g, int i, int) { return g->getVipData(i); },
+          [](G g, int i, int, int v) { g->setVipData(i, v); }}},
+        {"m_iLWMianFei",
+         {[](G g, int, int) { return g->getLuckyWheelFree(); },
+          [](G g, int, int, int v) { g->setLuckyWheelNum(v); }}},
+        {"m_iLWXUANCHUANCISHU",
+         {[](G g, int, int) { return g->getLuckyWheelRotateTime(); },
+          [](G g, int, int, int v) { g->setLuckyWheelRotateTime(v); }}},
+        {"VideoLimit_%d",
+         {[](G g, int i, int) { return g->getVideoNum(i); },
+          [](G g, int i, int, int v) { g->setVideoNum(i, v); }}},
+        {"SHENGMINGSHIPINGJiLu",
+         {[](G g, int, int) { return g->getLifeVideoRecord(); },
+          [](G g, int, int, int v) { g->setLifeVideoRecord(v); }}},
+        {"SHENGMINGSHIPINGZongShu", {[](G g, int, int) { return g->getLifeVideoTotal(); }, nullptr}},
+        {"DailyMissonType_%d_%d",
+         {[](G g, int m, int f) { return g->getDailyMissonType(m, f); },
+          [](G g, int m, int f, int v) { g->setDailyMissonType(m, f, v); }}},
+        {"MissonGift_%d",
+         {[](G g, int i, int) { return g->getMissonGiftData(i); },
+          [](G g, int i, int, int v) { g->setMissonGiftData(i, v); }}},
+        {"Cinema_%d_%d",
+         {[](G g, int s, int f) { return g->getCinemaData(s, f); },
+          [](G g, int s, int f, int v) { g->setCinemaData(s, f, v); }}},
+        {"m_ContinueWin",
+         {[](G g, int, int) { return g->GetContinueWin(); },
+          [](G g, int, int, int v) { g->SetContinueWin(v); }}},
+        {"m_ContinueLevel",
+         {[](G g, int, int) { return g->GetContinueLevel(); },
+          [](G g, int, int, int v) { g->SetContinueLevel(v); }}},
+        {"m_ContinueLevelNum", {[](G g, int, int) { return g->GetContinueLevelNum(); }, nullptr}},
+        {"m_iChallengeLevel_%d",
+         {[](G g, int i, int) { return g->GetChallengeLevel(i); },
+          [](G g, int i, int, int v) { g->SetChallengeLevel(i, v); }}},
+        {"m_iChallengeLevelData_%d", {[](G g, int i, int) { return g->GetChallengeLevelData(i); }, nullptr}},
+        {"ChallengCishu",
+         {[](G g, int, int) { return g->getChallengCiShu(); },
+          [](G g, int, int, int v) { g->setChallengCiShu(v); }}},
+        {"ZeltPass_%d",
+         {[](G g, int i, int) { return g->getZeltPassData(i); },
+          [](G g, int i, int, int v) { g->setZeltPassData(i, v); }}},
+        {"ZeltPassGetReward_%d_%d",
+         {[](G g, int t, int s) { return g->getZeltPassReward(t, s); },
+          [](G g, int t, int s, int v) { g->setZeltPassReward(t, s, v); }}},
+        // The order shop's keys are only loaded here; their setters come with the order shop.
+        {"FoodBill_%d_%d", {[](G g, int s, int f) { return g->getFoodBillData(s, f); }, nullptr}},
+        {"m_BillTimeCreate_%d_%d", {[](G g, int s, int f) { return g->getBillCreateTime(s, f); }, nullptr}},
+        {"FoodMaterail_%d", {[](G g, int i, int) { return g->getMaterialNum(i); }, nullptr}},
+        {"FoodTotal_%d", {[](G g, int i, int) { return g->getFoodTotalData(i); }, nullptr}},
+        {"m_BillCount", {nullptr, nullptr}},
+        {"m_BillCountTotal", {nullptr, nullptr}},
+        {"m_iOrderTipShow",
+         {[](G g, int, int) { return g->getOrderTipShow(); },
+          [](G g, int, int, int v) { g->setOrderTipShow(v); }}},
+        {"BillDailyRecord_%d", {nullptr, nullptr}},
+        {"BillDailyRecordData_%d_%d", {nullptr, nullptr}},
     };
-    for (int i = 1; i <= 3; ++i)
-        c.push_back({Key("TOOLNUM_%d", i), 0, [i](GlobalData* g) { return g->getToolNum(i); },
-                     [i](GlobalData* g, int v) { g->setToolNum(i, v); }, true});
-    for (int i = 0; i < 3; ++i) {
-        c.push_back({Key("SpecialToolNum_%d", i), 0, [i](GlobalData* g) { return g->getSpecialToolNum(i); },
-                     [i](GlobalData* g, int v) { g->setSpecialToolNum(i, v); }, true});
-        for (int f = 0; f < 2; ++f)
-            c.push_back({Key("SpecialToolLimit_%d_%d", i, f), 0,
-                         [i, f](GlobalData* g) { return int(g->getSpecialToolLimit(i, f)); },
-                         [i, f](GlobalData* g, int v) { g->setSpecialToolLimit(i, f, unsigned(v)); }, true});
-    }
-    for (int i = 0; i < 5; ++i) {
-        c.push_back({Key("SpecialTimeRecord_%d", i), 0,
-                     [i](GlobalData* g) { return int(g->getSecialOfferTimeRecord(i)); },
-                     [i](GlobalData* g, int v) { g->setSecialOfferTimeRecord(i, unsigned(v)); }, true});
-        c.push_back({Key("FirstMenuPop_%d", i), -1, [i](GlobalData* g) { return g->GetFirstGouMai(i); },
-                     [i](GlobalData* g, int v) { g->setFirstGouMai(i, v); }, true});
-        c.push_back({Key("SpecialOffer_%d", i + 1), -1,
-                     [i](GlobalData* g) { return g->getSecialOfferType(i + 1); },
-                     [i](GlobalData* g, int v) { g->setSecialOfferType(i + 1, v); }, true});
-    }
-    for (int i = 0; i < 4; ++i)
-        c.push_back({Key("m_iOverTimeRecord_%d", i), 0,
-                     [i](GlobalData* g) { return int(g->getOverTimeRecord(i)); },
-                     [i](GlobalData* g, int v) { g->setOverTimeRecord(i, unsigned(v)); }, true});
-    for (int i = 0; i < 6; ++i)
-        c.push_back({Key("VipData_%d", i), 0, [i](GlobalData* g) { return g->getVipData(i); },
-                     [i](GlobalData* g, int v) { g->setVipData(i, v); }, true});
-    for (int i = 0; i < 2; ++i)
-        c.push_back({Key("VideoLimit_%d", i), i == 0 ? 10 : 5,
-                     [i](GlobalData* g) { return g->getVideoNum(i); },
-                     [i](GlobalData* g, int v) { g->setVideoNum(i, v); }, true});
-    for (int i = 0; i < 3; ++i) {
-        c.push_back({Key("MissonGift_%d", i), 0, [i](GlobalData* g) { return g->getMissonGiftData(i); },
-                     [i](GlobalData* g, int v) { g->setMissonGiftData(i, v); }, true});
-        c.push_back({Key("ZeltPass_%d", i), i < 2 ? -1 : 0,
-                     [i](GlobalData* g) { return g->getZeltPassData(i); },
-                     [i](GlobalData* g, int v) { g->setZeltPassData(i, v); }, true});
-    }
-    for (int i = 0; i < 46; ++i)
-        c.push_back({Key("MISSION_QUEST_%d", i), 0, [i](GlobalData* g) { return g->getDailyLevelQuest(i); },
-                     [i](GlobalData* g, int v) { g->setDailyLevelQuest(i, v); }, false});
-    const int challengeDefaults[7] = {-1, 3, 1, 0, 0, 0, 3};
-    for (int i = 0; i < 7; ++i)
-        c.push_back({Key("m_iChallengeLevel_%d", i), challengeDefaults[i],
-                     [i](GlobalData* g) { return g->GetChallengeLevel(i); },
-                     [i](GlobalData* g, int v) { g->SetChallengeLevel(i, v); }, false});
-    for (int t = 0; t < 2; ++t)
-        for (int s = 0; s < 31; ++s)
-            c.push_back({Key("ZeltPassGetReward_%d_%d", t, s), 1,
-                         [t, s](GlobalData* g) { return g->getZeltPassReward(t, s); },
-                         [t, s](GlobalData* g, int v) { g->setZeltPassReward(t, s, v); }, false});
-    const int cinemaDefaults[9] = {2, 0, 4, 0, 1, 0, 0, 3, 5};
-    for (int s = 0; s < 9; ++s)
-        for (int f = 0; f < 2; ++f)
-            c.push_back({Key("Cinema_%d_%d", s, f), f == 0 ? cinemaDefaults[s] : 0,
-                         [s, f](GlobalData* g) { return g->getCinemaData(s, f); },
-                         [s, f](GlobalData* g, int v) { g->setCinemaData(s, f, v); }, false});
-    // The order shop's keys are only loaded here; their setters come with the order shop.
-    for (int s = 0; s < 4; ++s) {
-        for (int f : {0, 1, 2, 3, 6})
-            c.push_back({Key("FoodBill_%d_%d", s, f), 0,
-                         [s, f](GlobalData* g) { return g->getFoodBillData(s, f); }, nullptr, false});
-        for (int f = 0; f < 3; ++f)
-            c.push_back({Key("m_BillTimeCreate_%d_%d", s, f), 0,
-                         [s, f](GlobalData* g) { return g->getBillCreateTime(s, f); }, nullptr, false});
-    }
-    for (int i = 0; i < 13; ++i)
-        c.push_back({Key("FoodMaterail_%d", i), 0, [i](GlobalData* g) { return g->getMaterialNum(i); },
-                     nullptr, false});
-    for (int i = 0; i < 40; ++i)
-        c.push_back({Key("FoodTotal_%d", i), 0, [i](GlobalData* g) { return g->getFoodTotalData(i); },
-                     nullptr, false});
-    return c;
 }
 
-bool SeededOnFirstRun(const std::string& key) {
-    return key.rfind("FoodBill_", 0) == 0;
+// One stored key of a row: its text and indices.
+struct StoredKey {
+    const SavedKey* row;
+    int i, j;
+    std::string key;
+    int Default() const { return row->def.clock ? int(kTestEpoch) : row->def.At(i, j); }
+    bool Flag() const { return row->field.type == SavedType::Bool; }
+};
+
+std::string KeyOf(const SavedKey& row, int i, int j) {
+    if (row.first.Empty()) return row.key;
+    return row.second.Empty() ? engine::formatName64(row.key, i) : engine::formatName64(row.key, i, j);
+}
+
+// Every key of every row that has a member (the per-level records have no bounded indices).
+std::vector<StoredKey> AllKeys() {
+    std::vector<StoredKey> keys;
+    for (const SavedKey& row : GlobalDataKeys::kTable) {
+        if (!row.field.member) continue;
+        row.first.ForEach([&](int i) {
+            row.second.ForEach([&](int j) { keys.push_back({&row, i, j, KeyOf(row, i, j)}); });
+        });
+    }
+    return keys;
+}
+
+// The first run seeds these (missions, orders, the challenge draw) instead of keeping defaults.
+bool SeededOnFirstRun(const SavedKey& row) {
+    const std::string key = row.key;
+    return key == "FoodBill_%d_%d" || key == "DailyMissonType_%d_%d" || key == "m_iChallengeLevelData_%d";
+}
+
+// The member's value for these indices as "dump state" shows it.
+int Dumped(const rapidjson::Document& doc, const StoredKey& k) {
+    const rapidjson::Value* v = &doc[k.row->field.member];
+    if (k.row->field.extent[0] > 0) v = &(*v)[k.i];
+    if (k.row->field.extent[1] > 0) v = &(*v)[k.j];
+    if (v->IsBool()) return v->GetBool() ? 1 : 0;
+    return static_cast<int>(v->GetInt64());
+}
+
+rapidjson::Document DumpOf(GlobalData* g) {
+    rapidjson::Document doc;
+    doc.Parse(g->DumpStateJson().c_str());
+    return doc;
+}
+
+const char* LoadName(KeyLoad load) {
+    switch (load) {
+        case KeyLoad::EveryLoad:
+            return "every-load";
+        case KeyLoad::AtStart:
+            return "start";
+        case KeyLoad::AtUse:
+            return "use";
+    }
+    return "?";
 }
 
 }  // namespace
 
 using SavedKeys = ShellTest;
 
+// Existing stores hold these texts: a row whose key, default or rule changes is a fault, not a
+// rename. The fixture lists every key of every bounded row, one line each.
+TEST_F(SavedKeys, EveryKeyKeepsTheTextDefaultAndRulesExistingStoresHold) {
+    std::ifstream file(std::string(PELMORA_FIXTURE_DIR) + "/shell/saved_keys.txt");
+    ASSERT_TRUE(file) << "saved_keys.txt";
+    std::vector<std::string> expected, actual;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#') expected.push_back(line);
+    for (const SavedKey& row : GlobalDataKeys::kTable) {
+        if (!row.field.member) {
+            actual.push_back(std::string(row.key) + " per-level 0 " + (row.flush ? "flush" : "-") + " " +
+                             LoadName(row.load));
+            continue;
+        }
+        row.first.ForEach([&](int i) {
+            row.second.ForEach([&](int j) {
+                std::ostringstream line;
+                line << KeyOf(row, i, j) << " " << row.field.member << " "
+                     << (row.def.clock ? std::string("clock") : std::to_string(row.def.At(i, j))) << " "
+                     << (row.flush ? "flush" : "-") << " " << LoadName(row.load);
+                actual.push_back(line.str());
+            });
+        });
+    }
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(SavedKeys, EachKeyHasOneRowAndEachMemberOneKeyFamily) {
+    std::set<std::string> keys, members;
+    for (const StoredKey& k : AllKeys()) EXPECT_TRUE(keys.insert(k.key).second) << k.key << " twice";
+    for (const SavedKey& row : GlobalDataKeys::kTable) {
+        if (!row.field.member) continue;
+        EXPECT_TRUE(members.insert(row.field.member).second) << row.field.member << " in two rows";
+        // "dump state" shows a key read at use as one stored integer.
+        if (row.load == KeyLoad::AtUse) {
+            EXPECT_TRUE(row.field.extent[0] == 0 && row.field.type == SavedType::Int) << row.key;
+        }
+        // Every keyed index lies inside the member.
+        if (!row.first.Empty()) {
+            EXPECT_LT(row.first.hi, row.field.extent[0]) << row.key;
+        }
+        if (!row.second.Empty()) {
+            EXPECT_LT(row.second.hi, row.field.extent[1]) << row.key;
+        }
+    }
+}
+
+TEST_F(SavedKeys, EveryRowHasItsPublicFaceAndNoOtherIsListed) {
+    const auto face = PublicFace();
+    std::set<std::string> rows;
+    for (const SavedKey& row : GlobalDataKeys::kTable) {
+        if (!row.field.member) continue;
+        rows.insert(row.key);
+        EXPECT_TRUE(face.count(row.key)) << row.key << " has no entry in PublicFace";
+    }
+    for (const auto& [key, access] : face) EXPECT_TRUE(rows.count(key)) << key << " is not a saved key";
+}
+
 TEST_F(SavedKeys, AnEmptyStoreGivesEveryDefaultAndWritesNoneOfThem) {
     GlobalData* g = Loaded();
-    for (const KeyCase& k : AllKeys()) {
-        if (SeededOnFirstRun(k.key)) continue;
-        EXPECT_EQ(k.get(g), k.def) << k.key;
+    const auto face = PublicFace();
+    for (const StoredKey& k : AllKeys()) {
+        if (SeededOnFirstRun(*k.row)) continue;
+        const Access& a = face.at(k.row->key);
+        if (a.get) {
+            EXPECT_EQ(a.get(g, k.i, k.j), k.Default()) << k.key;
+        }
+        EXPECT_EQ(Dumped(DumpOf(g), k), k.Default()) << k.key;
         EXPECT_FALSE(Store().hasKey(k.key.c_str())) << k.key << " was written back";
     }
     EXPECT_EQ(g->getAdShow(), 1);
@@ -187,24 +320,34 @@ TEST_F(SavedKeys, AnEmptyStoreGivesEveryDefaultAndWritesNoneOfThem) {
 
 TEST_F(SavedKeys, EverySetterWritesItsKeyAtOnceAndFlushesWhereDue) {
     GlobalData* g = Loaded();
-    for (const KeyCase& k : AllKeys()) {
-        if (!k.set) continue;
-        const int value = k.flag ? (k.def ? 0 : 1) : k.def + 7;
+    const auto face = PublicFace();
+    for (const StoredKey& k : AllKeys()) {
+        const Access& a = face.at(k.row->key);
+        if (!a.set) continue;
+        const int value = k.Flag() ? (k.Default() ? 0 : 1) : k.Default() + 7;
         const unsigned flushes = Store().flushCount();
-        k.set(g, value);
+        a.set(g, k.i, k.j, value);
         EXPECT_EQ(Stored(k.key), value) << k.key;
-        EXPECT_EQ(k.get(g), value) << k.key;
-        EXPECT_EQ(Store().flushCount() - flushes, k.flush ? 1u : 0u) << k.key;
+        EXPECT_EQ(a.get(g, k.i, k.j), value) << k.key;
+        EXPECT_EQ(Store().flushCount() - flushes, k.row->flush ? 1u : 0u) << k.key;
     }
 }
 
 TEST_F(SavedKeys, ARestartLoadsEveryStoredValueBack) {
-    const std::vector<KeyCase> keys = AllKeys();
+    const std::vector<StoredKey> keys = AllKeys();
     for (std::size_t i = 0; i < keys.size(); ++i)
         Store().setIntegerForKey(keys[i].key.c_str(), 1000 + static_cast<int>(i));
     GlobalData* g = Restart();
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(keys[i].get(g), keys[i].flag ? 1 : 1000 + static_cast<int>(i)) << keys[i].key;
+    const auto face = PublicFace();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const StoredKey& k = keys[i];
+        const int expected = k.Flag() ? 1 : 1000 + static_cast<int>(i);
+        const Access& a = face.at(k.row->key);
+        if (a.get) {
+            EXPECT_EQ(a.get(g, k.i, k.j), expected) << k.key;
+        }
+        EXPECT_EQ(Dumped(DumpOf(g), k), expected) << k.key;
+    }
 }
 
 TEST_F(SavedKeys, OutOfRangeIndicesReadTheDefaultAndWriteNothing) {
@@ -227,6 +370,9 @@ TEST_F(SavedKeys, OutOfRangeIndicesReadTheDefaultAndWriteNothing) {
     EXPECT_EQ(g->getVideoNum(2), 10);
     EXPECT_EQ(g->GetChallengeLevelData(12), 0);
     EXPECT_EQ(g->GetLevelCountResult(24), 0);
+    g->SetBillCountResult(18, 9);
+    g->SetBillCountResult(-1, 9);
+    EXPECT_EQ(g->GetBillCountResult(18), 0);
 }
 
 TEST_F(SavedKeys, PurseLimits) {
