@@ -152,6 +152,14 @@ protected:
         return board;
     }
 
+    // Loads and builds the level, starts play and lets the pieces grow in.
+    ModelBoard* Start(const LevelRecordText& record) {
+        ModelBoard* board = LoadAndBuild(record);
+        StartPlay(board);
+        harness_.wait(0.6);
+        return board;
+    }
+
     // The chain check and the refill on the scheduler, and the board's touch listener.
     void StartPlay(ModelBoard* board) {
         board->schedule(engine::makeSelector(board, &PlayingGameScene::Check_Fruit_Cut,

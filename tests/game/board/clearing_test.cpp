@@ -10,15 +10,7 @@ bool TurnEndPending(PlayingGameScene* board) {
 
 }  // namespace
 
-class Clearing : public BoardTest {
-protected:
-    ModelBoard* Start(const LevelRecordText& record) {
-        ModelBoard* board = LoadAndBuild(record);
-        StartPlay(board);
-        harness_.wait(0.6);
-        return board;
-    }
-};
+using Clearing = BoardTest;
 
 TEST_F(Clearing, AChainOfTwoIsUndoneAndCostsNothing) {
     ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
