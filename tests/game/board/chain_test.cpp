@@ -1,5 +1,7 @@
 // Chain input through touches: linking by colour and adjacency, backing up, loops and their
 // undo, the collapse to the first cell, crossbars and light rings.
+#include <algorithm>
+
 #include "board_model_env.h"
 #include "engine/services/audio_engine.h"
 
@@ -48,12 +50,36 @@ TEST_F(ChainInput, LinksNeighboursOfOneColourInOrder) {
     }
 }
 
+// One colour everywhere, so that only the bars decide: cell 25 carries a bar on its right edge
+// (between 25 and 26), cell 41 one on its bottom edge (between 41 and 49).
 TEST_F(ChainInput, ACrossbarRefusesTheStepAcrossIt) {
-    Trace({24, 25, 24});
-    EXPECT_EQ(ChainCells(), (std::vector<int>{24}));
-    EXPECT_TRUE(board_->CrossbarRefuses(25, 26));
-    EXPECT_TRUE(board_->CrossbarRefuses(26, 25));
-    EXPECT_FALSE(board_->CrossbarRefuses(25, 24));
+    struct Case {
+        const char* what;
+        std::vector<int> path;
+        std::vector<int> chain;
+    } cases[] = {
+        {"rightwards across the right-edge bar", {24, 25, 26, 27}, {24, 25}},
+        {"leftwards across it", {27, 26, 25, 24}, {27, 26}},
+        {"along the bar's cell and round its end", {24, 25, 33, 26}, {24, 25, 33, 26}},
+        {"downwards across the bottom-edge bar", {33, 41, 49, 57}, {33, 41}},
+        {"upwards across it", {57, 49, 41, 33}, {57, 49}},
+        {"diagonally past the end of the bottom-edge bar", {40, 49, 50}, {40, 49, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(PlainLevel(BoardLine(
+            [](int) { return 1; }, nullptr,
+            [](int cell) { return cell == 25   ? CoverCrossbar1
+                                  : cell == 41 ? CoverCrossbar2
+                                               : CoverNone; })));
+        Trace(c.path);
+        EXPECT_EQ(ChainCells(), c.chain);
+        for (int cell : c.path) {
+            const bool linked = std::find(c.chain.begin(), c.chain.end(), cell) != c.chain.end();
+            EXPECT_EQ(Highlighted(cell), linked) << cell;
+        }
+        Release(c.path.back());
+    }
 }
 
 TEST_F(ChainInput, AFingerRestingOnAPieceLinksItOnce) {
