@@ -1,6 +1,7 @@
 // Releasing a chain and clearing its pieces: short chains are undone, a move is spent, pieces go
 // one by one, overlays break instead of the piece, the score rises, and a loop leaves a bee.
 #include "board_model_env.h"
+#include "engine/base/ref.h"
 
 namespace {
 
@@ -128,11 +129,21 @@ TEST_F(Clearing, FruitsOfATargetColourFlyToTheirCounter) {
     LevelRecordText record = PlainLevel(BoardLine(StripeColour));
     record["NumOfTarget"] = "1,3";
     ModelBoard* board = Start(record);
+    engine::WeakRef<engine::Node> first = board->PieceAt(0);
     Chain({0, 8, 16});
     harness_.wait(0.1);
-    EXPECT_EQ(board->PieceAt(0) == nullptr || board->PieceAt(0)->getOpacity() <= 253, true);
+    // The first piece has left its cell, which stays empty while the turn clears, and is on its
+    // way to the counter.
+    EXPECT_EQ(board->PieceAt(0), nullptr);
+    EXPECT_EQ(board->m_Cubes[0].m_iState, 0);
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_EQ(first->getParent(), board);
+    EXPECT_EQ(first->getTag(), -1);
+    EXPECT_GE(first->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(board->m_iTargetLeft[0], 3) << "nothing has arrived yet";
     harness_.wait(3.0);
     EXPECT_EQ(board->m_iTargetLeft[0], 0);
+    EXPECT_EQ(first.get(), nullptr) << "the piece went at the counter";
     ExpectModelConsistent();
 }
 
