@@ -281,7 +281,8 @@ public:
     void Switch_Tip_Show(float dt);
     void Switch_Check_Blank(float dt);
     void CheckTipShow(float dt);
-    void ToolFigerShow(int kind, int category);
+    // The booster hint; virtual so that a board can be watched for the hints it asks for.
+    virtual void ToolFigerShow(int kind, int category);
     void UseToolOnFruit(engine::Node* piece);
     int m_iBlastTime = 0;       // the end-of-level bonus is running
     int m_iColorBallCount = 0;  // colour balls set off and not finished

@@ -334,7 +334,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
 
     const int n = ++m_iCutCount;
-    if (colour >= 1 && colour <= 6) m_iScore += 10 + 10 * std::min(n / 5, 5);
+    if (colour >= 1 && colour <= 6) m_iScore += PieceScore(n);
 
     if (m_iFeastCount >= 0 && m_iBlastTime == 0 && code == 3) {
         if (Sprite* berry = MakeBoardSprite("Fruit3.png", true)) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -35,6 +36,13 @@ public:
         return nullptr;
     }
     bool init() override { return engine::Layer::init(); }
+
+    // The booster hints asked for, as (kind, category), in order.
+    void ToolFigerShow(int kind, int category) override {
+        m_BoosterHints.emplace_back(kind, category);
+        PlayingGameScene::ToolFigerShow(kind, category);
+    }
+    std::vector<std::pair<int, int>> m_BoosterHints;
 };
 
 using LevelRecordText = std::map<std::string, std::string>;
@@ -149,6 +157,14 @@ protected:
         board->ReadLevelFacts();
         EXPECT_TRUE(board->LoadLevel());
         board->InitFruitPostion();
+        return board;
+    }
+
+    // Loads and builds the level, starts play and lets the pieces grow in.
+    ModelBoard* Start(const LevelRecordText& record) {
+        ModelBoard* board = LoadAndBuild(record);
+        StartPlay(board);
+        harness_.wait(0.6);
         return board;
     }
 

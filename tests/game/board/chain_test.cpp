@@ -1,5 +1,7 @@
 // Chain input through touches: linking by colour and adjacency, backing up, loops and their
 // undo, the collapse to the first cell, crossbars and light rings.
+#include <algorithm>
+
 #include "board_model_env.h"
 #include "engine/services/audio_engine.h"
 
@@ -19,11 +21,7 @@ protected:
         Fresh();
     }
     // A new striped board in play, its pieces grown in.
-    void Fresh() {
-        ModelBoard* board = LoadAndBuild(StripedLevel());
-        StartPlay(board);
-        harness_.wait(0.6);
-    }
+    void Fresh() { Start(StripedLevel()); }
     bool Highlighted(int cell) const {
         engine::Node* piece = board_->PieceAt(cell);
         return piece && piece->getChildByTag(22);
@@ -52,12 +50,36 @@ TEST_F(ChainInput, LinksNeighboursOfOneColourInOrder) {
     }
 }
 
+// One colour everywhere, so that only the bars decide: cell 25 carries a bar on its right edge
+// (between 25 and 26), cell 41 one on its bottom edge (between 41 and 49).
 TEST_F(ChainInput, ACrossbarRefusesTheStepAcrossIt) {
-    Trace({24, 25, 24});
-    EXPECT_EQ(ChainCells(), (std::vector<int>{24}));
-    EXPECT_TRUE(board_->CrossbarRefuses(25, 26));
-    EXPECT_TRUE(board_->CrossbarRefuses(26, 25));
-    EXPECT_FALSE(board_->CrossbarRefuses(25, 24));
+    struct Case {
+        const char* what;
+        std::vector<int> path;
+        std::vector<int> chain;
+    } cases[] = {
+        {"rightwards across the right-edge bar", {24, 25, 26, 27}, {24, 25}},
+        {"leftwards across it", {27, 26, 25, 24}, {27, 26}},
+        {"along the bar's cell and round its end", {24, 25, 33, 26}, {24, 25, 33, 26}},
+        {"downwards across the bottom-edge bar", {33, 41, 49, 57}, {33, 41}},
+        {"upwards across it", {57, 49, 41, 33}, {57, 49}},
+        {"diagonally past the end of the bottom-edge bar", {40, 49, 50}, {40, 49, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(PlainLevel(BoardLine(
+            [](int) { return 1; }, nullptr,
+            [](int cell) { return cell == 25   ? CoverCrossbar1
+                                  : cell == 41 ? CoverCrossbar2
+                                               : CoverNone; })));
+        Trace(c.path);
+        EXPECT_EQ(ChainCells(), c.chain);
+        for (int cell : c.path) {
+            const bool linked = std::find(c.chain.begin(), c.chain.end(), cell) != c.chain.end();
+            EXPECT_EQ(Highlighted(cell), linked) << cell;
+        }
+        Release(c.path.back());
+    }
 }
 
 TEST_F(ChainInput, AFingerRestingOnAPieceLinksItOnce) {
@@ -124,16 +146,14 @@ class LinePreview : public BoardTest {
 protected:
     // Stripes with a horizontal mark on cell 32 (param 5), a locked marked fruit on 24 (param 8)
     // and, when asked, a gem box and an ore in row 4.
-    void Start(bool blockers) {
-        ModelBoard* board = LoadAndBuild(PlainLevel(BoardLine(
+    void StartWithMarks(bool blockers) {
+        Start(PlainLevel(BoardLine(
             [blockers](int c) {
                 return blockers && c == 33 ? -11 : blockers && c == 37 ? -18 : StripeColour(c);
             },
             nullptr, nullptr, [](int c) { return c == 32   ? 5
                                                  : c == 24 ? 8
                                                            : 0; })));
-        StartPlay(board);
-        harness_.wait(0.6);
     }
     std::vector<int> Previewed() const {
         std::vector<int> cells;
@@ -144,7 +164,7 @@ protected:
 };
 
 TEST_F(LinePreview, AHorizontalMarkPreviewsTheRowOfTheChainsHead) {
-    Start(false);
+    StartWithMarks(false);
     Trace({41, 32, 40});
     harness_.wait(0.1);
     EXPECT_EQ(board_->m_iLineState, 0);
@@ -161,7 +181,7 @@ TEST_F(LinePreview, AHorizontalMarkPreviewsTheRowOfTheChainsHead) {
 }
 
 TEST_F(LinePreview, WithObstaclesTheRowStopsAtTheNearestBlockers) {
-    Start(true);
+    StartWithMarks(true);
     EXPECT_EQ(board_->m_iObstacleFlag, 1);
     Trace({32, 40, 32});  // back to the marked cell: the head is 32, in row 4
     harness_.wait(0.1);
@@ -170,7 +190,7 @@ TEST_F(LinePreview, WithObstaclesTheRowStopsAtTheNearestBlockers) {
 }
 
 TEST_F(LinePreview, ALockedPiecesMarkNeverEntersTheLineState) {
-    Start(false);
+    StartWithMarks(false);
     // Cell 24 carries a lock and a horizontal mark (param 8).
     ASSERT_NE(board_->PieceAt(24)->getChildByTag(300), nullptr);
     ASSERT_NE(board_->PieceAt(24)->getChildByTag(0), nullptr);
@@ -183,10 +203,8 @@ TEST_F(LinePreview, ALockedPiecesMarkNeverEntersTheLineState) {
 
 TEST_F(LinePreview, BackingOverOneOfTwoMarksOfAKindKeepsTheOther) {
     // Horizontal marks on 8 and 24 (param 5) in the colour-1 column.
-    ModelBoard* board = LoadAndBuild(PlainLevel(
+    ModelBoard* board = Start(PlainLevel(
         BoardLine(StripeColour, nullptr, nullptr, [](int c) { return c == 8 || c == 24 ? 5 : 0; })));
-    StartPlay(board);
-    harness_.wait(0.6);
     Trace({0, 8, 16, 24});
     EXPECT_EQ(board->m_iLineState, 2) << "two marks of one kind fire a row and a column";
     harness_.touchMove(board->CellCentre(16));
@@ -219,9 +237,7 @@ TEST_F(ChainInput, ColourBallsAndCoconuts) {
         LevelRecordText record = PlainLevel(BoardLine([](int x) {
             return x == 0 ? ElementColorBall : (x >= 1 && x <= 3) ? ElementCoconut : StripeColour(x);
         }));
-        ModelBoard* board = LoadAndBuild(record);
-        StartPlay(board);
-        harness_.wait(0.6);
+        ModelBoard* board = Start(record);
         Trace(c.path);
         EXPECT_EQ(ChainCells(), c.chain);
         EXPECT_EQ(board->m_iChainColor, c.colour);
@@ -316,11 +332,9 @@ TEST_F(ChainInput, TheThirteenthLinkPlaysTheFirstNoteAgain) {
 
 TEST_F(LinePreview, ACrossingSpecialStaysPreviewedWhileTheHeadMovesAlongItsRow) {
     // A horizontal mark on 32 (colour 1) and a vertical one on 36 (colour 3), both in row 4.
-    ModelBoard* board = LoadAndBuild(PlainLevel(BoardLine(StripeColour, nullptr, nullptr, [](int c) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour, nullptr, nullptr, [](int c) {
         return c == 32 ? 5 : c == 36 ? 6 : 0;
     })));
-    StartPlay(board);
-    harness_.wait(0.6);
     Trace({24, 32, 33});
     harness_.wait(0.2);
     EXPECT_NE(board->getChildByTag(700 + 36), nullptr);

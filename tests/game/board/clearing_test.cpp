@@ -1,6 +1,7 @@
 // Releasing a chain and clearing its pieces: short chains are undone, a move is spent, pieces go
 // one by one, overlays break instead of the piece, the score rises, and a loop leaves a bee.
 #include "board_model_env.h"
+#include "engine/base/ref.h"
 
 namespace {
 
@@ -10,15 +11,7 @@ bool TurnEndPending(PlayingGameScene* board) {
 
 }  // namespace
 
-class Clearing : public BoardTest {
-protected:
-    ModelBoard* Start(const LevelRecordText& record) {
-        ModelBoard* board = LoadAndBuild(record);
-        StartPlay(board);
-        harness_.wait(0.6);
-        return board;
-    }
-};
+using Clearing = BoardTest;
 
 TEST_F(Clearing, AChainOfTwoIsUndoneAndCostsNothing) {
     ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
@@ -53,18 +46,29 @@ TEST_F(Clearing, AChainOfThreeSpendsOneMoveAndClearsOneCellEvery012Seconds) {
     EXPECT_EQ(board->m_iQuestTally[MissionQuestFruit1], 3);
 }
 
+// The n-th piece cleared since the last release scores 10 + 10 * min(n / 5, 5): 10 for the
+// first four, 10 more from every fifth on, 60 from the 25th; a release starts the count again.
 TEST_F(Clearing, PieceScoresRiseWithEveryFiveClearedAndStopAtSixty) {
     ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
     struct Case {
-        int cutBefore, score;
-    } cases[] = {{0, 10}, {3, 10}, {4, 20}, {23, 50}, {24, 60}, {40, 60}};
-    int cell = 64;
+        int pieces, last, total;  // pieces cleared in a row, what the last one scored, the score
+    } cases[] = {{1, 10, 10},   {4, 10, 40},   {5, 20, 60},    {9, 20, 140},  {10, 30, 170},
+                 {24, 50, 740}, {25, 60, 800}, {30, 60, 1100}, {41, 60, 1760}};
+    int cleared = 0;
     for (const Case& c : cases) {
-        const int before = board->m_iScore;
-        board->m_iCutCount = c.cutBefore;
-        board->FruitCutedBow(board->PieceAt(cell++));
-        EXPECT_EQ(board->m_iScore - before, c.score) << "piece " << c.cutBefore + 1;
+        int before = board->m_iScore;
+        for (; cleared < c.pieces; ++cleared) {
+            before = board->m_iScore;
+            board->FruitCutedBow(board->PieceAt(cleared));
+        }
+        EXPECT_EQ(board->m_iScore - before, c.last) << "piece " << c.pieces;
+        EXPECT_EQ(board->m_iScore, c.total) << "after " << c.pieces << " pieces";
     }
+    // Cells 48, 56 and 64 of column 0 and 65 and 57 of column 1: five of colour 1 still standing.
+    const int before = board->m_iScore;
+    Chain({48, 56, 64, 65, 57});
+    harness_.wait(1.0);
+    EXPECT_EQ(board->m_iScore - before, 4 * 10 + 20);
 }
 
 TEST_F(Clearing, ALockedFruitInAChainLosesOnlyItsLock) {
@@ -125,11 +129,21 @@ TEST_F(Clearing, FruitsOfATargetColourFlyToTheirCounter) {
     LevelRecordText record = PlainLevel(BoardLine(StripeColour));
     record["NumOfTarget"] = "1,3";
     ModelBoard* board = Start(record);
+    engine::WeakRef<engine::Node> first = board->PieceAt(0);
     Chain({0, 8, 16});
     harness_.wait(0.1);
-    EXPECT_EQ(board->PieceAt(0) == nullptr || board->PieceAt(0)->getOpacity() <= 253, true);
+    // The first piece has left its cell, which stays empty while the turn clears, and is on its
+    // way to the counter.
+    EXPECT_EQ(board->PieceAt(0), nullptr);
+    EXPECT_EQ(board->m_Cubes[0].m_iState, 0);
+    ASSERT_NE(first.get(), nullptr);
+    EXPECT_EQ(first->getParent(), board);
+    EXPECT_EQ(first->getTag(), -1);
+    EXPECT_GE(first->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(board->m_iTargetLeft[0], 3) << "nothing has arrived yet";
     harness_.wait(3.0);
     EXPECT_EQ(board->m_iTargetLeft[0], 0);
+    EXPECT_EQ(first.get(), nullptr) << "the piece went at the counter";
     ExpectModelConsistent();
 }
 

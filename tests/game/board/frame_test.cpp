@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/event_dispatcher.h"
+#include "engine/scene/label.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/progress_timer.h"
@@ -19,55 +20,136 @@ std::string PictureOf(Node* node) {
     auto* sprite = dynamic_cast<Sprite*>(node);
     return sprite ? sprite->getPictureName() : std::string();
 }
+
+// Where a node shows on the screen: its centre and its rectangle in world space.
+Vec2 WorldCentre(Node* node) {
+    const Rect box = node->getBoundingBox();
+    const Vec2 centre(box.getMidX(), box.getMidY());
+    return node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
+}
+Rect WorldRect(Node* node) {
+    const Rect box = node->getBoundingBox();
+    Node* parent = node->getParent();
+    const Vec2 low = parent ? parent->convertToWorldSpace(Vec2(box.getMinX(), box.getMinY())) : box.origin;
+    const Vec2 high = parent ? parent->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()))
+                             : box.origin + Vec2(box.size.width, box.size.height);
+    return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
 }  // namespace
 
 TEST_F(FrameTest, TheTopPanelCarriesLevelMovesAndTheScoreBar) {
     PlayingGameScene* board = Open(Level("1,10", "18", "100,200,400"), 0, 1);
     ASSERT_NE(board, nullptr);
-    ASSERT_NE(board->m_pTopPanel, nullptr);
-    EXPECT_EQ(board->m_pTopPanel->getPictureName(), "QV_Game_Board.png");
+    Sprite* panel = board->m_pTopPanel;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getPictureName(), "QV_Game_Board.png");
+    EXPECT_TRUE(panel->isShownInTree());
+    // The panel spans the top of the screen, over the board's top row.
     const Size visible = harness_.visibleSize();
-    EXPECT_FLOAT_EQ(board->m_pTopPanel->getPositionY(),
-                    visible.height - 80 - static_cast<float>(board->m_iFitY / 5));
-    EXPECT_EQ(board->m_pMovesLabel->getString(), std::to_string(board->m_iMovesLeft));
-    EXPECT_EQ(board->m_pLevelLabel->getString(), "1");
+    const Rect area = WorldRect(panel);
+    EXPECT_GE(area.getMinX(), 0);
+    EXPECT_LE(area.getMaxX(), visible.width);
+    EXPECT_LE(area.getMaxY(), visible.height);
+    EXPECT_GT(area.getMinY(), board->CellCentre(0).y);
+    EXPECT_LT(area.getMinY(), visible.height - 80) << "it stands at the top";
+
+    // The level number and the moves left, the level up on the left, the moves below it.
+    Label* level = board->m_pLevelLabel;
+    Label* moves = board->m_pMovesLabel;
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(moves, nullptr);
+    EXPECT_EQ(level->getString(), "1");
+    EXPECT_EQ(moves->getString(), std::to_string(board->m_iMovesLeft));
+    for (Node* label : {static_cast<Node*>(level), static_cast<Node*>(moves)}) {
+        EXPECT_TRUE(label->isShownInTree());
+        EXPECT_TRUE(area.containsPoint(WorldCentre(label)));
+    }
+    EXPECT_LT(WorldCentre(level).x, WorldCentre(moves).x);
+    EXPECT_GT(WorldCentre(level).y, WorldCentre(moves).y);
+
+    // The score bar starts empty; each of its three stars stands where the fill reaches at the
+    // star's score (100, 200, 400: a quarter, half and the whole bar).
+    ASSERT_NE(board->m_pScoreBar, nullptr);
+    EXPECT_TRUE(board->m_pScoreBar->isShownInTree());
     EXPECT_FLOAT_EQ(board->m_pScoreBar->getPercentage(), 0);
-    EXPECT_FLOAT_EQ(board->m_fScoreBarScale, 110.0f / 400);
-    EXPECT_FLOAT_EQ(board->m_StarPos[0].x, 395 - 55 + 110.0f / 400 * 100);
-    EXPECT_FLOAT_EQ(board->m_StarPos[2].x, 395 + 55);
+    const Rect bar = WorldRect(board->m_pScoreBar);
+    std::vector<Vec2> stars;
+    for (Node* child : panel->getChildren()) {
+        if (PictureOf(child) == "QV_Progress_EmptyStar.png") stars.push_back(WorldCentre(child));
+    }
+    ASSERT_EQ(stars.size(), 3u);
+    const float share[] = {0.25f, 0.5f, 1.0f};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_FLOAT_EQ(stars[k].x, bar.getMinX() + bar.size.width * share[k]) << "star " << k + 1;
+        EXPECT_FLOAT_EQ(stars[k].y, bar.getMidY()) << "star " << k + 1;
+    }
+
     EXPECT_EQ(PictureOf(board->getChildByTag(99)), "play_bg_1.jpg");
     EXPECT_FALSE(board->m_pHudMenu->isEnabled());
     EXPECT_EQ(board->m_iStarNum, 0);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), FailMoves);
 }
 
+// The target icons wait hidden until the target panel has shown the targets, then stand in a row
+// over the top panel in the level's order, each with its counter at its lower right.
 TEST_F(FrameTest, TargetIconsStandInARowOverThePanel) {
     struct Case {
         const char* targets;
-        std::vector<float> offsets;  // from x0 = panel x - width / 2 + 78 - 35 T
+        std::vector<std::string> counts;
     } cases[] = {
-        {"1,10", {57}},
-        {"1,10,2,10", {57, 127}},
-        {"1,10,2,10,3,10", {73, 127, 181}},
+        {"1,10", {"10"}},
+        {"1,10,2,7", {"10", "7"}},
+        {"1,10,2,7,3,5", {"10", "7", "5"}},
     };
+    float middle = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.targets);
         PlayingGameScene* board = Open(Level(c.targets));
         ASSERT_NE(board, nullptr);
-        const int count = static_cast<int>(c.offsets.size());
-        const float x0 = board->m_pTopPanel->getPositionX() - 240 + 78 - 35.0f * static_cast<float>(count);
+        const int count = static_cast<int>(c.counts.size());
         const LevelData level = GlobalData::instance()->GetCurrentLevelData();
         ASSERT_EQ(level.m_iTargetCount, count);
         for (int k = 0; k < count; ++k) {
             Node* icon = board->getChildByTag(300 + k);
             ASSERT_NE(icon, nullptr);
-            EXPECT_FLOAT_EQ(icon->getPositionX(), x0 + c.offsets[static_cast<std::size_t>(k)]);
-            EXPECT_FLOAT_EQ(icon->getScaleX(), 0);
+            EXPECT_FLOAT_EQ(icon->getScaleX(), 0) << "hidden while the target panel shows";
             EXPECT_EQ(level.m_iTargetPos[2 * k], static_cast<int>(icon->getPositionX()));
             EXPECT_EQ(level.m_iTargetType[k], k + 1);
-            EXPECT_EQ(board->m_iTargetLeft[k], 10);
-            EXPECT_NE(board->m_pLevelHud->TargetLabel(k), nullptr);
+            EXPECT_EQ(board->m_iTargetLeft[k], std::stoi(c.counts[static_cast<std::size_t>(k)]));
         }
+
+        harness_.wait(3.6);
+        const Rect panel = WorldRect(board->m_pTopPanel);
+        ShowLevelTime* hud = board->m_pLevelHud;
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(k);
+            Node* icon = board->getChildByTag(300 + k);
+            Label* counter = hud->TargetLabel(k);
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(counter, nullptr);
+            EXPECT_GT(icon->getScaleX(), 0);
+            EXPECT_GT(counter->getScaleX(), 0);
+            EXPECT_TRUE(icon->isShownInTree());
+            EXPECT_TRUE(counter->isShownInTree());
+            EXPECT_EQ(counter->getString(), c.counts[static_cast<std::size_t>(k)]);
+            const Vec2 at = WorldCentre(icon);
+            EXPECT_TRUE(panel.containsPoint(at));
+            EXPECT_GT(WorldCentre(counter).x, at.x);
+            EXPECT_LT(WorldCentre(counter).y, at.y);
+            if (k > 0) {
+                Node* left = board->getChildByTag(300 + k - 1);
+                EXPECT_FLOAT_EQ(WorldCentre(left).y, at.y) << "one row";
+                EXPECT_GT(at.x, WorldCentre(hud->TargetLabel(k - 1)).x)
+                    << "left to right in the level's order";
+            }
+        }
+        // However many targets, the row keeps one middle, on the panel's left, clear of the girl.
+        const float first = WorldCentre(board->getChildByTag(300)).x;
+        const float last = WorldCentre(board->getChildByTag(300 + count - 1)).x;
+        if (middle < 0) middle = (first + last) / 2;
+        EXPECT_FLOAT_EQ((first + last) / 2, middle);
+        ASSERT_NE(board->m_pGirl, nullptr);
+        EXPECT_LT(WorldCentre(hud->TargetLabel(count - 1)).x, WorldCentre(board->m_pGirl).x);
     }
 }
 

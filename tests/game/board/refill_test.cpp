@@ -34,12 +34,6 @@ TEST(NewBombCountdown, EveryNewBombGetsACountdownBelowTheMovesLeft) {
 
 class Refill : public BoardTest {
 protected:
-    ModelBoard* Start(const LevelRecordText& record) {
-        ModelBoard* board = LoadAndBuild(record);
-        StartPlay(board);
-        harness_.wait(0.6);
-        return board;
-    }
     // Clears the cells at once, as an effect would, and hands over to the refill.
     void ClearCells(ModelBoard* board, const std::vector<int>& cells) {
         for (int c : cells) board->FruitCutedBow(board->PieceAt(c));

@@ -4,19 +4,6 @@
 #include "engine/scene/progress_timer.h"
 #include "tests/game/board/board_frame_env.h"
 
-TEST(PieceScore, RisesEveryFivePiecesUpToSixty) {
-    struct Case {
-        int pieces;
-        int total;
-    } cases[] = {
-        {1, 10}, {4, 40}, {5, 60}, {10, 170}, {30, 10 * 4 + 20 * 5 + 30 * 5 + 40 * 5 + 50 * 5 + 60 * 6}};
-    for (const Case& c : cases) {
-        int total = 0;
-        for (int n = 1; n <= c.pieces; ++n) total += PlayingGameScene::PieceScore(n);
-        EXPECT_EQ(total, c.total) << c.pieces;
-    }
-}
-
 TEST_F(FrameTest, TheBarStepsTowardItsGoalAndLightsOneStarAtATime) {
     PlayingGameScene* board = OpenAndPlay(Level("1,10", "20", "100,200,1000"));
     ASSERT_NE(board, nullptr);
