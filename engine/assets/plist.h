@@ -2,7 +2,9 @@
 // Reads XML property lists (dict, array, string, integer, real, true, false) into Values.
 // A missing or malformed file gives an empty result and one log line naming the file and the
 // fault; data and date elements are skipped (with their key) and one log line says so.
-// Integers outside the 32-bit range are kept as reals.
+// Integers outside the 32-bit range are kept as reals. A value's or key's text is read whole,
+// across comments, processing instructions and CDATA sections, and whitespace-only text is kept;
+// a file nested deeper than 256 levels is refused as malformed.
 #include <memory>
 #include <optional>
 #include <string>
