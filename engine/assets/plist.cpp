@@ -256,9 +256,10 @@ std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& nam
             auto it = cache.find(*path);
             if (it != cache.end() && it->second.size == size && it->second.mtime == mtime)
                 return it->second.map;
+            // A file that cannot be read is kept as empty too, so that it is refused with one
+            // line however often it is asked for, until it changes.
             ValueMap map = readPlistDictionary(name);
-            if (map.empty()) return empty;
-            auto shared = std::make_shared<const ValueMap>(std::move(map));
+            auto shared = map.empty() ? empty : std::make_shared<const ValueMap>(std::move(map));
             cache[*path] = Entry{size, mtime, shared};
             return shared;
         }

@@ -20,7 +20,8 @@ ValueMap readPlistDictionary(const std::string& name);
 ValueVector readPlistArray(const std::string& name);
 // The same dictionary, parsed once and shared while the file stays as it is (same path, size
 // and modification time): for large files read again and again, such as the level lists. A
-// failure is not kept, so a file that appears later is read then.
+// file that fails is kept as empty while it stays as it is (one log line, not one per read); a
+// missing file is not kept, so a file that appears later is read then.
 std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& name);
 // The root object of a plist text; Value::Null on failure.
 Value parsePlistString(const std::string& xml, const std::string& nameForErrors);

@@ -146,7 +146,8 @@ TEST_F(PlistTest, FilesNestedTooDeepAreRefusedWithOneLine) {
     lines_.clear();
     EXPECT_TRUE(readPlistDictionary("LevelOfGuanKaList.plist").empty());
     EXPECT_TRUE(readPlistDictionaryShared("LevelOfGuanKaList.plist")->empty());
-    ASSERT_EQ(lines_.size(), 2u);  // one per read
+    EXPECT_TRUE(readPlistDictionaryShared("LevelOfGuanKaList.plist")->empty());
+    ASSERT_EQ(lines_.size(), 2u);  // the plain read, then the shared one once while the file stays
     EXPECT_NE(lines_[0].find("LevelOfGuanKaList.plist"), std::string::npos) << lines_[0];
     std::filesystem::remove_all(dir);
 }
