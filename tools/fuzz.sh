@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer (the fuzz preset) and runs each for a while.
 #   tools/fuzz.sh [SECONDS] [TARGET...]     default: 60 s each, every target of tests/fuzz/
-# Each target starts from its seed corpus (tests/fuzz/corpus/<target>/) and keeps what it finds
-# in build/fuzz/corpus/<target>/; an input that crashes is written to build/fuzz/artifacts/.
+# Each target starts from its seed corpus (tests/fuzz/corpus/<target>/), with the tokens of
+# tests/fuzz/<target>.dict, and keeps what it finds in build/fuzz/corpus/<target>/; an input that crashes is written to build/fuzz/artifacts/.
 # Prints one line per target (executions, coverage, corpus) and exits 1 when any target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,8 +40,10 @@ for t in "${targets[@]}"; do
   corpus="build/fuzz/corpus/$t"
   mkdir -p "$corpus"
   log="build/fuzz/$t.log"
+  dict=()
+  [ -f "tests/fuzz/$t.dict" ] && dict=(-dict="tests/fuzz/$t.dict")
   if build/fuzz/fuzz_"$t" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$t-" \
+      -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$t-" "${dict[@]}" \
       "$corpus" "tests/fuzz/corpus/$t" >"$log" 2>&1; then
     result="ok"
   else
@@ -52,6 +54,6 @@ for t in "${targets[@]}"; do
   cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)"
   ft="$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)"
   units="$(find "$corpus" -type f | wc -l)"
-  echo "fuzz $t: ${seconds}s, ${execs:-?} executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus $units, $result"
+  echo "fuzz $t: ${seconds}s, ${execs:-?} executions, coverage ${cov:-?} edges / ${ft:-?} features, $units corpus files, $result"
 done
 exit $status
