@@ -159,8 +159,8 @@ pugi::xml_node firstElement(const pugi::xml_node& parent) {
 // Parses without logging; the caller writes the one line.
 Value parseQuietly(const std::string& xml, ParseState& st) {
     pugi::xml_document doc;
-    pugi::xml_parse_result res =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    pugi::xml_parse_result res = doc.load_buffer(
+        xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!res) {
         st.fault =
             std::string("malformed XML at byte ") + std::to_string(res.offset) + ": " + res.description();

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (auto font = catalogue.font(name)) sink = sink + font->lineHeight;
             if (auto particle = catalogue.particle(name)) sink = sink + particle->totalTime();
         }
-        if (auto armature = catalogue.armature(name)) sink = sink + static_cast<float>(armature->movements.size());
+        if (auto armature = catalogue.armature(name))
+            sink = sink + static_cast<float>(armature->movements.size());
         if (auto sound = catalogue.sound(name)) sink = sink + sound->duration;
     }
     (void)sink;

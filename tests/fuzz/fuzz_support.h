@@ -30,7 +30,8 @@ inline long long touchAll(const engine::Value& root) {
     stack[top++] = &root;
     while (top > 0) {
         const engine::Value* v = stack[--top];
-        sum += v->asInt() + static_cast<long long>(v->asBool()) + static_cast<long long>(v->asString().size());
+        sum +=
+            v->asInt() + static_cast<long long>(v->asBool()) + static_cast<long long>(v->asString().size());
         if (v->asFloat() > 0) ++sum;
         for (const engine::Value& child : v->asValueVector())
             if (top < 512) stack[top++] = &child;

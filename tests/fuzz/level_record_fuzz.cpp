@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     // The reader keeps a parsed list while its size and time stay; each input gets a time of its own.
-    std::filesystem::last_write_time(listFile, std::filesystem::file_time_type() + std::chrono::seconds(++generation));
+    std::filesystem::last_write_time(listFile,
+                                     std::filesystem::file_time_type() + std::chrono::seconds(++generation));
 
     GlobalData* globals = GlobalData::instance();
     globals->SetModeOfGame(ModeChallenge);

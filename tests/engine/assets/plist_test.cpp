@@ -97,7 +97,8 @@ TEST_F(PlistTest, ValuesAndKeysReadTheirWholeText) {
         {"<string></string>", Value("")},
         {"<dict><key> </key><string>v</string></dict>", Value(ValueMap{{" ", Value("v")}})},
         {"<dict><key>Mo<!-- x -->ves</key><integer>3</integer></dict>", Value(ValueMap{{"Moves", Value(3)}})},
-        {"<array><string>\n</string><integer>1</integer>\n</array>", Value(ValueVector{Value("\n"), Value(1)})},
+        {"<array><string>\n</string><integer>1</integer>\n</array>",
+         Value(ValueVector{Value("\n"), Value(1)})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parsePlistString(std::string("<plist>") + c.xml + "</plist>", "text"), c.expected) << c.xml;
@@ -125,7 +126,10 @@ TEST_F(PlistTest, FilesNestedTooDeepAreRefusedWithOneLine) {
         int depth;
         bool dicts;
         bool read;
-    } cases[] = {{255, true, true}, {255, false, true}, {256, false, false}, {50000, true, false},
+    } cases[] = {{255, true, true},
+                 {255, false, true},
+                 {256, false, false},
+                 {50000, true, false},
                  {50000, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.depth) + (c.dicts ? " dicts" : " arrays"));

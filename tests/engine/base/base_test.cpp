@@ -18,10 +18,19 @@ TEST(Value, TextConvertsTheWayAtoiDoes) {
     struct Case {
         const char* text;
         int asInt;
-    } cases[] = {{"42", 42}, {"  -7", -7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"+3", 3}, {"3.9", 3},
+    } cases[] = {{"42", 42},
+                 {"  -7", -7},
+                 {"12abc", 12},
+                 {"abc", 0},
+                 {"", 0},
+                 {"+3", 3},
+                 {"3.9", 3},
                  // beyond the int range: clamped, never wrapped
-                 {"2147483647", INT_MAX}, {"3000000000", INT_MAX}, {"-2147483648", INT_MIN},
-                 {"-3000000000", INT_MIN}, {"99999999999999999999999", INT_MAX}};
+                 {"2147483647", INT_MAX},
+                 {"3000000000", INT_MAX},
+                 {"-2147483648", INT_MIN},
+                 {"-3000000000", INT_MIN},
+                 {"99999999999999999999999", INT_MAX}};
     for (const Case& c : cases) EXPECT_EQ(Value(c.text).asInt(), c.asInt) << c.text;
 }
 

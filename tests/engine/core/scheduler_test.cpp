@@ -249,8 +249,12 @@ TEST_F(SchedulerTest, TimeScaleMultipliesTimerTime) {
 // timers and actions keep running once the scale is set back.
 TEST_F(SchedulerTest, BadTimeScalesAreRefusedAndTimeKeepsRunning) {
     Scheduler* scheduler = director()->getScheduler();
-    const float bad[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, -0.0f};
+    const float bad[] = {std::nanf(""),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         -1.0f,
+                         0.0f,
+                         -0.0f};
     for (float scale : bad) {
         SCOPED_TRACE(scale);
         scheduler->setTimeScale(2);

@@ -523,6 +523,7 @@ TEST_F(HttpClientTest, APostWhoseConnectionDropsIsSentOnceAndFails) {
     EXPECT_FALSE(second.response.succeeded);
     EXPECT_NE(second.response.error, "");
     int seen = 0;
-    for (const std::string& request : server.requests()) seen += request.find("\"second\"") != std::string::npos;
+    for (const std::string& request : server.requests())
+        seen += request.find("\"second\"") != std::string::npos;
     EXPECT_EQ(seen, 1);
 }

@@ -22,7 +22,6 @@
 #include "game/shell/global_data.h"
 #include "model_board.h"
 
-
 using LevelRecordText = std::map<std::string, std::string>;
 
 // An element function's answer for a cell the level does not list.
