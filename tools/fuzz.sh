@@ -35,6 +35,11 @@ fi
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/fuzz/ubsan.supp
 mkdir -p build/fuzz/artifacts
+# The level target writes its list under a temporary folder, left behind when libFuzzer exits
+# hard; it stays inside the build folder.
+export TMPDIR="$PWD/build/fuzz/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 status=0
 for t in "${targets[@]}"; do
   corpus="build/fuzz/corpus/$t"
