@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +21,67 @@ namespace engine {
 namespace {
 
 using JsonValue = rapidjson::Value;
+
+// Deeper nesting than a catalogue needs; the limit keeps a hostile file from building a tree
+// that the readers below would walk without end.
+constexpr int kMaxDepth = 256;
+
+// Builds the document through the reader's handler calls, stopping once objects and arrays nest
+// deeper than kMaxDepth. The reader runs iteratively, so the stack does not grow with the depth.
+class DepthLimitedBuilder {
+public:
+    explicit DepthLimitedBuilder(rapidjson::Document& doc) : doc_(doc) {}
+    bool tooDeep() const { return tooDeep_; }
+
+    bool Null() { return doc_.Null(); }
+    bool Bool(bool b) { return doc_.Bool(b); }
+    bool Int(int i) { return doc_.Int(i); }
+    bool Uint(unsigned u) { return doc_.Uint(u); }
+    bool Int64(std::int64_t i) { return doc_.Int64(i); }
+    bool Uint64(std::uint64_t u) { return doc_.Uint64(u); }
+    bool Double(double d) { return doc_.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc_.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool StartObject() { return enter() && doc_.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return leave() && doc_.EndObject(n); }
+    bool StartArray() { return enter() && doc_.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return leave() && doc_.EndArray(n); }
+
+private:
+    bool enter() {
+        if (++depth_ <= kMaxDepth) return true;
+        tooDeep_ = true;
+        return false;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+    rapidjson::Document& doc_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+
+// Parses `json` into `doc`; the fault (with its byte offset) when it is not a catalogue's JSON.
+std::optional<std::string> parseJson(const std::string& json, rapidjson::Document& doc) {
+    rapidjson::MemoryStream ms(json.data(), json.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto generate = [&](rapidjson::Document& handler) {
+        DepthLimitedBuilder builder(handler);
+        result = reader.Parse<rapidjson::kParseIterativeFlag>(is, builder);
+        tooDeep = builder.tooDeep();
+        return !result.IsError();
+    };
+    doc.Populate(generate);
+    if (!result.IsError()) return std::nullopt;
+    return "malformed JSON at byte " + std::to_string(result.Offset()) + ": " +
+           (tooDeep ? "nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                    : std::string(rapidjson::GetParseError_En(result.Code())));
+}
 
 // Everything one file holds, merged into the catalogue only when the whole file parsed.
 struct Staging {
@@ -249,10 +312,8 @@ bool AssetCatalogue::loadFile(const std::string& path) {
 
 bool AssetCatalogue::loadFromString(const std::string& json, const std::string& nameForErrors) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        log("AssetCatalogue \"%s\": malformed JSON at byte %zu: %s", nameForErrors.c_str(),
-            doc.GetErrorOffset(), rapidjson::GetParseError_En(doc.GetParseError()));
+    if (std::optional<std::string> fault = parseJson(json, doc)) {
+        log("AssetCatalogue \"%s\": %s", nameForErrors.c_str(), fault->c_str());
         return false;
     }
     if (!doc.IsObject()) {

@@ -15,14 +15,35 @@
 namespace engine {
 namespace {
 
+// Deeper nesting than any data file needs; the reader recurses once per level, so a limit keeps
+// a hostile file from exhausting the stack.
+constexpr int kMaxDepth = 256;
+
 struct ParseState {
     std::string fault;  // first structural fault; parsing stops there
     int skipped = 0;    // data/date elements
 };
 
-bool parseElement(const pugi::xml_node& node, Value& out, ParseState& st);
+// The whole text of a scalar element or key: every text and CDATA piece, joined across the
+// comments and processing instructions between them, as other plist readers read it.
+// Whitespace-only text stays as written.
+bool textOf(const pugi::xml_node& node, std::string& out, ParseState& st) {
+    out.clear();
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+            out += child.value();
+        } else if (type == pugi::node_element) {
+            st.fault = std::string("<") + child.name() + "> inside <" + node.name() + ">";
+            return false;
+        }
+    }
+    return true;
+}
 
-bool parseDict(const pugi::xml_node& node, Value& out, ParseState& st) {
+bool parseElement(const pugi::xml_node& node, Value& out, ParseState& st, int depth);
+
+bool parseDict(const pugi::xml_node& node, Value& out, ParseState& st, int depth) {
     ValueMap map;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
@@ -30,7 +51,8 @@ bool parseDict(const pugi::xml_node& node, Value& out, ParseState& st) {
             st.fault = std::string("<") + child.name() + "> where a <key> was expected in a <dict>";
             return false;
         }
-        std::string key = child.text().get();
+        std::string key;
+        if (!textOf(child, key, st)) return false;
         pugi::xml_node valueNode = child.next_sibling();
         while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
         if (!valueNode) {
@@ -44,14 +66,14 @@ bool parseDict(const pugi::xml_node& node, Value& out, ParseState& st) {
             continue;
         }
         Value v;
-        if (!parseElement(valueNode, v, st)) return false;
+        if (!parseElement(valueNode, v, st, depth + 1)) return false;
         map[key] = std::move(v);
     }
     out = Value(std::move(map));
     return true;
 }
 
-bool parseArray(const pugi::xml_node& node, Value& out, ParseState& st) {
+bool parseArray(const pugi::xml_node& node, Value& out, ParseState& st, int depth) {
     ValueVector vec;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
@@ -61,52 +83,60 @@ bool parseArray(const pugi::xml_node& node, Value& out, ParseState& st) {
             continue;
         }
         Value v;
-        if (!parseElement(child, v, st)) return false;
+        if (!parseElement(child, v, st, depth + 1)) return false;
         vec.push_back(std::move(v));
     }
     out = Value(std::move(vec));
     return true;
 }
 
-bool parseInteger(const char* text, Value& out, ParseState& st) {
+bool parseInteger(const std::string& text, Value& out, ParseState& st) {
     errno = 0;
     char* end = nullptr;
-    long long n = std::strtoll(text, &end, 10);
+    long long n = std::strtoll(text.c_str(), &end, 10);
     while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
-    if (end == text || (end && *end != '\0')) {
-        st.fault = std::string("<integer> \"") + text + "\" is not a number";
+    if (end == text.c_str() || (end && *end != '\0')) {
+        st.fault = "<integer> \"" + text + "\" is not a number";
         return false;
     }
     if (errno == ERANGE || n < INT_MIN || n > INT_MAX) {
-        out = Value(std::strtod(text, nullptr));
+        out = Value(std::strtod(text.c_str(), nullptr));
     } else {
         out = Value(static_cast<int>(n));
     }
     return true;
 }
 
-bool parseReal(const char* text, Value& out, ParseState& st) {
+bool parseReal(const std::string& text, Value& out, ParseState& st) {
     char* end = nullptr;
-    double d = std::strtod(text, &end);
+    double d = std::strtod(text.c_str(), &end);
     while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
-    if (end == text || (end && *end != '\0')) {
-        st.fault = std::string("<real> \"") + text + "\" is not a number";
+    if (end == text.c_str() || (end && *end != '\0')) {
+        st.fault = "<real> \"" + text + "\" is not a number";
         return false;
     }
     out = Value(d);
     return true;
 }
 
-bool parseElement(const pugi::xml_node& node, Value& out, ParseState& st) {
-    const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) return parseDict(node, out, st);
-    if (std::strcmp(name, "array") == 0) return parseArray(node, out, st);
-    if (std::strcmp(name, "string") == 0) {
-        out = Value(std::string(node.text().get()));
-        return true;
+bool parseElement(const pugi::xml_node& node, Value& out, ParseState& st, int depth) {
+    if (depth > kMaxDepth) {
+        st.fault = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
     }
-    if (std::strcmp(name, "integer") == 0) return parseInteger(node.text().get(), out, st);
-    if (std::strcmp(name, "real") == 0) return parseReal(node.text().get(), out, st);
+    const char* name = node.name();
+    if (std::strcmp(name, "dict") == 0) return parseDict(node, out, st, depth);
+    if (std::strcmp(name, "array") == 0) return parseArray(node, out, st, depth);
+    const bool isString = std::strcmp(name, "string") == 0;
+    if (isString || std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0) {
+        std::string text;
+        if (!textOf(node, text, st)) return false;
+        if (isString) {
+            out = Value(std::move(text));
+            return true;
+        }
+        return name[0] == 'i' ? parseInteger(text, out, st) : parseReal(text, out, st);
+    }
     if (std::strcmp(name, "true") == 0) {
         out = Value(true);
         return true;
@@ -129,8 +159,8 @@ pugi::xml_node firstElement(const pugi::xml_node& parent) {
 // Parses without logging; the caller writes the one line.
 Value parseQuietly(const std::string& xml, ParseState& st) {
     pugi::xml_document doc;
-    pugi::xml_parse_result res =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result res = doc.load_buffer(
+        xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!res) {
         st.fault =
             std::string("malformed XML at byte ") + std::to_string(res.offset) + ": " + res.description();
@@ -143,7 +173,7 @@ Value parseQuietly(const std::string& xml, ParseState& st) {
         return Value::Null;
     }
     Value out;
-    if (!parseElement(root, out, st)) return Value::Null;
+    if (!parseElement(root, out, st, 1)) return Value::Null;
     return out;
 }
 
@@ -226,9 +256,10 @@ std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& nam
             auto it = cache.find(*path);
             if (it != cache.end() && it->second.size == size && it->second.mtime == mtime)
                 return it->second.map;
+            // A file that cannot be read is kept as empty too, so that it is refused with one
+            // line however often it is asked for, until it changes.
             ValueMap map = readPlistDictionary(name);
-            if (map.empty()) return empty;
-            auto shared = std::make_shared<const ValueMap>(std::move(map));
+            auto shared = map.empty() ? empty : std::make_shared<const ValueMap>(std::move(map));
             cache[*path] = Entry{size, mtime, shared};
             return shared;
         }

@@ -1,5 +1,7 @@
 #include "engine/base/value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,12 +57,26 @@ void Value::reset() {
     map_.reset();
 }
 
+int clampToInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(d);
+}
+
+int textToInt(const char* text) {
+    const long long n = std::strtoll(text, nullptr, 10);  // saturates at the long long limits
+    if (n > INT_MAX) return INT_MAX;
+    if (n < INT_MIN) return INT_MIN;
+    return static_cast<int>(n);
+}
+
 int Value::asInt() const {
     switch (type_) {
         case Type::BOOLEAN: return b_ ? 1 : 0;
         case Type::INTEGER: return i_;
-        case Type::DOUBLE: return static_cast<int>(d_);
-        case Type::STRING: return std::atoi(s_.c_str());
+        case Type::DOUBLE: return clampToInt(d_);
+        case Type::STRING: return textToInt(s_.c_str());
         default: return 0;
     }
 }

@@ -37,6 +37,9 @@ public:
 
     // Conversions never fail: text is read the way atoi/atof read it (leading blanks, an optional
     // sign, then digits; anything else gives 0), containers and null give 0 / "" / false.
+    // asInt clamps a number or text beyond the int range to INT_MIN / INT_MAX, cuts the fraction
+    // of a real towards 0 and gives 0 for NaN, so a caller's range check sees the value as out
+    // of range instead of a wrapped one.
     int asInt() const;
     float asFloat() const;
     double asDouble() const;
@@ -63,6 +66,10 @@ private:
     std::unique_ptr<ValueVector> vec_;
     std::unique_ptr<ValueMap> map_;
 };
+
+// The conversions asInt uses, for numbers read outside a Value.
+int clampToInt(double d);
+int textToInt(const char* text);
 
 // Lookup helpers for maps read from data files: a missing key gives Value::Null.
 const Value& valueAt(const ValueMap& map, const std::string& key);

@@ -1,6 +1,7 @@
 #include "engine/director/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
@@ -13,6 +14,14 @@ bool counts(const Node* n) {
     return n->isRunning() && !n->isPaused();
 }
 }  // namespace
+
+void Scheduler::setTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale <= 0) {
+        log("Scheduler: time scale %g refused: it must be finite and above 0 (stays %g)", scale, timeScale_);
+        return;
+    }
+    timeScale_ = scale;
+}
 
 Scheduler::TimerPtr Scheduler::find(const Node* target, const std::string& key) const {
     auto it = byTarget_.find(target);

@@ -53,7 +53,9 @@ public:
     std::vector<TimerInfo> getTimers(const Node* target) const;
     std::size_t getTimerCount() const;
 
-    void setTimeScale(float scale) { timeScale_ = scale; }
+    // A scale that is not finite and above 0 is refused with a log line (one NaN frame would
+    // leave every timer never due and every action stuck at its end); the old scale stays.
+    void setTimeScale(float scale);
     float getTimeScale() const { return timeScale_; }
 
     // Marks the start of a frame: timers armed from now on wait for the next frame.

@@ -135,6 +135,11 @@ void HttpClient::start(Request& r) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.errorText);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_POST, 1L);
+    // A POST changes the server's state, so it must go out at most once. libcurl sends a request
+    // again on a new connection when a reused one closes without a reply; a connection of its
+    // own, closed after the reply, leaves nothing to retry, and a drop reaches the caller.
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);

@@ -8,6 +8,8 @@
 // even for a request that cannot start. The request retains its target until the call-back has
 // run, so an object closed meanwhile is still alive when its answer arrives. TLS peer and host
 // verification are on. One log line per request names the address and the outcome, never the body.
+// A POST goes out at most once, each on a connection of its own: a connection that drops before
+// the reply is a failure the caller sees, never a silent second send.
 #include <cstddef>
 #include <cstdint>
 #include <deque>

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/director/transition.h"
+#include "game/board/level_record_ranges.h"
 #include "game/board/playing_game_scene.h"
 #include "game/map/level_choose_layer.h"
 #include "game/shell/global_data.h"
@@ -216,9 +217,11 @@ bool PlayingGameScene::LoadLevel() {
     }
     m_pLevelRecord = m_pLevelEntry[0].asValueMap();
     const ValueMap& record = m_pLevelRecord;
-    if (const char* broken = BrokenRecordRule(record)) {
+    const std::string outOfRange = LevelRecordRangeFault(record);
+    const char* broken = BrokenRecordRule(record);
+    if (broken || !outOfRange.empty()) {
         log("board: level list \"%s\", level %d (entry %d) refused: %s", file, m_iCurrentLevel + 1, j,
-            broken);
+            broken ? broken : outOfRange.c_str());
         BackToLevelMap();
         return false;
     }

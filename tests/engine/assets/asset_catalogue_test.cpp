@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "assets_test_support.h"
 
 using namespace engine;
@@ -69,6 +71,42 @@ TEST_F(AssetCatalogueTest, BadFilesLoadNothingAndLogOnce) {
     lines_.clear();
     EXPECT_FALSE(cat.loadFile("no_such_catalogue.json"));
     EXPECT_EQ(lines_.size(), 1u);
+}
+
+// A catalogue nested deeper than any catalogue needs is refused whole with one line naming it,
+// without exhausting the stack, and nothing of it is loaded.
+TEST_F(AssetCatalogueTest, CataloguesNestedTooDeepAreRefused) {
+    auto nested = [](int depth, char open, char close) {
+        std::string json = R"({"pictures": {"a.png": [1, 2]}, "notes": )";
+        json += std::string(static_cast<std::size_t>(depth), open) + "1" +
+                std::string(static_cast<std::size_t>(depth), close);
+        return json + "}";
+    };
+    struct Case {
+        int depth;  // of the "notes" value, inside the root object
+        char open, close;
+        bool loads;
+    } cases[] = {{255, '[', ']', true}, {256, '[', ']', false}, {100000, '[', ']', false}};
+    AssetCatalogue& cat = AssetCatalogue::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        cat.clear();
+        lines_.clear();
+        EXPECT_EQ(cat.loadFromString(nested(c.depth, c.open, c.close), "deep.json"), c.loads);
+        EXPECT_EQ(cat.contains("a.png"), c.loads);
+        ASSERT_EQ(lines_.size(), c.loads ? 0u : 1u);
+        if (!c.loads) {
+            EXPECT_NE(lines_[0].find("deep.json"), std::string::npos) << lines_[0];
+            EXPECT_NE(lines_[0].find("nested deeper than 256 levels"), std::string::npos) << lines_[0];
+        }
+    }
+    std::string objects;  // {"a":{"a":...}} 100 000 deep
+    for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(100000, '}');
+    lines_.clear();
+    EXPECT_FALSE(cat.loadFromString(objects, "objects.json"));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("nested deeper"), std::string::npos) << lines_[0];
 }
 
 TEST_F(AssetCatalogueTest, MalformedEntriesAreSkippedOneByOne) {

@@ -78,6 +78,84 @@ TEST_F(PlistTest, ParsesTextWithOrWithoutThePlistElement) {
     EXPECT_EQ(lines_.size(), 2u);
 }
 
+// The whole text of a value or key is read across comments, processing instructions and CDATA
+// sections, and whitespace-only text stays as written, as other plist readers read them.
+TEST_F(PlistTest, ValuesAndKeysReadTheirWholeText) {
+    struct Case {
+        const char* xml;
+        Value expected;
+    } cases[] = {
+        {"<integer>2<!-- twenty -->0</integer>", Value(20)},
+        {"<integer>2<?pi x?>0</integer>", Value(20)},
+        {"<integer>2<![CDATA[0]]></integer>", Value(20)},
+        {"<integer> 7 </integer>", Value(7)},
+        {"<real>1.<!-- c -->5</real>", Value(1.5)},
+        {"<string>a<!-- c -->b</string>", Value("ab")},
+        {"<string><![CDATA[<x>]]> &amp; y</string>", Value("<x> & y")},
+        {"<string>   </string>", Value("   ")},
+        {"<string> <!-- c --> </string>", Value("  ")},
+        {"<string></string>", Value("")},
+        {"<dict><key> </key><string>v</string></dict>", Value(ValueMap{{" ", Value("v")}})},
+        {"<dict><key>Mo<!-- x -->ves</key><integer>3</integer></dict>", Value(ValueMap{{"Moves", Value(3)}})},
+        {"<array><string>\n</string><integer>1</integer>\n</array>",
+         Value(ValueVector{Value("\n"), Value(1)})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsePlistString(std::string("<plist>") + c.xml + "</plist>", "text"), c.expected) << c.xml;
+    }
+    EXPECT_TRUE(lines_.empty()) << lines_[0];
+
+    // An element inside a value's text has no plist meaning: the file is refused.
+    EXPECT_TRUE(parsePlistString("<plist><string>a<b/>c</string></plist>", "inner.plist").isNull());
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("<b> inside <string>"), std::string::npos) << lines_[0];
+}
+
+// Nesting is limited, so a hostile file cannot exhaust the stack: it is refused with one line
+// naming it and its fault, and the reader's caller takes its fallback (here: an empty dictionary).
+TEST_F(PlistTest, FilesNestedTooDeepAreRefusedWithOneLine) {
+    auto nested = [](int depth, bool dicts) {
+        std::string open = dicts ? "<dict><key>k</key>" : "<array>", close = dicts ? "</dict>" : "</array>";
+        std::string xml = "<plist>";
+        for (int i = 0; i < depth; ++i) xml += open;
+        xml += "<integer>1</integer>";
+        for (int i = 0; i < depth; ++i) xml += close;
+        return xml + "</plist>";
+    };
+    struct Case {
+        int depth;
+        bool dicts;
+        bool read;
+    } cases[] = {{255, true, true},
+                 {255, false, true},
+                 {256, false, false},
+                 {50000, true, false},
+                 {50000, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + (c.dicts ? " dicts" : " arrays"));
+        lines_.clear();
+        const Value v = parsePlistString(nested(c.depth, c.dicts), "deep.plist");
+        EXPECT_EQ(v.isNull(), !c.read);
+        ASSERT_EQ(lines_.size(), c.read ? 0u : 1u);
+        if (!c.read) {
+            EXPECT_NE(lines_[0].find("deep.plist"), std::string::npos) << lines_[0];
+            EXPECT_NE(lines_[0].find("nested deeper than 256 levels"), std::string::npos) << lines_[0];
+        }
+    }
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plist_deep_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "LevelOfGuanKaList.plist") << nested(20000, true);
+    FileUtils::instance().setSearchPaths({dir.string()});
+    lines_.clear();
+    EXPECT_TRUE(readPlistDictionary("LevelOfGuanKaList.plist").empty());
+    EXPECT_TRUE(readPlistDictionaryShared("LevelOfGuanKaList.plist")->empty());
+    EXPECT_TRUE(readPlistDictionaryShared("LevelOfGuanKaList.plist")->empty());
+    ASSERT_EQ(lines_.size(), 2u);  // the plain read, then the shared one once while the file stays
+    EXPECT_NE(lines_[0].find("LevelOfGuanKaList.plist"), std::string::npos) << lines_[0];
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PlistText, GeometryCases) {
     EXPECT_EQ(parsePointText("{1,2}"), Vec2(1, 2));
     EXPECT_EQ(parsePointText(" { -1.5 , 2 } "), Vec2(-1.5f, 2));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,39 @@ TEST(Value, TextConvertsTheWayAtoiDoes) {
     struct Case {
         const char* text;
         int asInt;
-    } cases[] = {{"42", 42}, {"  -7", -7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"+3", 3}, {"3.9", 3}};
+    } cases[] = {{"42", 42},
+                 {"  -7", -7},
+                 {"12abc", 12},
+                 {"abc", 0},
+                 {"", 0},
+                 {"+3", 3},
+                 {"3.9", 3},
+                 // beyond the int range: clamped, never wrapped
+                 {"2147483647", INT_MAX},
+                 {"3000000000", INT_MAX},
+                 {"-2147483648", INT_MIN},
+                 {"-3000000000", INT_MIN},
+                 {"99999999999999999999999", INT_MAX}};
     for (const Case& c : cases) EXPECT_EQ(Value(c.text).asInt(), c.asInt) << c.text;
+}
+
+// Plists keep integers beyond 32 bits as reals; reading one as an int clamps it.
+TEST(Value, RealsConvertToIntsWithinTheIntRange) {
+    struct Case {
+        double real;
+        int asInt;
+    } cases[] = {{3.9, 3},
+                 {-3.9, -3},
+                 {2147483647.0, INT_MAX},
+                 {2147483647.5, INT_MAX},
+                 {3e9, INT_MAX},
+                 {1e10, INT_MAX},
+                 {-2147483648.0, INT_MIN},
+                 {-1e300, INT_MIN},
+                 {std::numeric_limits<double>::infinity(), INT_MAX},
+                 {-std::numeric_limits<double>::infinity(), INT_MIN},
+                 {std::nan(""), 0}};
+    for (const Case& c : cases) EXPECT_EQ(Value(c.real).asInt(), c.asInt) << c.real;
 }
 
 TEST(Value, ContainersCopyDeeply) {

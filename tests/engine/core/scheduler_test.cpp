@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,38 @@ TEST_F(SchedulerTest, TimeScaleMultipliesTimerTime) {
     director()->getScheduler()->setTimeScale(2);
     interval = 0.1f;
     EXPECT_EQ(callFrames(addNode(), steady(9)), (std::vector<int>{3, 6, 9}));
+}
+
+// A scale that is not finite and above 0 is refused with one line and the old scale stays, so
+// timers and actions keep running once the scale is set back.
+TEST_F(SchedulerTest, BadTimeScalesAreRefusedAndTimeKeepsRunning) {
+    Scheduler* scheduler = director()->getScheduler();
+    const float bad[] = {std::nanf(""),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         -1.0f,
+                         0.0f,
+                         -0.0f};
+    for (float scale : bad) {
+        SCOPED_TRACE(scale);
+        scheduler->setTimeScale(2);
+        logLines.clear();
+        scheduler->setTimeScale(scale);
+        EXPECT_EQ(scheduler->getTimeScale(), 2.0f);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("time scale"), std::string::npos) << logLines[0];
+    }
+
+    scheduler->setTimeScale(std::nanf(""));
+    frames(1);
+    scheduler->setTimeScale(1);
+    interval = 0.1f;
+    Node* n = addNode();
+    RefPtr<core_test::ProbeAction> action(core_test::ProbeAction::create(0.1f));
+    n->runAction(action.get());
+    EXPECT_EQ(callFrames(n, steady(12)), (std::vector<int>{6, 12}));
+    EXPECT_EQ(action->stops, 1);
+    EXPECT_FLOAT_EQ(action->lastT, 1.0f);
 }
 
 TEST_F(SchedulerTest, NodeRemovingItselfInItsTimerStaysAliveUntilReturn) {

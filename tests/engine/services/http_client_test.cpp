@@ -30,12 +30,14 @@ namespace {
 
 // A one-connection-at-a-time HTTP server on 127.0.0.1 with an ephemeral port. For each complete
 // request the handler gives the raw bytes to send before closing, or nothing to keep the
-// connection open and silent until the server stops.
+// connection open and silent until the server stops. A keep-alive server reads the next request
+// on the same connection after a reply, and closes it after an empty one.
 class TestServer {
 public:
     using Handler = std::function<std::optional<std::string>(const std::string& request)>;
 
-    explicit TestServer(Handler handler) : handler_(std::move(handler)) {
+    explicit TestServer(Handler handler, bool keepAlive = false)
+        : handler_(std::move(handler)), keepAlive_(keepAlive) {
         listen_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -90,29 +92,40 @@ private:
         char buf[4096];
         for (;;) {
             std::size_t headEnd = data.find("\r\n\r\n");
-            if (headEnd != std::string::npos &&
-                data.size() >= headEnd + 4 + contentLength(data.substr(0, headEnd)))
-                break;
+            if (headEnd != std::string::npos) {
+                const std::size_t end = headEnd + 4 + contentLength(data.substr(0, headEnd));
+                if (data.size() >= end) {
+                    const std::string request = data.substr(0, end);
+                    data.erase(0, end);
+                    if (!answer(fd, request) || !keepAlive_) return;
+                    continue;
+                }
+            }
             if (!waitReadable(fd)) return;
             ssize_t n = read(fd, buf, sizeof buf);
             if (n <= 0) return;
             data.append(buf, static_cast<std::size_t>(n));
         }
+    }
+
+    // Sends the handler's reply; false when the connection is to close.
+    bool answer(int fd, const std::string& request) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back(data);
+            requests_.push_back(request);
         }
-        std::optional<std::string> out = handler_(data);
+        std::optional<std::string> out = handler_(request);
         if (!out) {
             while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return;
+            return false;
         }
         std::size_t sent = 0;
         while (sent < out->size()) {
             ssize_t n = send(fd, out->data() + sent, out->size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
+            if (n <= 0) return false;
             sent += static_cast<std::size_t>(n);
         }
+        return !out->empty();
     }
 
     void run() {
@@ -125,6 +138,7 @@ private:
     }
 
     Handler handler_;
+    bool keepAlive_ = false;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -485,4 +499,31 @@ TEST_F(HttpClientTest, TlsVerifiesThePeerAndTheHostName) {
                                   d.response.error.find("certificate") != std::string::npos;
         EXPECT_EQ(certificateRefused, !c.passesTls) << d.response.error;
     }
+}
+
+// A POST changes the server's state, so it is sent once: when the connection drops before the
+// reply, the caller sees the failure and the server never sees the request a second time.
+TEST_F(HttpClientTest, APostWhoseConnectionDropsIsSentOnceAndFails) {
+    TestServer server(
+        [](const std::string& request) -> std::optional<std::string> {
+            if (request.find("\"first\"") != std::string::npos)
+                return "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";  // keeps the connection
+            return std::string();  // the reply is lost: the connection closes without one
+        },
+        true);
+    Delivery first, second;
+    post(server.url(), "{\"first\":1}", &first);
+    ASSERT_TRUE(pollUntil(client, [&] { return first.calls > 0; }));
+    EXPECT_TRUE(first.response.succeeded);
+    post(server.url(), "{\"second\":1}", &second);
+    ASSERT_TRUE(pollUntil(client, [&] { return second.calls > 0; }));
+    for (int i = 0; i < 20; ++i) client.poll();
+
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_FALSE(second.response.succeeded);
+    EXPECT_NE(second.response.error, "");
+    int seen = 0;
+    for (const std::string& request : server.requests())
+        seen += request.find("\"second\"") != std::string::npos;
+    EXPECT_EQ(seen, 1);
 }

@@ -156,6 +156,26 @@ TEST_F(LevelLoading, LevelsThatCannotBePlayedGoBackToTheMap) {
          "\"LevelReward\""},
         {"no colour", [](LevelRecordText& r) { r["LineData"] = BoardLine([](int) { return -5; }); }, 600, 9,
          "no fruit colour"},
+        // Numbers far outside what a level can mean: the moves rule, the bomb bonus and the weight
+        // sums would overflow on them.
+        {"moves at the integer limit", [](LevelRecordText& r) { r["Moves"] = "2147483647"; }, 600, 9,
+         "\"Moves\" 2147483647 is outside 0..999"},
+        {"moves beyond 32 bits", [](LevelRecordText& r) { r["Moves"] = "3000000000"; }, 600, 9,
+         "\"Moves\" 2147483647 is outside"},
+        {"negative moves", [](LevelRecordText& r) { r["Moves"] = "-4"; }, 600, 9, "\"Moves\" -4"},
+        {"generate weights whose sum overflows",
+         [](LevelRecordText& r) { r["Generate"] = "1,2000000000,2,2000000000"; }, 600, 9,
+         "\"Generate\" (integer 2) 2000000000"},
+        {"bomb chance at the limit", [](LevelRecordText& r) { r["Bomb"] = "2147483647"; }, 600, 9,
+         "\"Bomb\""},
+        {"hard level 3", [](LevelRecordText& r) { r["HardLevel"] = "3"; }, 600, 9,
+         "\"HardLevel\" 3 is outside 0..2"},
+        {"negative target count", [](LevelRecordText& r) { r["NumOfTarget"] = "1,-30"; }, 600, 9,
+         "\"NumOfTarget\" (integer 2) -30"},
+        {"huge score", [](LevelRecordText& r) { r["Scores"] = "100,200,99999999999"; }, 600, 9, "\"Scores\""},
+        {"huge element code",
+         [](LevelRecordText& r) { r["LineData"] = BoardLine(StripeColour) + ",71,0,0,1000000,0"; }, 600, 9,
+         "\"LineData\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,4 +256,46 @@ TEST_F(LevelLoading, TheDynamicDifficultyLeavesALevelWithoutBombsWithout) {
     ASSERT_TRUE(board->LoadLevel());
     EXPECT_EQ(board->m_iDifficultyLevel, 5);
     EXPECT_EQ(board->m_LevelData.m_iBomb, -1);
+}
+
+// Plists keep integers beyond 32 bits as reals and numbers may come as <integer> or <real>
+// elements instead of text: such values are range-checked the same way.
+TEST_F(LevelLoading, NumbersWrittenAsPlistNumbersAreRangeChecked) {
+    struct Case {
+        const char* key;
+        const char* element;
+        const char* rule;
+    } cases[] = {
+        {"HardLevel", "<real>1e10</real>", "\"HardLevel\" 2147483647 is outside 0..2"},
+        {"HardLevel", "<integer>10000000000</integer>", "\"HardLevel\" 2147483647"},
+        {"Moves", "<integer>2147483647</integer>", "\"Moves\" 2147483647"},
+        {"Moves", "<real>-1e300</real>", "\"Moves\" -2147483648"},
+        {"Bomb", "<real>nan</real>", nullptr},  // NaN reads as 0: within range, the level plays
+        {"Moves", "<integer>2<!-- two -->5</integer>", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.element);
+        LevelRecordText record = PlainLevel(kStripes);
+        record[c.key] = "@VALUE@";
+        WriteNormalList(record);
+        const std::filesystem::path list = root_ / "LevelOfGuanKaList.plist";
+        std::ifstream in(list);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        for (std::size_t at; (at = text.find("<string>@VALUE@</string>")) != std::string::npos;)
+            text.replace(at, std::string("<string>@VALUE@</string>").size(), c.element);
+        std::ofstream(list, std::ios::trunc) << text;
+        GlobalData::instance()->SetContinueWin(2);  // the streak bonus that overflowed at the limit
+        logs_.clear();
+        ModelBoard* board = MakeBoard();
+        board->ReadLevelFacts();
+        EXPECT_EQ(board->LoadLevel(), c.rule == nullptr);
+        if (c.rule) {
+            EXPECT_TRUE(Logged(c.rule)) << (logs_.empty() ? "" : logs_.back());
+            EXPECT_TRUE(board->m_bLevelRefused);
+        } else if (std::string(c.key) == "Moves") {
+            EXPECT_EQ(board->m_iMovesLeft, 28) << "25, and 3 for the streak";
+        }
+        harness_.wait(0.5);
+    }
 }
