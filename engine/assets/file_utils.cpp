@@ -45,10 +45,12 @@ FileUtils& FileUtils::instance() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> roots) {
     roots_ = std::move(roots);
+    found_.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& root, bool front) {
     if (std::find(roots_.begin(), roots_.end(), root) != roots_.end()) return;
+    found_.clear();
     if (front) {
         roots_.insert(roots_.begin(), root);
     } else {
@@ -72,10 +74,17 @@ std::optional<std::string> FileUtils::findFile(const std::string& name, std::str
         return fail("not found");
     }
     if (leavesRoot(name)) return fail("refused: the name leaves the asset root");
-    for (const std::string& root : roots_) {
-        std::string path = joinPath(root, name);
-        if (isRegularFile(path)) return path;
+    auto [it, fresh] = found_.try_emplace(name);
+    if (fresh) {
+        for (const std::string& root : roots_) {
+            std::string path = joinPath(root, name);
+            if (isRegularFile(path)) {
+                it->second = std::move(path);
+                break;
+            }
+        }
     }
+    if (it->second) return it->second;
     return fail("not found under the asset roots");
 }
 
