@@ -98,9 +98,7 @@ void AudioEngine::preloadEffect(const char* file) {
 }
 
 std::vector<ValueVector> AudioEngine::takeCalls() {
-    std::vector<ValueVector> out;
-    out.swap(calls_);
-    return out;
+    return calls_.take();
 }
 
 void AudioEngine::reset() {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/recent_record.h"
 #include "engine/base/value.h"
 
 namespace engine {
@@ -54,16 +55,18 @@ public:
     bool isEffectActive(unsigned id) const { return activeEffects_.count(id) != 0; }
     std::size_t activeEffectCount() const { return activeEffects_.size(); }
 
-    // Every call since the last take, oldest first, as [operation name, arguments...]; the
+    // The calls since the last take, oldest first, as [operation name, arguments...]; the
     // operation names are the function names above, the arguments their values (file names as
-    // strings, flags as booleans, pitch/pan/gain as numbers, ids as integers).
-    const std::vector<ValueVector>& calls() const { return calls_; }
+    // strings, flags as booleans, pitch/pan/gain as numbers, ids as integers). Only the most
+    // recent kCallRecordLimit calls are kept, so a long run that nobody drains stays flat.
+    static constexpr std::size_t kCallRecordLimit = 4096;
+    const std::vector<ValueVector>& calls() const { return calls_.entries(); }
     std::vector<ValueVector> takeCalls();
     // Forgets all state and calls; ids start at 1 again (tests).
     void reset();
 
 private:
-    void record(ValueVector call) { calls_.push_back(std::move(call)); }
+    void record(ValueVector call) { calls_.push(std::move(call)); }
 
     std::string music_;
     bool loop_ = false;
@@ -71,7 +74,7 @@ private:
     bool paused_ = false;
     unsigned nextEffectId_ = 1;
     std::set<unsigned> activeEffects_;
-    std::vector<ValueVector> calls_;
+    RecentRecord<ValueVector> calls_{kCallRecordLimit};
 };
 
 }  // namespace engine

@@ -146,3 +146,16 @@ TEST_F(AudioEngineTest, EveryCallIsRecordedWithItsArgumentsUntilTaken) {
     audio.takeCalls();
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
+
+// Nobody may drain the record for a long time: it keeps only the most recent calls.
+TEST_F(AudioEngineTest, UndrainedRecordKeepsOnlyTheMostRecentCalls) {
+    const std::size_t limit = AudioEngine::kCallRecordLimit;
+    for (std::size_t i = 0; i < limit + 5; ++i) audio.stopEffect(static_cast<unsigned>(i));
+    const std::vector<ValueVector>& calls = audio.calls();
+    ASSERT_EQ(calls.size(), limit);
+    EXPECT_EQ(calls.front(), (ValueVector{Value("stopEffect"), Value(5)}));
+    EXPECT_EQ(calls.back(), (ValueVector{Value("stopEffect"), Value(static_cast<int>(limit + 4))}));
+    EXPECT_EQ(audio.takeCalls().size(), limit);
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.takeCalls(), (std::vector<ValueVector>{{Value("stopAllEffects")}}));
+}
