@@ -96,13 +96,21 @@ std::optional<std::string> FileUtils::readFile(const std::string& name, std::str
         if (fault) *fault = "cannot be opened";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read at once into a string of the file's size (a level list is a megabyte).
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     if (in.bad()) {
         if (fault) *fault = "read error";
         return std::nullopt;
     }
-    return std::move(text).str();
+    return text;
 }
 
 std::optional<std::string> FileUtils::fullPathForFilename(const std::string& name) const {
