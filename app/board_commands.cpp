@@ -22,6 +22,7 @@
 #include "game/level_boards/complete_game_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
+#include "game/shell/level_list.h"
 #include "game/shell/loading_transform_layer.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/preload_assets.h"
@@ -232,17 +233,13 @@ bool ParseSeconds(const std::string& text, double& out) {
 // "entering a level", then the loading scene. The level is unlocked first when it is beyond the
 // newest one, so that any level can be played from the host.
 bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
-    const char* file =
-        mode == ModeChallenge ? "ChallengeLevel/LevelOfChallengeGuanKa.plist" : "LevelOfGuanKaList.plist";
-    std::shared_ptr<const engine::ValueMap> root = engine::readPlistDictionaryShared(file);
     int hard = 0;
-    auto it = root->find("LevelDataList");
-    if (it != root->end() && it->second.getType() == engine::Value::Type::VECTOR) {
-        const engine::ValueVector& list = it->second.asValueVector();
-        const int j = PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list.size()));
-        if (j >= 0 && list[static_cast<std::size_t>(j)].getType() == engine::Value::Type::VECTOR &&
-            !list[static_cast<std::size_t>(j)].asValueVector().empty()) {
-            const engine::Value& record = list[static_cast<std::size_t>(j)].asValueVector()[0];
+    if (std::shared_ptr<const engine::PlistDictionaryFile> list = LevelList::Read(mode)) {
+        const int j = PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list->arraySize(LevelList::kEntries)));
+        const engine::Value entry = j >= 0 ? list->arrayElement(LevelList::kEntries, static_cast<std::size_t>(j))
+                                           : engine::Value();
+        if (entry.getType() == engine::Value::Type::VECTOR && !entry.asValueVector().empty()) {
+            const engine::Value& record = entry.asValueVector()[0];
             if (record.getType() == engine::Value::Type::MAP)
                 hard = engine::valueAt(record.asValueMap(), "HardLevel").asInt();
         }

@@ -13,6 +13,7 @@
 #include "game/map/level_choose_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
+#include "game/shell/level_list.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/screen_layout.h"
 
@@ -54,8 +55,15 @@ bool LoadingTransformLayer::init() {
         addChild(girl, 2);
         girl->getAnimation()->playWithIndex(0);
     }
+    if (data->getWindowType() != WindowTypeLevelBoard)
+        scheduleOnce(SCHEDULE_SELECTOR(LoadingTransformLayer::ReadLevelList), 0.4f);
     scheduleOnce(SCHEDULE_SELECTOR(LoadingTransformLayer::TansToNextScene), 0.7f);
     return true;
+}
+
+void LoadingTransformLayer::ReadLevelList(float) {
+    // Kept by the list's own cache for the board; a fault is logged there and again by the board.
+    LevelList::Read(GlobalData::instance()->GetModeOfCurrent());
 }
 
 void LoadingTransformLayer::TansToNextScene(float) {
