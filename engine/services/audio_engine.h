@@ -7,9 +7,10 @@
 // is-playing is false after stop and while paused. Stopping without release keeps the file
 // loaded (currentMusic() still names it); stopping with release forgets it.
 // Effects: every play answers a fresh id, starting at 1 and never reused (0 is never an id;
-// a play without a file answers 0). Without a clock, an effect stays active until stopped.
+// a play without a file answers 0). Without a clock, an effect stays active until stopped, or
+// until it is one of more than kMaxPlayingEffects: then the oldest one stops, as a phone's
+// sound pool drops its oldest stream (so a long run does not keep every effect it ever played).
 #include <cstddef>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +53,8 @@ public:
     const std::string& currentMusic() const { return music_; }
     bool isPaused() const { return paused_; }
     bool isMusicLooping() const { return loop_; }
-    bool isEffectActive(unsigned id) const { return activeEffects_.count(id) != 0; }
+    static constexpr std::size_t kMaxPlayingEffects = 32;
+    bool isEffectActive(unsigned id) const;
     std::size_t activeEffectCount() const { return activeEffects_.size(); }
 
     // The calls since the last take, oldest first, as [operation name, arguments...]; the
@@ -73,7 +75,7 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     unsigned nextEffectId_ = 1;
-    std::set<unsigned> activeEffects_;
+    std::vector<unsigned> activeEffects_;  // oldest first
     RecentRecord<ValueVector> calls_{kCallRecordLimit};
 };
 
