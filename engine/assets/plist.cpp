@@ -160,8 +160,11 @@ pugi::xml_node documentRoot(const pugi::xml_document& doc, const pugi::xml_parse
     return root;
 }
 
+// Text is kept in its element rather than in a node of its own: a third fewer nodes to make.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
 pugi::xml_parse_result loadInPlace(pugi::xml_document& doc, std::string& xml) {
-    return doc.load_buffer_inplace(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    return doc.load_buffer_inplace(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
 }
 
 Value convertRoot(const pugi::xml_node& root, ParseState& st) {
@@ -173,8 +176,7 @@ Value convertRoot(const pugi::xml_node& root, ParseState& st) {
 // Parses without logging; the caller writes the one line.
 Value parseQuietly(const std::string& xml, ParseState& st) {
     pugi::xml_document doc;
-    pugi::xml_parse_result res =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
     return convertRoot(documentRoot(doc, res, st), st);
 }
 
