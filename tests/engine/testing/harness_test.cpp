@@ -223,6 +223,19 @@ TEST_F(HarnessTest, FakeJavaKeepsOnlyTheMostRecentCallsUntilDumped) {
     EXPECT_EQ(harness.dumpJava(), "{\"calls\":[]}");
 }
 
+TEST_F(HarnessTest, FrameObserverSeesEveryFrameUntilCleared) {
+    std::vector<Harness::FrameTime> seen;
+    Harness::setFrameObserver([&](const Harness::FrameTime& t) { seen.push_back(t); });
+    harness.step(3);
+    Harness::setFrameObserver({});
+    harness.step(2);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Harness::FrameTime& t : seen) {
+        EXPECT_GE(t.wall, 0);
+        EXPECT_GE(t.cpu, 0);
+    }
+}
+
 struct CountingApp : Application {
     bool applicationDidFinishLaunching() override {
         ++launched;
