@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -230,7 +231,15 @@ struct FirstLoad {
     double listRead = 0;
     double load = 0;
     double build = 0;
+    // The read on the thread's processor clock: without the time the machine gave to others.
+    double listReadCpu = 0;
 };
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Run in a child process (this program with kFirstLoadFlag): boots as the game does, reads the
 // list as the loading scene's stage does, then opens and builds the level; prints the times.
@@ -242,14 +251,16 @@ int FirstLoadInThisProcess(int index) {
         return 1;
     }
     FirstLoad first;
+    const double cpu = ThreadCpuSeconds();
     first.listRead = session.timed([] { benchmark::DoNotOptimize(LevelList::Read(ModeNormal)); });
+    first.listReadCpu = ThreadCpuSeconds() - cpu;
     FrameStats handOver;
     bool viaPanel = false;
     if (!session.openAndBuild(index, &first.load, &handOver, &first.build, &viaPanel, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::printf("%.9f %.9f %.9f\n", first.listRead, first.load, first.build);
+    std::printf("%.9f %.9f %.9f %.9f\n", first.listRead, first.load, first.build, first.listReadCpu);
     return 0;
 }
 
@@ -267,9 +278,10 @@ bool FirstLoadInAFreshProcess(int index, FirstLoad* first, std::string* error) {
         *error = "cannot start a fresh process";
         return false;
     }
-    const int read = std::fscanf(child, "%lf %lf %lf", &first->listRead, &first->load, &first->build);
+    const int read =
+        std::fscanf(child, "%lf %lf %lf %lf", &first->listRead, &first->load, &first->build, &first->listReadCpu);
     const int status = pclose(child);
-    if (read != 3 || status != 0) {
+    if (read != 4 || status != 0) {
         *error = "the fresh process did not load level " + std::to_string(index + 1);
         return false;
     }
@@ -331,6 +343,7 @@ void BM_LevelLoadAndBuild(benchmark::State& state) {
     state.counters["first_load_ratio"] = first.load / kBudgetSeconds;
     state.counters["first_build_ratio"] = first.build / kBudgetSeconds;
     state.counters["first_list_read_goal_ratio"] = first.listRead / kListReadGoalSeconds;
+    state.counters["first_list_read_cpu_goal_ratio"] = first.listReadCpu / kListReadGoalSeconds;
     state.counters["first_load_goal_ratio"] = first.load / kLoadGoalSeconds;
 }
 BENCHMARK(BM_LevelLoadAndBuild)
