@@ -235,9 +235,10 @@ bool ParseSeconds(const std::string& text, double& out) {
 bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
     int hard = 0;
     if (std::shared_ptr<const engine::PlistDictionaryFile> list = LevelList::Read(mode)) {
-        const int j = PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list->arraySize(LevelList::kEntries)));
-        const engine::Value entry = j >= 0 ? list->arrayElement(LevelList::kEntries, static_cast<std::size_t>(j))
-                                           : engine::Value();
+        const int j =
+            PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list->arraySize(LevelList::kEntries)));
+        const engine::Value entry =
+            j >= 0 ? list->arrayElement(LevelList::kEntries, static_cast<std::size_t>(j)) : engine::Value();
         if (entry.getType() == engine::Value::Type::VECTOR && !entry.asValueVector().empty()) {
             const engine::Value& record = entry.asValueVector()[0];
             if (record.getType() == engine::Value::Type::MAP)

@@ -75,7 +75,8 @@ public:
         std::uint64_t seen = 0;
         for (std::size_t i = 0; i < bins_.size(); ++i) {
             seen += bins_[i];
-            if (seen >= std::max<std::uint64_t>(rank, 1)) return std::min(kFloor * std::pow(kStep, i + 1.0), worst_);
+            if (seen >= std::max<std::uint64_t>(rank, 1))
+                return std::min(kFloor * std::pow(kStep, i + 1.0), worst_);
         }
         return worst_;
     }
@@ -118,9 +119,9 @@ struct AutoplayFigures {
 
 AutoplayFigures RunAutoplay(std::string* error) {
     AutoplayFigures fig;
-    const std::string store = (std::filesystem::temp_directory_path() /
-                               ("autoplay_bench_" + std::to_string(getpid()) + ".db"))
-                                  .string();
+    const std::string store =
+        (std::filesystem::temp_directory_path() / ("autoplay_bench_" + std::to_string(getpid()) + ".db"))
+            .string();
     std::filesystem::remove(store);
     bool onLoading = false;
     engine::Harness::setFrameObserver([&](const engine::Harness::FrameTime& time) {
@@ -139,8 +140,8 @@ AutoplayFigures RunAutoplay(std::string* error) {
     std::istringstream script("level 0\nwait 1\nautoplay " + std::to_string(kLevels) + "\nquit\n");
     std::ostringstream out, err;
     const std::string assets = PELMORA_ASSET_DIR;
-    const char* argv[] = {"pelmora", "--assets", assets.c_str(), "--seed", "1",
-                          "--store", store.c_str(), "--time", "1800000000"};
+    const char* argv[] = {"pelmora", "--assets",    assets.c_str(), "--seed",    "1",
+                          "--store", store.c_str(), "--time",       "1800000000"};
     const double cpuStart = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const int status = pelmora::runHost(static_cast<int>(std::size(argv)), argv, script, out, err, false);
@@ -151,7 +152,8 @@ AutoplayFigures RunAutoplay(std::string* error) {
     const std::string text = out.str();
     fig.lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     if (status != 0 || fig.lines != kLevels)
-        *error = "the autoplay did not play " + std::to_string(kLevels) + " levels: " + err.str().substr(0, 200);
+        *error =
+            "the autoplay did not play " + std::to_string(kLevels) + " levels: " + err.str().substr(0, 200);
     return fig;
 }
 

@@ -2,7 +2,6 @@
 // levels through the target panel, and the frames of a long chain, its clearing and its refill.
 // Headless and deterministic: the harness's fake clock, fixed dt, a fixed rand() seed per run.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -278,8 +277,8 @@ bool FirstLoadInAFreshProcess(int index, FirstLoad* first, std::string* error) {
         *error = "cannot start a fresh process";
         return false;
     }
-    const int read =
-        std::fscanf(child, "%lf %lf %lf %lf", &first->listRead, &first->load, &first->build, &first->listReadCpu);
+    const int read = std::fscanf(child, "%lf %lf %lf %lf", &first->listRead, &first->load, &first->build,
+                                 &first->listReadCpu);
     const int status = pclose(child);
     if (read != 4 || status != 0) {
         *error = "the fresh process did not load level " + std::to_string(index + 1);
@@ -474,7 +473,8 @@ BENCHMARK(BM_LongChainAndRefill)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == kFirstLoadFlag) return FirstLoadInThisProcess(std::atoi(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == kFirstLoadFlag)
+        return FirstLoadInThisProcess(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <new>
 #include <map>
+#include <new>
 #include <pugixml.hpp>
 #include <string_view>
 #include <vector>
@@ -148,7 +148,8 @@ pugi::xml_node firstElement(const pugi::xml_node& parent) {
 
 // The plist's root object (inside <plist> when there is one); empty, with the fault, when the
 // document did not parse or holds nothing.
-pugi::xml_node documentRoot(const pugi::xml_document& doc, const pugi::xml_parse_result& res, ParseState& st) {
+pugi::xml_node documentRoot(const pugi::xml_document& doc, const pugi::xml_parse_result& res,
+                            ParseState& st) {
     if (!res) {
         st.fault =
             std::string("malformed XML at byte ") + std::to_string(res.offset) + ": " + res.description();
@@ -287,11 +288,12 @@ std::shared_ptr<const T> sharedWhileUnchanged(const std::string& name,
 
 std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& name) {
     static const auto empty = std::make_shared<const ValueMap>();
-    std::shared_ptr<const ValueMap> map = sharedWhileUnchanged<ValueMap>(name, [&]() -> std::shared_ptr<const ValueMap> {
-        ValueMap read = readPlistDictionary(name);
-        if (read.empty()) return nullptr;
-        return std::make_shared<const ValueMap>(std::move(read));
-    });
+    std::shared_ptr<const ValueMap> map =
+        sharedWhileUnchanged<ValueMap>(name, [&]() -> std::shared_ptr<const ValueMap> {
+            ValueMap read = readPlistDictionary(name);
+            if (read.empty()) return nullptr;
+            return std::make_shared<const ValueMap>(std::move(read));
+        });
     return map ? map : empty;
 }
 
@@ -327,7 +329,8 @@ std::shared_ptr<const PlistDictionaryFile> PlistDictionaryFile::read(const std::
     for (pugi::xml_node key = firstElement(root); key; key = key.next_sibling()) {
         if (key.type() != pugi::node_element) continue;
         pugi::xml_node value = key.next_sibling();
-        while (value.type() != pugi::node_element) value = value.next_sibling();
+        while (value && value.type() != pugi::node_element) value = value.next_sibling();
+        if (!value) break;  // not after the check above: every key has its value
         const char* kind = value.name();
         if (std::strcmp(kind, "data") != 0 && std::strcmp(kind, "date") != 0) {
             parts.values[key.text().get()] = value;

@@ -27,7 +27,8 @@ public:
     // The kept entries, oldest first.
     const std::vector<T>& entries() const {
         if (oldest_ != 0) {
-            std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(oldest_), entries_.end());
+            std::rotate(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(oldest_),
+                        entries_.end());
             oldest_ = 0;
         }
         return entries_;

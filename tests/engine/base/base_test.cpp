@@ -117,8 +117,8 @@ TEST(RecentRecord, KeepsTheMostRecentEntriesOldestFirst) {
         int pushedAfterRead;
         std::vector<int> kept;
     } cases[] = {
-        {0, 0, {}},           {2, 0, {0, 1}},       {3, 0, {0, 1, 2}},    {4, 0, {1, 2, 3}},
-        {7, 0, {4, 5, 6}},    {4, 2, {3, 4, 5}},    {5, 1, {3, 4, 5}},    {1, 5, {3, 4, 5}},
+        {0, 0, {}},        {2, 0, {0, 1}},    {3, 0, {0, 1, 2}}, {4, 0, {1, 2, 3}},
+        {7, 0, {4, 5, 6}}, {4, 2, {3, 4, 5}}, {5, 1, {3, 4, 5}}, {1, 5, {3, 4, 5}},
     };
     for (const Case& c : cases) {
         engine::RecentRecord<int> record(3);

@@ -113,42 +113,44 @@ TEST_F(NodeTest, ChildByTagAndDrawingOrderFollowEveryTreeChange) {
         const int tag = tags[next(4)];
         const int z = static_cast<int>(next(3)) - 1;
         switch (next(6)) {
-        case 0:
-        case 1:
-            if (!k.attached) {
-                root->addChild(k.node.get(), z, tag);
-                k.attached = true;
-                k.inserted = k.arrival = ++clock;
-            }
-            break;
-        case 2:
-            if (k.attached) {
-                root->removeChild(k.node.get());
-                k.attached = false;
-            }
-            break;
-        case 3:
-            k.node->setTag(tag);
-            break;
-        case 4:
-            if (k.attached) {
-                k.node->setLocalZOrder(z);
-                k.arrival = ++clock;
-            }
-            break;
-        case 5:
-            if (Node* gone = root->getChildByTag(tag)) {
-                for (Kid& other : kids)
-                    if (other.node.get() == gone) other.attached = false;
-                root->removeChildByTag(tag);
-            }
-            break;
+            case 0:
+            case 1:
+                if (!k.attached) {
+                    root->addChild(k.node.get(), z, tag);
+                    k.attached = true;
+                    k.inserted = k.arrival = ++clock;
+                }
+                break;
+            case 2:
+                if (k.attached) {
+                    root->removeChild(k.node.get());
+                    k.attached = false;
+                }
+                break;
+            case 3:
+                k.node->setTag(tag);
+                break;
+            case 4:
+                if (k.attached) {
+                    k.node->setLocalZOrder(z);
+                    k.arrival = ++clock;
+                }
+                break;
+            case 5:
+                if (Node* gone = root->getChildByTag(tag)) {
+                    for (Kid& other : kids)
+                        if (other.node.get() == gone) other.attached = false;
+                    root->removeChildByTag(tag);
+                }
+                break;
         }
         for (int t : tags) {
             const Kid* first = nullptr;
             for (const Kid& c : kids)
-                if (c.attached && c.node->getTag() == t && (!first || c.inserted < first->inserted)) first = &c;
-            ASSERT_EQ(root->getChildByTag(t), first ? first->node.get() : nullptr) << "step " << step << " tag " << t;
+                if (c.attached && c.node->getTag() == t && (!first || c.inserted < first->inserted))
+                    first = &c;
+            ASSERT_EQ(root->getChildByTag(t), first ? first->node.get() : nullptr)
+                << "step " << step << " tag " << t;
         }
         std::vector<const Kid*> drawn;
         for (const Kid& c : kids)
@@ -159,7 +161,8 @@ TEST_F(NodeTest, ChildByTagAndDrawingOrderFollowEveryTreeChange) {
         });
         const std::vector<Node*>& children = root->getChildren();
         ASSERT_EQ(children.size(), drawn.size()) << "step " << step;
-        for (std::size_t i = 0; i < drawn.size(); ++i) ASSERT_EQ(children[i], drawn[i]->node.get()) << "step " << step;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            ASSERT_EQ(children[i], drawn[i]->node.get()) << "step " << step;
     }
     root->removeAllChildren();
     for (int t : tags) EXPECT_EQ(root->getChildByTag(t), nullptr);

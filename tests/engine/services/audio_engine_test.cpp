@@ -164,7 +164,8 @@ TEST_F(AudioEngineTest, UndrainedRecordKeepsOnlyTheMostRecentCalls) {
 TEST_F(AudioEngineTest, TheOldestEffectStopsWhenTooManyPlay) {
     const unsigned looping = audio.playEffect("Music/QM_juiceSound_3.mp3", true);
     std::vector<unsigned> ids;
-    for (std::size_t i = 0; i < AudioEngine::kMaxPlayingEffects; ++i) ids.push_back(audio.playEffect("Music/Button.mp3"));
+    for (std::size_t i = 0; i < AudioEngine::kMaxPlayingEffects; ++i)
+        ids.push_back(audio.playEffect("Music/Button.mp3"));
     EXPECT_FALSE(audio.isEffectActive(looping));
     EXPECT_EQ(audio.activeEffectCount(), AudioEngine::kMaxPlayingEffects);
     for (unsigned id : ids) EXPECT_TRUE(audio.isEffectActive(id)) << id;

@@ -214,7 +214,8 @@ TEST_F(HarnessTest, FakeJavaKeepsOnlyTheMostRecentCallsUntilDumped) {
     FakeJava& fake = FakeJava::instance();
     fake.addMethod("app/Main", "Count", "(I)V");
     const int limit = static_cast<int>(FakeJava::kCallRecordLimit);
-    for (int i = 0; i < limit + 2; ++i) JavaBridge::instance().call("app/Main", "Count", "(I)V", {JavaArg(i)});
+    for (int i = 0; i < limit + 2; ++i)
+        JavaBridge::instance().call("app/Main", "Count", "(I)V", {JavaArg(i)});
     ASSERT_EQ(fake.countCalls("Count"), FakeJava::kCallRecordLimit);
     EXPECT_EQ(std::get<int>(fake.calls().front().args[0]), 2);
     EXPECT_EQ(std::get<int>(fake.calls().back().args[0]), limit + 1);
