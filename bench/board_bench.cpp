@@ -2,11 +2,14 @@
 // levels through the target panel, and the frames of a long chain, its clearing and its refill.
 // Headless and deterministic: the harness's fake clock, fixed dt, a fixed rand() seed per run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -19,11 +22,13 @@
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
+#include "game/shell/level_list.h"
 #include "game/shell/preload_assets.h"
 
 namespace {
 
 constexpr double kBudgetSeconds = 1.0 / 60;
+constexpr double kFrameGoalSeconds = 0.01 / 60;  // the game logic of a frame: 1 % of it
 constexpr unsigned kSeed = 20260101;
 // Below the level played, so every level opens straight into the target panel (no start dialog)
 // and no tutorial steps hold the finger to the hinted cells.
@@ -217,6 +222,71 @@ private:
     long visits_ = 0;
 };
 
+constexpr double kLoadGoalSeconds = 0.002;
+constexpr double kListReadGoalSeconds = 0.005;
+constexpr const char* kFirstLoadFlag = "--first-load";
+
+struct FirstLoad {
+    double listRead = 0;
+    double load = 0;
+    double build = 0;
+    // The read on the thread's processor clock: without the time the machine gave to others.
+    double listReadCpu = 0;
+};
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Run in a child process (this program with kFirstLoadFlag): boots as the game does, reads the
+// list as the loading scene's stage does, then opens and builds the level; prints the times.
+int FirstLoadInThisProcess(int index) {
+    BoardSession session;
+    std::string error;
+    if (!session.boot(&error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    FirstLoad first;
+    const double cpu = ThreadCpuSeconds();
+    first.listRead = session.timed([] { benchmark::DoNotOptimize(LevelList::Read(ModeNormal)); });
+    first.listReadCpu = ThreadCpuSeconds() - cpu;
+    FrameStats handOver;
+    bool viaPanel = false;
+    if (!session.openAndBuild(index, &first.load, &handOver, &first.build, &viaPanel, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%.9f %.9f %.9f %.9f\n", first.listRead, first.load, first.build, first.listReadCpu);
+    return 0;
+}
+
+bool FirstLoadInAFreshProcess(int index, FirstLoad* first, std::string* error) {
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        *error = "cannot find this program to run it again";
+        return false;
+    }
+    const std::string command =
+        std::string("'") + self + "' " + kFirstLoadFlag + " " + std::to_string(index) + " 2>/dev/null";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) {
+        *error = "cannot start a fresh process";
+        return false;
+    }
+    const int read = std::fscanf(child, "%lf %lf %lf %lf", &first->listRead, &first->load, &first->build,
+                                 &first->listReadCpu);
+    const int status = pclose(child);
+    if (read != 4 || status != 0) {
+        *error = "the fresh process did not load level " + std::to_string(index + 1);
+        return false;
+    }
+    return true;
+}
+
 // From PlayingGameScene::scene() to the built pieces. The iteration time is the loading (the
 // scene's creation, one frame's work on a phone) plus the frame that builds the pieces.
 void BM_LevelLoadAndBuild(benchmark::State& state) {
@@ -230,10 +300,15 @@ void BM_LevelLoadAndBuild(benchmark::State& state) {
     double load = 0, build = 0, worst = 0, handOverTotal = 0, listRead = 0;
     int handOverFrames = 0;
     bool allViaPanel = true;
+    FirstLoad first;
+    if (!FirstLoadInAFreshProcess(index, &first, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
-        // The list's parse alone, for the share of the loading it takes.
-        listRead +=
-            session.timed([] { benchmark::DoNotOptimize(engine::readPlistDictionary(kNormalLevelList)); });
+        // The one-off read of the list (the loading scene's own stage), for comparison.
+        listRead += session.timed(
+            [] { benchmark::DoNotOptimize(engine::PlistDictionaryFile::read(kNormalLevelList)); });
         double loadSeconds = 0, buildFrame = 0;
         bool viaPanel = false;
         FrameStats handOver;
@@ -260,6 +335,15 @@ void BM_LevelLoadAndBuild(benchmark::State& state) {
     state.counters["handover_worst_ratio"] = worst / kBudgetSeconds;
     state.counters["handover_frames"] = handOverFrames / n;
     state.counters["via_panel"] = allViaPanel ? 1 : 0;
+    // The first load in a fresh process, as the game goes: the loading scene's stage reads the
+    // list (goal: 5 ms, in a loading frame), then the board's scene is made (goal: 2 ms) and
+    // the pieces are built.
+    state.counters["first_list_read_ratio"] = first.listRead / kBudgetSeconds;
+    state.counters["first_load_ratio"] = first.load / kBudgetSeconds;
+    state.counters["first_build_ratio"] = first.build / kBudgetSeconds;
+    state.counters["first_list_read_goal_ratio"] = first.listRead / kListReadGoalSeconds;
+    state.counters["first_list_read_cpu_goal_ratio"] = first.listReadCpu / kListReadGoalSeconds;
+    state.counters["first_load_goal_ratio"] = first.load / kLoadGoalSeconds;
 }
 BENCHMARK(BM_LevelLoadAndBuild)
     ->ArgName("level_index")
@@ -270,6 +354,31 @@ BENCHMARK(BM_LevelLoadAndBuild)
     ->Iterations(8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The line-marked fruits and the colour ball a long chain carries in play: a row mark on the
+// chain's first fruit and a column mark on its second (the drag then shows their blast preview,
+// dark cubes over the cells the blasts will clear), and the fruit before the last turned into a
+// colour ball by the start booster's own landing. Runs frames until the board is at rest again.
+// The number of specials placed.
+constexpr int kColorBallFlyerTag = 1300;  // the start booster's colour-ball flyer, plus the cell
+
+int AddSpecials(BoardSession& session, PlayingGameScene* board, const std::vector<int>& chain) {
+    if (chain.size() < 4) return 0;
+    int placed = 0;
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (engine::Node* piece = board->PieceAt(chain[k])) {
+            board->AddLineMark(piece, static_cast<int>(k));  // tag 0: row mark, 1: column mark
+            placed += piece->getChildByTag(static_cast<int>(k)) != nullptr;
+        }
+    }
+    const int ballCell = chain[chain.size() - 2];
+    engine::Node* flyer = engine::Node::create();
+    flyer->setTag(kColorBallFlyerTag + ballCell);
+    board->RewardsRemoveItself(flyer);
+    placed += board->LinkColorAt(ballCell) == ElementColorBall;
+    for (int f = 0; f < kMaxSettleFrames && !BoardSession::AtRest(board); ++f) session.harness().step(1);
+    return placed;
+}
 
 // The longest chain the built board offers, dragged through the real touch path and released;
 // the iteration time is the frames from the release until the board is at rest again (the
@@ -284,7 +393,7 @@ void BM_LongChainAndRefill(benchmark::State& state) {
     }
     engine::Harness& harness = session.harness();
     FrameStats drag, settle;
-    double planned = 0, linked = 0;
+    double planned = 0, linked = 0, specials = 0, lineState = 0, busiest = 0;
     for (auto _ : state) {
         double loadSeconds = 0, buildFrame = 0;
         bool viaPanel = false;
@@ -300,6 +409,7 @@ void BM_LongChainAndRefill(benchmark::State& state) {
             state.SkipWithError("the board offers no chain of 3");
             return;
         }
+        specials += AddSpecials(session, board, chain);
         const auto at = [board](int cell) { return board->convertToWorldSpace(board->CellCentre(cell)); };
         const int movesBefore = board->m_iMovesLeft;
         FrameStats run;
@@ -308,6 +418,7 @@ void BM_LongChainAndRefill(benchmark::State& state) {
             if (k > 0) run.add(session.timed([&] { harness.touchMove(at(chain[k])); }));
             for (int f = 1; f < kFramesPerCell; ++f) run.add(session.timedStep());
         }
+        lineState += board->m_iLineState;
         drag.frames += run.frames;
         drag.total += run.total;
         drag.worst = std::max(drag.worst, run.worst);
@@ -327,7 +438,9 @@ void BM_LongChainAndRefill(benchmark::State& state) {
             state.SkipWithError("the chain was not played as a move");
             return;
         }
-        state.SetIterationTime(after.total);
+        // The busiest frame of the turn, drag and clearing alike: a frame must fit, not a turn.
+        state.SetIterationTime(std::max(run.worst, after.worst));
+        busiest = std::max({busiest, run.worst, after.worst});
         settle.frames += after.frames;
         settle.total += after.total;
         settle.worst = std::max(settle.worst, after.worst);
@@ -341,6 +454,12 @@ void BM_LongChainAndRefill(benchmark::State& state) {
     state.counters["refill_worst_ratio"] = settle.worst / kBudgetSeconds;
     state.counters["drag_mean_ratio"] = drag.mean() / kBudgetSeconds;
     state.counters["drag_worst_ratio"] = drag.worst / kBudgetSeconds;
+    state.counters["busiest_frame_ratio"] = busiest / kBudgetSeconds;
+    state.counters["busiest_frame_goal_ratio"] = busiest / kFrameGoalSeconds;
+    // 3 when both line marks and the colour ball were placed; 2 when the chain carried both
+    // line marks through the drag (the preview of a row and a column blast).
+    state.counters["specials"] = specials / n;
+    state.counters["line_state"] = lineState / n;
 }
 BENCHMARK(BM_LongChainAndRefill)
     ->ArgName("level_index")
@@ -353,4 +472,12 @@ BENCHMARK(BM_LongChainAndRefill)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == kFirstLoadFlag)
+        return FirstLoadInThisProcess(std::atoi(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -55,6 +55,11 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+    // Brings the action to `localTime` seconds after its start, as a combinator does with its
+    // running step: update() with the progress; composites go by their own time (exactly).
+    virtual void driveTo(double localTime) {
+        update(duration_ > 0 ? static_cast<float>(localTime / duration_) : 1.0f);
+    }
 
 protected:
     float duration_ = 0;

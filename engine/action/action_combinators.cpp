@@ -40,16 +40,6 @@ bool cloneAll(const std::vector<FiniteTimeAction*>& actions, std::vector<FiniteT
     return true;
 }
 
-// Drives a child to its local time: its own time for composites (exact), progress for others.
-void driveChild(FiniteTimeAction* child, double localTime) {
-    if (auto* composite = dynamic_cast<CompositeAction*>(child)) {
-        composite->advanceTo(localTime, false);
-        return;
-    }
-    const double d = child->getDuration();
-    child->update(d > 0 ? static_cast<float>(localTime / d) : 1.0f);
-}
-
 }  // namespace
 
 // ---- CompositeAction
@@ -145,7 +135,7 @@ void Sequence::advanceTo(double time, bool toEnd) {
             if (run != runId_) return;
         }
         if (!finishes) {
-            driveChild(s, time - start);
+            s->driveTo(time - start);
             return;
         }
         s->update(1);
@@ -231,7 +221,7 @@ void Spawn::advanceTo(double time, bool toEnd) {
             running_[i] = false;
             p->stop();
         } else {
-            driveChild(p, time);
+            p->driveTo(time);
         }
         if (run != runId_) return;
     }
@@ -293,7 +283,7 @@ void Repeat::advanceTo(double time, bool toEnd) {
             if (run != runId_) return;
         }
         if (!finishes) {
-            driveChild(inner_, time - start);
+            inner_->driveTo(time - start);
             return;
         }
         inner_->update(1);
@@ -364,7 +354,7 @@ void RepeatForever::step(float dt) {
             if (run != runId_) return;
         }
         if (cycleTime_ + kActionTimeEpsilon < d) {
-            driveChild(inner_, cycleTime_);
+            inner_->driveTo(cycleTime_);
             return;
         }
         inner_->update(1);

@@ -28,6 +28,7 @@ public:
     void dropTarget() override;
     void step(float dt) override;
     void update(float t) override;
+    void driveTo(double localTime) override { advanceTo(localTime, false); }
 
     // Brings the children to `time` seconds after the start; `toEnd` finishes all of them.
     virtual void advanceTo(double time, bool toEnd) = 0;

@@ -45,10 +45,12 @@ FileUtils& FileUtils::instance() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> roots) {
     roots_ = std::move(roots);
+    found_.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& root, bool front) {
     if (std::find(roots_.begin(), roots_.end(), root) != roots_.end()) return;
+    found_.clear();
     if (front) {
         roots_.insert(roots_.begin(), root);
     } else {
@@ -72,10 +74,17 @@ std::optional<std::string> FileUtils::findFile(const std::string& name, std::str
         return fail("not found");
     }
     if (leavesRoot(name)) return fail("refused: the name leaves the asset root");
-    for (const std::string& root : roots_) {
-        std::string path = joinPath(root, name);
-        if (isRegularFile(path)) return path;
+    auto [it, fresh] = found_.try_emplace(name);
+    if (fresh) {
+        for (const std::string& root : roots_) {
+            std::string path = joinPath(root, name);
+            if (isRegularFile(path)) {
+                it->second = std::move(path);
+                break;
+            }
+        }
     }
+    if (it->second) return it->second;
     return fail("not found under the asset roots");
 }
 
@@ -87,13 +96,21 @@ std::optional<std::string> FileUtils::readFile(const std::string& name, std::str
         if (fault) *fault = "cannot be opened";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read at once into a string of the file's size (a level list is a megabyte).
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     if (in.bad()) {
         if (fault) *fault = "read error";
         return std::nullopt;
     }
-    return std::move(text).str();
+    return text;
 }
 
 std::optional<std::string> FileUtils::fullPathForFilename(const std::string& name) const {

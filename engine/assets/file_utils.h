@@ -3,8 +3,13 @@
 // wins); names may contain sub-folders ("Export/Foo.ExportJson"). Absolute paths are taken as
 // they are. Relative names with a ".." component would leave a root and are refused with a log
 // line. A name that tests marked missing in the asset catalogue is missing here too.
+//
+// The roots do not change while the game runs, so the answer for each relative name (the path
+// found, or that there is none) is kept: the art is mostly described by the catalogue, and most
+// questions are about files that are not there. Setting or adding a root forgets every answer.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -18,6 +23,8 @@ public:
     // the list is not added twice.
     void addSearchPath(const std::string& root, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return roots_; }
+    // Forgets the kept answers, for a caller that has put files under a root meanwhile.
+    void clearLookupCache() { found_.clear(); }
 
     // The full path of a file that exists under a root, or nothing.
     std::optional<std::string> fullPathForFilename(const std::string& name) const;
@@ -38,6 +45,8 @@ public:
 
 private:
     std::vector<std::string> roots_;
+    // Relative name -> the full path under the first root that has it, or nothing.
+    mutable std::unordered_map<std::string, std::optional<std::string>> found_;
 };
 
 }  // namespace engine

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <new>
 #include <pugixml.hpp>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
@@ -26,9 +29,10 @@ struct ParseState {
 
 // The whole text of a scalar element or key: every text and CDATA piece, joined across the
 // comments and processing instructions between them, as other plist readers read it.
-// Whitespace-only text stays as written.
+// Whitespace-only text stays as written. The first piece is kept in the element itself (see
+// kParseOptions), the others are children.
 bool textOf(const pugi::xml_node& node, std::string& out, ParseState& st) {
-    out.clear();
+    out = node.value();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         const pugi::xml_node_type type = child.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
@@ -41,9 +45,11 @@ bool textOf(const pugi::xml_node& node, std::string& out, ParseState& st) {
     return true;
 }
 
-bool parseElement(const pugi::xml_node& node, Value& out, ParseState& st, int depth);
+// Each parse function converts an element into `*out`, or, with a null `out`, only checks it
+// (finding the same faults and counting the same skipped elements).
+bool parseElement(const pugi::xml_node& node, Value* out, ParseState& st, int depth);
 
-bool parseDict(const pugi::xml_node& node, Value& out, ParseState& st, int depth) {
+bool parseDict(const pugi::xml_node& node, Value* out, ParseState& st, int depth) {
     ValueMap map;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
@@ -65,15 +71,25 @@ bool parseDict(const pugi::xml_node& node, Value& out, ParseState& st, int depth
             ++st.skipped;
             continue;
         }
+        if (!out) {
+            if (!parseElement(valueNode, nullptr, st, depth + 1)) return false;
+            continue;
+        }
         Value v;
-        if (!parseElement(valueNode, v, st, depth + 1)) return false;
-        map[key] = std::move(v);
+        if (!parseElement(valueNode, &v, st, depth + 1)) return false;
+        // Keys usually come sorted: then each one goes at the end without a search. A key that
+        // comes twice keeps its last value.
+        if (map.empty() || map.rbegin()->first < key) {
+            map.emplace_hint(map.end(), std::move(key), std::move(v));
+        } else {
+            map[key] = std::move(v);
+        }
     }
-    out = Value(std::move(map));
+    if (out) *out = Value(std::move(map));
     return true;
 }
 
-bool parseArray(const pugi::xml_node& node, Value& out, ParseState& st, int depth) {
+bool parseArray(const pugi::xml_node& node, Value* out, ParseState& st, int depth) {
     ValueVector vec;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
@@ -82,67 +98,72 @@ bool parseArray(const pugi::xml_node& node, Value& out, ParseState& st, int dept
             ++st.skipped;
             continue;
         }
-        Value v;
-        if (!parseElement(child, v, st, depth + 1)) return false;
-        vec.push_back(std::move(v));
+        if (!out) {
+            if (!parseElement(child, nullptr, st, depth + 1)) return false;
+            continue;
+        }
+        vec.emplace_back();
+        if (!parseElement(child, &vec.back(), st, depth + 1)) return false;
     }
-    out = Value(std::move(vec));
+    if (out) *out = Value(std::move(vec));
     return true;
 }
 
-bool parseInteger(const std::string& text, Value& out, ParseState& st) {
+bool parseInteger(const char* text, Value* out, ParseState& st) {
     errno = 0;
     char* end = nullptr;
-    long long n = std::strtoll(text.c_str(), &end, 10);
+    long long n = std::strtoll(text, &end, 10);
     while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
-    if (end == text.c_str() || (end && *end != '\0')) {
-        st.fault = "<integer> \"" + text + "\" is not a number";
+    if (end == text || (end && *end != '\0')) {
+        st.fault = std::string("<integer> \"") + text + "\" is not a number";
         return false;
     }
+    if (!out) return true;
     if (errno == ERANGE || n < INT_MIN || n > INT_MAX) {
-        out = Value(std::strtod(text.c_str(), nullptr));
+        *out = Value(std::strtod(text, nullptr));
     } else {
-        out = Value(static_cast<int>(n));
+        *out = Value(static_cast<int>(n));
     }
     return true;
 }
 
-bool parseReal(const std::string& text, Value& out, ParseState& st) {
+bool parseReal(const char* text, Value* out, ParseState& st) {
     char* end = nullptr;
-    double d = std::strtod(text.c_str(), &end);
+    double d = std::strtod(text, &end);
     while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
-    if (end == text.c_str() || (end && *end != '\0')) {
-        st.fault = "<real> \"" + text + "\" is not a number";
+    if (end == text || (end && *end != '\0')) {
+        st.fault = std::string("<real> \"") + text + "\" is not a number";
         return false;
     }
-    out = Value(d);
+    if (out) *out = Value(d);
     return true;
 }
 
-bool parseElement(const pugi::xml_node& node, Value& out, ParseState& st, int depth) {
+bool parseElement(const pugi::xml_node& node, Value* out, ParseState& st, int depth) {
     if (depth > kMaxDepth) {
         st.fault = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
     const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) return parseDict(node, out, st, depth);
-    if (std::strcmp(name, "array") == 0) return parseArray(node, out, st, depth);
+    // Strings first: most of a level list is strings.
     const bool isString = std::strcmp(name, "string") == 0;
     if (isString || std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0) {
         std::string text;
         if (!textOf(node, text, st)) return false;
         if (isString) {
-            out = Value(std::move(text));
+            if (out) *out = Value(std::move(text));
             return true;
         }
-        return name[0] == 'i' ? parseInteger(text, out, st) : parseReal(text, out, st);
+        return name[0] == 'i' ? parseInteger(text.c_str(), out, st) : parseReal(text.c_str(), out, st);
     }
+    if (std::strcmp(name, "dict") == 0) return parseDict(node, out, st, depth);
+    if (std::strcmp(name, "array") == 0) return parseArray(node, out, st, depth);
     if (std::strcmp(name, "true") == 0) {
-        out = Value(true);
+        if (out) *out = Value(true);
         return true;
     }
     if (std::strcmp(name, "false") == 0) {
-        out = Value(false);
+        if (out) *out = Value(false);
         return true;
     }
     st.fault = std::string("unknown element <") + name + ">";
@@ -156,25 +177,51 @@ pugi::xml_node firstElement(const pugi::xml_node& parent) {
     return {};
 }
 
-// Parses without logging; the caller writes the one line.
-Value parseQuietly(const std::string& xml, ParseState& st) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result res = doc.load_buffer(
-        xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+// The plist's root object (inside <plist> when there is one); empty, with the fault, when the
+// document did not parse or holds nothing.
+pugi::xml_node documentRoot(const pugi::xml_document& doc, const pugi::xml_parse_result& res,
+                            ParseState& st) {
     if (!res) {
         st.fault =
             std::string("malformed XML at byte ") + std::to_string(res.offset) + ": " + res.description();
-        return Value::Null;
+        return {};
     }
     pugi::xml_node root = firstElement(doc);
     if (root && std::strcmp(root.name(), "plist") == 0) root = firstElement(root);
-    if (!root) {
-        st.fault = "no root object";
-        return Value::Null;
-    }
+    if (!root) st.fault = "no root object";
+    return root;
+}
+
+// Text is kept in its element rather than in a node of its own: a third fewer nodes to make.
+// Whitespace-only text is kept, as it is part of a string's value.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata;
+
+pugi::xml_parse_result loadInPlace(pugi::xml_document& doc, std::string& xml) {
+    return doc.load_buffer_inplace(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
+}
+
+Value convertRoot(const pugi::xml_node& root, ParseState& st) {
     Value out;
-    if (!parseElement(root, out, st, 1)) return Value::Null;
+    if (!root || !parseElement(root, &out, st, 1)) return Value::Null;
     return out;
+}
+
+// Parses without logging; the caller writes the one line.
+Value parseQuietly(const std::string& xml, ParseState& st) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
+    return convertRoot(documentRoot(doc, res, st), st);
+}
+
+// The same on a text that is not needed afterwards: parsed in place, without a copy.
+Value parseQuietlyInPlace(std::string& xml, ParseState& st) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result res = loadInPlace(doc, xml);
+    return convertRoot(documentRoot(doc, res, st), st);
+}
+
+const char* wrongRootFault(Value::Type wanted) {
+    return wanted == Value::Type::MAP ? "the root is not a <dict>" : "the root is not an <array>";
 }
 
 // The one line a read gives: the fault, else the skipped elements, else nothing.
@@ -193,9 +240,9 @@ Value readRoot(const std::string& name, Value::Type wanted) {
         report(name, st);
         return Value::Null;
     }
-    Value v = parseQuietly(*text, st);
+    Value v = parseQuietlyInPlace(*text, st);
     if (st.fault.empty() && v.getType() != wanted) {
-        st.fault = wanted == Value::Type::MAP ? "the root is not a <dict>" : "the root is not an <array>";
+        st.fault = wrongRootFault(wanted);
         v = Value::Null;
     }
     report(name, st);
@@ -235,42 +282,137 @@ Value parsePlistString(const std::string& xml, const std::string& nameForErrors)
 
 ValueMap readPlistDictionary(const std::string& name) {
     Value v = readRoot(name, Value::Type::MAP);
-    return v.getType() == Value::Type::MAP ? v.asValueMap() : ValueMap{};
+    // Moved out, not copied: a level list is a megabyte of nested containers.
+    return v.getType() == Value::Type::MAP ? std::move(v.asValueMap()) : ValueMap{};
 }
 
-std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& name) {
+namespace {
+
+// What `read` made of a file, shared while the file stays as it is (same path, size and
+// modification time). A file that cannot be read is kept as a failure (null) too, so that it is
+// refused with one log line however often it is asked for, until it changes; a missing file is
+// not kept, so a file that appears later is read then.
+template <class T>
+std::shared_ptr<const T> sharedWhileUnchanged(const std::string& name,
+                                              const std::function<std::shared_ptr<const T>()>& read) {
     struct Entry {
         std::uintmax_t size = 0;
         std::filesystem::file_time_type mtime;
-        std::shared_ptr<const ValueMap> map;
+        std::shared_ptr<const T> value;
     };
     static std::map<std::string, Entry> cache;
-    static const auto empty = std::make_shared<const ValueMap>();
     std::optional<std::string> path = FileUtils::instance().fullPathForFilename(name);
     std::error_code ec;
-    if (path) {
-        const std::uintmax_t size = std::filesystem::file_size(*path, ec);
-        const auto mtime =
-            ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(*path, ec);
-        if (!ec) {
-            auto it = cache.find(*path);
-            if (it != cache.end() && it->second.size == size && it->second.mtime == mtime)
-                return it->second.map;
-            // A file that cannot be read is kept as empty too, so that it is refused with one
-            // line however often it is asked for, until it changes.
-            ValueMap map = readPlistDictionary(name);
-            auto shared = map.empty() ? empty : std::make_shared<const ValueMap>(std::move(map));
-            cache[*path] = Entry{size, mtime, shared};
-            return shared;
-        }
+    if (!path) return read();  // logs the fault
+    const std::uintmax_t size = std::filesystem::file_size(*path, ec);
+    const auto mtime = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(*path, ec);
+    if (ec) return read();
+    auto it = cache.find(*path);
+    if (it != cache.end() && it->second.size == size && it->second.mtime == mtime) return it->second.value;
+    std::shared_ptr<const T> value = read();
+    cache[*path] = Entry{size, mtime, value};
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& name) {
+    static const auto empty = std::make_shared<const ValueMap>();
+    std::shared_ptr<const ValueMap> map =
+        sharedWhileUnchanged<ValueMap>(name, [&]() -> std::shared_ptr<const ValueMap> {
+            ValueMap read = readPlistDictionary(name);
+            if (read.empty()) return nullptr;
+            return std::make_shared<const ValueMap>(std::move(read));
+        });
+    return map ? map : empty;
+}
+
+struct PlistDictionaryFile::Parts {
+    std::string text;  // the document points into it (parsed in place)
+    pugi::xml_document doc;
+    // The root dictionary's values by key (the last one of a key that comes twice); the elements
+    // of those that are arrays, without the skipped data/date elements.
+    std::map<std::string, pugi::xml_node, std::less<>> values;
+    std::map<std::string, std::vector<pugi::xml_node>, std::less<>> arrays;
+};
+
+PlistDictionaryFile::PlistDictionaryFile() : parts_(std::make_unique<Parts>()) {}
+PlistDictionaryFile::~PlistDictionaryFile() = default;
+
+std::shared_ptr<const PlistDictionaryFile> PlistDictionaryFile::read(const std::string& name) {
+    ParseState st;
+    std::optional<std::string> text = FileUtils::instance().readFile(name, &st.fault);
+    if (!text) {
+        report(name, st);
+        return nullptr;
     }
-    ValueMap map = readPlistDictionary(name);  // logs the fault
-    return map.empty() ? empty : std::make_shared<const ValueMap>(std::move(map));
+    std::shared_ptr<PlistDictionaryFile> file(new (std::nothrow) PlistDictionaryFile());
+    if (!file) return nullptr;
+    Parts& parts = *file->parts_;
+    parts.text = std::move(*text);
+    // Checked whole, as a full read would be, so that a later conversion cannot fail.
+    const pugi::xml_node root = documentRoot(parts.doc, loadInPlace(parts.doc, parts.text), st);
+    if (root && parseElement(root, nullptr, st, 1) && std::strcmp(root.name(), "dict") != 0)
+        st.fault = wrongRootFault(Value::Type::MAP);
+    report(name, st);
+    if (!st.fault.empty()) return nullptr;
+    for (pugi::xml_node key = firstElement(root); key; key = key.next_sibling()) {
+        if (key.type() != pugi::node_element) continue;
+        pugi::xml_node value = key.next_sibling();
+        while (value && value.type() != pugi::node_element) value = value.next_sibling();
+        if (!value) break;  // not after the check above: every key has its value
+        const char* kind = value.name();
+        if (std::strcmp(kind, "data") != 0 && std::strcmp(kind, "date") != 0) {
+            std::string keyText;
+            textOf(key, keyText, st);  // cannot fail after the check above
+            parts.values[keyText] = value;
+            if (std::strcmp(kind, "array") == 0) {
+                std::vector<pugi::xml_node>& elements = parts.arrays[keyText];
+                elements.clear();
+                for (pugi::xml_node e = firstElement(value); e; e = e.next_sibling()) {
+                    if (e.type() != pugi::node_element) continue;
+                    if (std::strcmp(e.name(), "data") != 0 && std::strcmp(e.name(), "date") != 0)
+                        elements.push_back(e);
+                }
+            } else {
+                parts.arrays.erase(keyText);
+            }
+        }
+        key = value;
+    }
+    return file;
+}
+
+std::shared_ptr<const PlistDictionaryFile> PlistDictionaryFile::readShared(const std::string& name) {
+    return sharedWhileUnchanged<PlistDictionaryFile>(name, [&] { return read(name); });
+}
+
+bool PlistDictionaryFile::hasArray(const std::string& key) const {
+    return parts_->arrays.count(key) != 0;
+}
+
+std::size_t PlistDictionaryFile::arraySize(const std::string& key) const {
+    auto it = parts_->arrays.find(key);
+    return it == parts_->arrays.end() ? 0 : it->second.size();
+}
+
+Value PlistDictionaryFile::arrayElement(const std::string& key, std::size_t index) const {
+    auto it = parts_->arrays.find(key);
+    if (it == parts_->arrays.end() || index >= it->second.size()) return Value::Null;
+    ParseState st;
+    return convertRoot(it->second[index], st);
+}
+
+Value PlistDictionaryFile::value(const std::string& key) const {
+    auto it = parts_->values.find(key);
+    if (it == parts_->values.end()) return Value::Null;
+    ParseState st;
+    return convertRoot(it->second, st);
 }
 
 ValueVector readPlistArray(const std::string& name) {
     Value v = readRoot(name, Value::Type::VECTOR);
-    return v.getType() == Value::Type::VECTOR ? v.asValueVector() : ValueVector{};
+    return v.getType() == Value::Type::VECTOR ? std::move(v.asValueVector()) : ValueVector{};
 }
 
 std::optional<Vec2> parsePointText(const std::string& text) {

@@ -63,9 +63,11 @@ Node::~Node() {
     d->getEventDispatcher()->removeEventListenersForTarget(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
+        child->nextSameTag_ = child->prevSameTag_ = nullptr;
         child->release();
     }
     children_.clear();
+    firstByTag_.clear();
 }
 
 std::uint64_t Node::treeRevision() {
@@ -111,8 +113,10 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->tag_ = tag;
     child->localZOrder_ = localZOrder;
     child->insertionSeq_ = child->arrival_ = ++g_arrival;
+    // The newest child goes last in drawing order unless a child before it has a higher z.
+    if (!children_.empty() && children_.back()->localZOrder_ > localZOrder) childrenDirty_ = true;
     children_.push_back(child);
-    childrenDirty_ = true;
+    linkTag(child);
     ++g_treeRevision;
     if (running_) {
         RefPtr<Node> keep(child);
@@ -122,10 +126,66 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    Node* best = nullptr;
-    for (Node* c : children_)
-        if (c->tag_ == tag && (!best || c->insertionSeq_ < best->insertionSeq_)) best = c;
-    return best;
+    auto it = firstByTag_.find(tag);
+    return it == firstByTag_.end() ? nullptr : it->second;
+}
+
+void Node::setTag(int tag) {
+    // Only a child in its parent's list is in the index (not one whose removal hooks are running).
+    const bool indexed = parent_ && prevSameTag_;
+    if (indexed) parent_->unlinkTag(this);
+    tag_ = tag;
+    if (indexed) parent_->linkTag(this);
+}
+
+void Node::linkTag(Node* child) {
+    auto [it, inserted] = firstByTag_.try_emplace(child->tag_, child);
+    if (inserted) {
+        child->prevSameTag_ = child;
+        child->nextSameTag_ = nullptr;
+        return;
+    }
+    Node* first = it->second;
+    if (child->insertionSeq_ < first->insertionSeq_) {
+        child->nextSameTag_ = first;
+        child->prevSameTag_ = first->prevSameTag_;
+        first->prevSameTag_ = child;
+        it->second = child;
+        return;
+    }
+    // A new child is the newest and goes last at once; a re-tagged one walks back to its place.
+    Node* before = first->prevSameTag_;
+    while (before->insertionSeq_ > child->insertionSeq_) before = before->prevSameTag_;
+    child->prevSameTag_ = before;
+    child->nextSameTag_ = before->nextSameTag_;
+    if (before->nextSameTag_) {
+        before->nextSameTag_->prevSameTag_ = child;
+    } else {
+        first->prevSameTag_ = child;
+    }
+    before->nextSameTag_ = child;
+}
+
+void Node::unlinkTag(Node* child) {
+    auto it = firstByTag_.find(child->tag_);
+    if (it == firstByTag_.end()) return;
+    Node* first = it->second;
+    if (child == first) {
+        if (Node* next = child->nextSameTag_) {
+            next->prevSameTag_ = child->prevSameTag_;
+            it->second = next;
+        } else {
+            firstByTag_.erase(it);
+        }
+    } else {
+        child->prevSameTag_->nextSameTag_ = child->nextSameTag_;
+        if (child->nextSameTag_) {
+            child->nextSameTag_->prevSameTag_ = child->prevSameTag_;
+        } else {
+            first->prevSameTag_ = child->prevSameTag_;
+        }
+    }
+    child->nextSameTag_ = child->prevSameTag_ = nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -135,12 +195,13 @@ Node* Node::getChildByName(const std::string& name) const {
     return best;
 }
 
+bool Node::drawsBefore(const Node* a, const Node* b) {
+    return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_ : a->arrival_ < b->arrival_;
+}
+
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
-    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
-                                                  : a->arrival_ < b->arrival_;
-    });
+    std::sort(children_.begin(), children_.end(), drawsBefore);
     childrenDirty_ = false;
 }
 
@@ -163,9 +224,19 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
 }
 
+// Children are kept sorted by (z, arrival) unless a change is pending, so a child is found by a
+// binary search rather than a scan.
+std::vector<Node*>::iterator Node::findChild(Node* child) {
+    if (!childrenDirty_) {
+        auto it = std::lower_bound(children_.begin(), children_.end(), child, drawsBefore);
+        return it != children_.end() && *it == child ? it : children_.end();
+    }
+    return std::find(children_.begin(), children_.end(), child);
+}
+
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
+    auto it = findChild(child);
     if (it == children_.end()) return;
     // The child stays alive through its own exit hooks even if they drop other references.
     RefPtr<Node> keep(child);
@@ -175,9 +246,10 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The hooks may have moved things around; look the child up again.
-    it = std::find(children_.begin(), children_.end(), child);
+    it = findChild(child);
     if (it != children_.end() && child->parent_ == this) {
         children_.erase(it);
+        unlinkTag(child);
         child->parent_ = nullptr;
         ++g_treeRevision;
         // Freed at the end of the frame, not here: the call-back that removed it (often a member
@@ -201,8 +273,11 @@ void Node::removeAllChildren() {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> gone;
     gone.swap(children_);
+    firstByTag_.clear();
+    childrenDirty_ = false;
     ++g_treeRevision;
     for (Node* child : gone) {
+        child->nextSameTag_ = child->prevSameTag_ = nullptr;
         if (child->running_) {
             child->onExitTransitionDidStart();
             child->onExit();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
-    // First child with the tag in insertion order (stable under reordering by z), or null.
+    // First child with the tag in insertion order (stable under reordering by z), or null. Kept
+    // in an index by tag, so the look-up costs the same however many children there are.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
@@ -70,7 +72,7 @@ public:
     int getLocalZOrder() const { return localZOrder_; }
 
     // ---- identity
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
@@ -202,10 +204,23 @@ protected:
     void setRunningRecursive(bool running);
 
 private:
+    // The index by tag: each tag's first child in insertion order, with the later ones chained
+    // behind it in insertion order (see linkTag).
+    void linkTag(Node* child);
+    void unlinkTag(Node* child);
+    std::vector<Node*>::iterator findChild(Node* child);
+    // Drawing order: by local z, then by arrival.
+    static bool drawsBefore(const Node* a, const Node* b);
+
     friend class Scene;
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
+    std::unordered_map<int, Node*> firstByTag_;
+    // This node's neighbours among its parent's children of the same tag, in insertion order;
+    // the first one's previous is the last one, so that the newest child is appended at once.
+    Node* nextSameTag_ = nullptr;
+    Node* prevSameTag_ = nullptr;
     std::uint64_t insertionSeq_ = 0;  // when added to the current parent
     std::uint64_t arrival_ = 0;       // renewed by reorder; breaks z ties
     int localZOrder_ = 0;

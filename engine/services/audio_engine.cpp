@@ -1,5 +1,7 @@
 #include "engine/services/audio_engine.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 
 namespace engine {
@@ -77,14 +79,20 @@ unsigned AudioEngine::playEffect(const char* file, bool loop, float pitch, float
     unsigned effect = nextEffectId_++;
     // After four billion plays the counter wraps; 0 stays reserved for "no effect".
     if (nextEffectId_ == 0) nextEffectId_ = 1;
-    activeEffects_.insert(effect);
+    if (activeEffects_.size() >= kMaxPlayingEffects) activeEffects_.erase(activeEffects_.begin());
+    activeEffects_.push_back(effect);
     record(std::move(call));
     return effect;
 }
 
+bool AudioEngine::isEffectActive(unsigned effect) const {
+    return std::find(activeEffects_.begin(), activeEffects_.end(), effect) != activeEffects_.end();
+}
+
 void AudioEngine::stopEffect(unsigned effect) {
     record({Value("stopEffect"), id(effect)});
-    activeEffects_.erase(effect);
+    auto it = std::find(activeEffects_.begin(), activeEffects_.end(), effect);
+    if (it != activeEffects_.end()) activeEffects_.erase(it);
 }
 
 void AudioEngine::stopAllEffects() {
@@ -98,9 +106,7 @@ void AudioEngine::preloadEffect(const char* file) {
 }
 
 std::vector<ValueVector> AudioEngine::takeCalls() {
-    std::vector<ValueVector> out;
-    out.swap(calls_);
-    return out;
+    return calls_.take();
 }
 
 void AudioEngine::reset() {

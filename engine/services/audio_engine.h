@@ -7,13 +7,15 @@
 // is-playing is false after stop and while paused. Stopping without release keeps the file
 // loaded (currentMusic() still names it); stopping with release forgets it.
 // Effects: every play answers a fresh id, starting at 1 and never reused (0 is never an id;
-// a play without a file answers 0). Without a clock, an effect stays active until stopped.
+// a play without a file answers 0). Without a clock, an effect stays active until stopped, or
+// until it is one of more than kMaxPlayingEffects: then the oldest one stops, as a phone's
+// sound pool drops its oldest stream (so a long run does not keep every effect it ever played).
 #include <cstddef>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/base/recent_record.h"
 #include "engine/base/value.h"
 
 namespace engine {
@@ -51,27 +53,30 @@ public:
     const std::string& currentMusic() const { return music_; }
     bool isPaused() const { return paused_; }
     bool isMusicLooping() const { return loop_; }
-    bool isEffectActive(unsigned id) const { return activeEffects_.count(id) != 0; }
+    static constexpr std::size_t kMaxPlayingEffects = 32;
+    bool isEffectActive(unsigned id) const;
     std::size_t activeEffectCount() const { return activeEffects_.size(); }
 
-    // Every call since the last take, oldest first, as [operation name, arguments...]; the
+    // The calls since the last take, oldest first, as [operation name, arguments...]; the
     // operation names are the function names above, the arguments their values (file names as
-    // strings, flags as booleans, pitch/pan/gain as numbers, ids as integers).
-    const std::vector<ValueVector>& calls() const { return calls_; }
+    // strings, flags as booleans, pitch/pan/gain as numbers, ids as integers). Only the most
+    // recent kCallRecordLimit calls are kept, so a long run that nobody drains stays flat.
+    static constexpr std::size_t kCallRecordLimit = 4096;
+    const std::vector<ValueVector>& calls() const { return calls_.entries(); }
     std::vector<ValueVector> takeCalls();
     // Forgets all state and calls; ids start at 1 again (tests).
     void reset();
 
 private:
-    void record(ValueVector call) { calls_.push_back(std::move(call)); }
+    void record(ValueVector call) { calls_.push(std::move(call)); }
 
     std::string music_;
     bool loop_ = false;
     bool playing_ = false;
     bool paused_ = false;
     unsigned nextEffectId_ = 1;
-    std::set<unsigned> activeEffects_;
-    std::vector<ValueVector> calls_;
+    std::vector<unsigned> activeEffects_;  // oldest first
+    RecentRecord<ValueVector> calls_{kCallRecordLimit};
 };
 
 }  // namespace engine

@@ -28,9 +28,9 @@ void FakeJava::registerOnBridge(const std::string& name, Method& m) {
     m.registered = true;
     JavaBridge::instance().registerMethod(m.className, name, m.signature,
                                           [this, name](const std::vector<JavaArg>& args) -> JavaResult {
-                                              calls_.push_back(Call{name, args});
-                                              // Copied: the observer may clear the fake.
-                                              Call call = calls_.back();
+                                              // Kept apart: the observer may clear the fake.
+                                              Call call{name, args};
+                                              calls_.push(call);
                                               JavaResult result;
                                               auto it = methods_.find(name);
                                               if (it != methods_.end()) {
@@ -106,7 +106,7 @@ std::string FakeJava::takeCallsJson() {
     w.StartObject();
     w.Key("calls");
     w.StartArray();
-    for (const Call& call : calls_) {
+    for (const Call& call : calls_.entries()) {
         w.StartArray();
         writeString(w, call.method);
         for (const JavaArg& arg : call.args) {
@@ -125,7 +125,7 @@ std::string FakeJava::takeCallsJson() {
 
 std::size_t FakeJava::countCalls(const std::string& method) const {
     std::size_t n = 0;
-    for (const Call& c : calls_) n += c.method == method;
+    for (const Call& c : calls_.entries()) n += c.method == method;
     return n;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/recent_record.h"
 #include "engine/services/java_bridge.h"
 
 namespace engine {
@@ -36,7 +37,10 @@ public:
     bool isRegistered(const std::string& method) const;
     // Whether the method was declared (registered, or dropped by "missing").
     bool isDeclared(const std::string& method) const { return methods_.count(method) != 0; }
-    const std::vector<Call>& calls() const { return calls_; }
+    // The calls since the record was last drained, oldest first; only the most recent
+    // kCallRecordLimit are kept, so a long run that nobody drains stays flat.
+    static constexpr std::size_t kCallRecordLimit = 4096;
+    const std::vector<Call>& calls() const { return calls_.entries(); }
     // {"calls": [[method, arg, ...], ...]} of the calls since the last dump; clears the record.
     std::string takeCallsJson();
     // Calls of the method since the record was last cleared (tests).
@@ -56,7 +60,7 @@ private:
     };
     void registerOnBridge(const std::string& name, Method& m);
     std::map<std::string, Method> methods_;
-    std::vector<Call> calls_;
+    RecentRecord<Call> calls_{kCallRecordLimit};
     std::function<void(const Call&)> observer_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/armature/armature_data_manager.h"
@@ -175,9 +177,36 @@ void Harness::shutdown() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
+namespace {
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Harness::FrameObserver& frameObserver() {
+    static Harness::FrameObserver observer;
+    return observer;
+}
+}  // namespace
+
+void Harness::setFrameObserver(FrameObserver observer) {
+    frameObserver() = std::move(observer);
+}
+
 void Harness::frame() {
     // The wall clock moves first: what a frame does happens at the frame's time.
     Clock::instance().advance(kFrameDt);
+    if (const FrameObserver& observe = frameObserver()) {
+        const double cpuStart = threadCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        Director::getInstance()->mainLoop(kFrameDt);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const double cpu = threadCpuSeconds() - cpuStart;
+        ++frames_;
+        observe(FrameTime{took.count(), cpu});
+        return;
+    }
     Director::getInstance()->mainLoop(kFrameDt);
     ++frames_;
 }

@@ -4,6 +4,7 @@
 // Tests and the desktop host both drive the game through it. One harness at a time (the engine's
 // services are process-wide).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,16 @@ public:
     // The app asked to leave (its exit call): no more frames run until the next boot.
     void requestStop() { stopRequested_ = true; }
     bool isStopRequested() const { return stopRequested_; }
+    // Called after every frame of every harness with the time its main loop took, in seconds:
+    // on the wall clock and on the thread's processor clock (which leaves out time the machine
+    // gave to other programs). Benchmarks use it, with the host's own loop running inside. An
+    // empty function stops the calls.
+    struct FrameTime {
+        double wall = 0;
+        double cpu = 0;
+    };
+    using FrameObserver = std::function<void(const FrameTime&)>;
+    static void setFrameObserver(FrameObserver observer);
     // Game seconds run since boot (frames / 60).
     double gameTime() const { return static_cast<double>(frames_) / kFramesPerSecond; }
 

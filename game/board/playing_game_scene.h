@@ -25,6 +25,7 @@ class Event;
 class Label;
 class Menu;
 class MenuItemImage;
+class PlistDictionaryFile;
 class ProgressTimer;
 class Scene;
 class Sprite;
@@ -61,7 +62,7 @@ public:
     void BackToLevelMap();
 
     LevelData m_LevelData;
-    std::shared_ptr<const engine::ValueMap> m_pLevelList;  // the loaded level list, kept until the board goes
+    std::shared_ptr<const engine::PlistDictionaryFile> m_pLevelList;  // the level list, kept until the board goes
     engine::ValueVector m_pLevelEntry;                     // the level's entry in it
     engine::ValueMap m_pLevelRecord;                       // the LevelRecord
     bool m_bLevelRefused = false;                          // loading sent the player back to the map

@@ -11,13 +11,12 @@
 #include "game/map/level_choose_layer.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
+#include "game/shell/level_list.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kNormalList = "LevelOfGuanKaList.plist";
-constexpr const char* kChallengeList = "ChallengeLevel/LevelOfChallengeGuanKa.plist";
 // A normal list this short cannot be the shipped one; levels past the end replay from entry 50.
 constexpr int kNormalListFloor = 549;
 constexpr int kWrapEntry = 50;
@@ -178,23 +177,22 @@ void PlayingGameScene::ReadLevelFacts() {
 
 bool PlayingGameScene::LoadLevel() {
     GlobalData* data = GlobalData::instance();
-    const char* file = kNormalList;
+    const char* file = LevelList::FileOf(m_iGameMode);
     if (m_iGameMode == ModeChallenge) {
-        file = kChallengeList;
         m_iStatLevel = data->GetChallengeLevelData(m_iCurrentLevel);
         data->SetLevelCountResult(LevelCountContinueWin, m_iStatLevel);
     }
 
-    m_pLevelList = readPlistDictionaryShared(file);
-    const Value& listValue = valueAt(*m_pLevelList, "LevelDataList");
-    if (listValue.getType() != Value::Type::VECTOR) {
+    // Read once per process (the loading scene has done it by now); only this level's entry is
+    // converted.
+    m_pLevelList = LevelList::Read(m_iGameMode);
+    if (!m_pLevelList || !m_pLevelList->hasArray(LevelList::kEntries)) {
         log("board: level list \"%s\" cannot be loaded (level %d): no \"LevelDataList\" array", file,
             m_iCurrentLevel + 1);
         BackToLevelMap();
         return false;
     }
-    const ValueVector& list = listValue.asValueVector();
-    const int n = static_cast<int>(list.size());
+    const int n = static_cast<int>(m_pLevelList->arraySize(LevelList::kEntries));
     PelmoraJava::UserDataSet(2, m_iCurrentLevel + 1);
     if (m_iGameMode == ModeNormal && n <= kNormalListFloor) {
         log("board: level list \"%s\" refused (level %d): %d entries, more than %d needed", file,
@@ -208,7 +206,7 @@ bool PlayingGameScene::LoadLevel() {
         BackToLevelMap();
         return false;
     }
-    m_pLevelEntry = list[j].asValueVector();
+    m_pLevelEntry = std::move(m_pLevelList->arrayElement(LevelList::kEntries, j).asValueVector());
     if (m_pLevelEntry.empty() || m_pLevelEntry[0].getType() != Value::Type::MAP) {
         log("board: level list \"%s\", level %d: entry %d holds no level dictionary", file,
             m_iCurrentLevel + 1, j);

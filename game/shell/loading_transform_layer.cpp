@@ -11,6 +11,7 @@
 #include "game/board/playing_game_scene.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
+#include "game/shell/level_list.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/routes.h"
 #include "game/shell/screen_layout.h"
@@ -53,8 +54,15 @@ bool LoadingTransformLayer::init() {
         addChild(girl, 2);
         girl->getAnimation()->playWithIndex(0);
     }
+    if (data->getWindowType() != WindowTypeLevelBoard)
+        scheduleOnce(SCHEDULE_SELECTOR(LoadingTransformLayer::ReadLevelList), 0.4f);
     scheduleOnce(SCHEDULE_SELECTOR(LoadingTransformLayer::TansToNextScene), 0.7f);
     return true;
+}
+
+void LoadingTransformLayer::ReadLevelList(float) {
+    // Kept by the list's own cache for the board; a fault is logged there and again by the board.
+    LevelList::Read(GlobalData::instance()->GetModeOfCurrent());
 }
 
 void LoadingTransformLayer::TansToNextScene(float) {

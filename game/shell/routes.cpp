@@ -1,5 +1,6 @@
 #include "game/shell/routes.h"
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/assets/plist.h"
@@ -11,6 +12,7 @@
 #include "game/map/level_choose_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
+#include "game/shell/level_list.h"
 #include "game/shell/loading_transform_layer.h"
 #include "game/shell/music_play_manager.h"
 
@@ -39,16 +41,11 @@ bool StartLevel(const LevelStart& level) {
 }
 
 int HardLevelOf(int mode, int index) {
-    const char* file =
-        mode == ModeChallenge ? "ChallengeLevel/LevelOfChallengeGuanKa.plist" : "LevelOfGuanKaList.plist";
-    std::shared_ptr<const ValueMap> root = readPlistDictionaryShared(file);
-    if (!root) return 0;
-    auto it = root->find("LevelDataList");
-    if (it == root->end() || it->second.getType() != Value::Type::VECTOR) return 0;
-    const ValueVector& list = it->second.asValueVector();
-    const int j = PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list.size()));
+    std::shared_ptr<const PlistDictionaryFile> list = LevelList::Read(mode);
+    if (!list) return 0;
+    const int j = PlayingGameScene::LevelEntryIndex(index, static_cast<int>(list->arraySize(LevelList::kEntries)));
     if (j < 0) return 0;
-    const Value& entry = list[static_cast<std::size_t>(j)];
+    const Value entry = list->arrayElement(LevelList::kEntries, static_cast<std::size_t>(j));
     if (entry.getType() != Value::Type::VECTOR || entry.asValueVector().empty()) return 0;
     const Value& record = entry.asValueVector()[0];
     if (record.getType() != Value::Type::MAP) return 0;

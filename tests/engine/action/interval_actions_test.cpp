@@ -347,21 +347,51 @@ TEST_F(IntervalActionTest, BadArgumentsGiveNullAndOneLogLine) {
     setLogSink(previous);
 }
 
+// Run without a target, an action runs its time quietly and touches nothing; run afterwards on
+// a node, it starts from that node's state, as if the run without a target had not happened.
 TEST_F(IntervalActionTest, ActionsWithoutATargetDoNothing) {
-    std::vector<Action*> actions = {MoveTo::create(1, Vec2(1, 1)),
-                                    MoveBy::create(1, Vec2(1, 1)),
-                                    ScaleBy::create(1, 2),
-                                    RotateTo::create(1, 30),
-                                    FadeIn::create(1),
-                                    TintTo::create(1, 1, 2, 3),
-                                    JumpBy::create(1, Vec2(), 1, 1),
-                                    BezierTo::create(1, {})};
-    for (Action* a : actions) {
-        a->startWithTarget(nullptr);
-        a->step(0.5f);
-        a->step(0.5f);
-        a->stop();
+    struct Case {
+        const char* name;
+        ActionInterval* action;
+        std::function<void(Node*)> check;
+    } cases[] = {
+        {"move to", MoveTo::create(1, Vec2(1, 1)), [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(1, 1)); }},
+        {"move by", MoveBy::create(1, Vec2(1, 1)), [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(6, 1)); }},
+        {"scale by", ScaleBy::create(1, 2), [](Node* n) { EXPECT_EQ(n->getScaleX(), 1.0f); }},
+        {"rotate to", RotateTo::create(1, 30), [](Node* n) { EXPECT_EQ(n->getRotation(), 30.0f); }},
+        {"fade in", FadeIn::create(1), [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
+        {"tint to", TintTo::create(1, 1, 2, 3), [](Node* n) { EXPECT_EQ(n->getColor(), Color3B(1, 2, 3)); }},
+        {"jump by", JumpBy::create(1, Vec2(4, 0), 1, 1),
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(9, 0)); }},
+        {"bezier to", BezierTo::create(1, {Vec2(1, 1), Vec2(2, 2), Vec2(3, 3)}),
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(3, 3)); }},
+    };
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.action, nullptr);
+        Node* bystander = Node::create();
+        bystander->setPosition(7, 7);
+        c.action->startWithTarget(nullptr);
+        EXPECT_EQ(c.action->getTarget(), nullptr);
+        c.action->step(0.5f);
+        EXPECT_FALSE(c.action->isDone());
+        c.action->step(0.5f);
+        EXPECT_TRUE(c.action->isDone()) << "the action still runs its time";
+        c.action->stop();
+        EXPECT_EQ(c.action->getTarget(), nullptr);
+        EXPECT_EQ(bystander->getPosition(), Vec2(7, 7));
+        EXPECT_TRUE(lines.empty()) << lines.front();
+
+        Node* node = Node::create();
+        node->setPosition(5, 0);
+        node->setScale(0.5f);
+        node->setOpacity(0);
+        EXPECT_EQ(runToEnd(c.action, node, 0.25f), 4);
+        c.check(node);
     }
+    setLogSink(previous);
 }
 
 TEST_F(IntervalActionTest, ClonesAreFreshCopies) {

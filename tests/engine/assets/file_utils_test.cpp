@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "assets_test_support.h"
 
 using namespace engine;
@@ -77,4 +80,34 @@ TEST_F(FileUtilsTest, AssetIsAvailableAsFileOrCatalogueEntry) {
     EXPECT_FALSE(fu.isAssetAvailable("Nowhere.png"));
     AssetCatalogue::instance().markMissing("Play_bg.png");
     EXPECT_FALSE(fu.isAssetAvailable("Play_bg.png"));
+}
+
+// The roots do not change while the game runs: an answer, found or not, is kept until a root is
+// set or added; a name marked missing later is still missing.
+TEST_F(FileUtilsTest, AnswersAreKeptUntilTheRootsChange) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "file_utils_cache";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto write = [&](const char* name) { std::ofstream(dir / name) << "x"; };
+    write("Kept.txt");
+    FileUtils& fu = FileUtils::instance();
+    fu.setSearchPaths({dir.string()});
+    EXPECT_TRUE(fu.isFileExist("Kept.txt"));
+    EXPECT_FALSE(fu.isFileExist("Later.txt"));
+    fs::remove(dir / "Kept.txt");
+    write("Later.txt");
+    EXPECT_EQ(fu.fullPathForFilename("Kept.txt"), (dir / "Kept.txt").string()) << "a hit is kept";
+    EXPECT_FALSE(fu.isFileExist("Later.txt")) << "a miss is kept";
+    AssetCatalogue::instance().markMissing("Later.txt");
+    fu.addSearchPath(root());
+    EXPECT_FALSE(fu.isFileExist("Later.txt")) << "marked missing";
+    AssetCatalogue::instance().clearMissing();
+    EXPECT_TRUE(fu.isFileExist("Later.txt")) << "adding a root forgot the miss";
+    EXPECT_FALSE(fu.isFileExist("Kept.txt")) << "adding a root forgot the hit";
+    EXPECT_FALSE(fu.isFileExist("Other.txt"));
+    write("Other.txt");
+    fu.setSearchPaths({dir.string()});
+    EXPECT_TRUE(fu.isFileExist("Other.txt")) << "setting the roots forgot the miss";
+    fs::remove_all(dir);
 }

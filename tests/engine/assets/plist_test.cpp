@@ -205,3 +205,71 @@ TEST_F(SharedListFixture, SharedDictionaryIsParsedOnceAndReadAgainWhenTheFileCha
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(missing->empty());
 }
+
+namespace {
+std::string PlistText(const std::string& body) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
+}
+}  // namespace
+
+// The file read whole once and converted a part at a time gives what a full read gives, and
+// refuses what a full read refuses, with the same one line.
+TEST_F(SharedListFixture, DictionaryFileConvertsPartsAsAFullReadDoes) {
+    struct Case {
+        const char* what;
+        std::string body;
+        bool ok;
+        std::size_t listSize;
+    } cases[] = {
+        {"entries, with a data element skipped",
+         "<dict><key>L</key><array><integer>1</integer><data>AA==</data><array><dict><key>a</key>"
+         "<string>x</string></dict></array><real>0.5</real></array><key>s</key><string>t</string></dict>",
+         true, 3},
+        {"a key that comes twice keeps its last value",
+         "<dict><key>L</key><array><true/></array><key>L</key><string>no list</string></dict>", true, 0},
+        {"a data value is dropped with its key",
+         "<dict><key>L</key><array><false/></array><key>L</key><data>AA==</data></dict>", true, 1},
+        {"an empty list", "<dict><key>L</key><array/></dict>", true, 0},
+        {"a bad number deep in the list",
+         "<dict><key>L</key><array><integer>1</integer><array><integer>x</integer></array></array></dict>",
+         false, 0},
+        {"a root that is not a dictionary", "<array><integer>1</integer></array>", false, 0},
+        {"malformed XML", "<dict><key>L</key><array>", false, 0},
+    };
+    std::vector<std::string> lines_;
+    const LogSink previous = setLogSink([&](const std::string& line) { lines_.push_back(line); });
+    for (const Case& c : cases) {
+        std::ofstream(root / "Big.plist") << PlistText(c.body);
+        lines_.clear();
+        const ValueMap full = readPlistDictionary("Big.plist");
+        const std::vector<std::string> fullLines = lines_;
+        lines_.clear();
+        std::shared_ptr<const PlistDictionaryFile> file = PlistDictionaryFile::read("Big.plist");
+        EXPECT_EQ(lines_, fullLines) << c.what;
+        ASSERT_EQ(file != nullptr, c.ok) << c.what;
+        if (!file) continue;
+        const Value& list = valueAt(full, "L");
+        EXPECT_EQ(file->hasArray("L"), list.getType() == Value::Type::VECTOR) << c.what;
+        ASSERT_EQ(file->arraySize("L"), c.listSize) << c.what;
+        for (std::size_t i = 0; i < c.listSize; ++i)
+            EXPECT_EQ(file->arrayElement("L", i), list.asValueVector()[i]) << c.what << " " << i;
+        EXPECT_TRUE(file->arrayElement("L", c.listSize).isNull()) << c.what;
+        EXPECT_EQ(file->value("L"), list) << c.what;
+        EXPECT_EQ(file->value("s"), valueAt(full, "s")) << c.what;
+        EXPECT_TRUE(file->value("none").isNull()) << c.what;
+    }
+    setLogSink(previous);
+}
+
+TEST_F(SharedListFixture, SharedDictionaryFileIsReadOnceAndAgainWhenTheFileChanges) {
+    Write("List.plist", "one");
+    auto first = PlistDictionaryFile::readShared("List.plist");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PlistDictionaryFile::readShared("List.plist").get(), first.get());
+    Write("List.plist", "three");
+    auto changed = PlistDictionaryFile::readShared("List.plist");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->value("k").asString(), "three");
+    EXPECT_EQ(first->value("k").asString(), "one");  // holders keep what they read
+    EXPECT_EQ(PlistDictionaryFile::readShared("Absent.plist"), nullptr);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "engine/base/format.h"
 #include "engine/base/frame_services.h"
 #include "engine/base/geometry.h"
+#include "engine/base/recent_record.h"
 #include "engine/base/ref.h"
 #include "engine/base/value.h"
 
@@ -140,4 +142,29 @@ TEST(FrameServices, EachRunsOncePerCallInRegistrationOrder) {
     unregisterFrameService(&pollA);
     runFrameServices();
     EXPECT_EQ(g_serviceRuns, (std::vector<std::string>{"once", "a", "a"}));
+}
+
+// Keeps the most recent entries in order, however the pushes and reads interleave.
+TEST(RecentRecord, KeepsTheMostRecentEntriesOldestFirst) {
+    struct Case {
+        int pushedBeforeRead;  // then read, then the rest are pushed
+        int pushedAfterRead;
+        std::vector<int> kept;
+    } cases[] = {
+        {0, 0, {}},        {2, 0, {0, 1}},    {3, 0, {0, 1, 2}}, {4, 0, {1, 2, 3}},
+        {7, 0, {4, 5, 6}}, {4, 2, {3, 4, 5}}, {5, 1, {3, 4, 5}}, {1, 5, {3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        engine::RecentRecord<int> record(3);
+        int next = 0;
+        for (int i = 0; i < c.pushedBeforeRead; ++i) record.push(next++);
+        const std::size_t seen = record.entries().size();
+        EXPECT_EQ(seen, static_cast<std::size_t>(std::min(c.pushedBeforeRead, 3)));
+        for (int i = 0; i < c.pushedAfterRead; ++i) record.push(next++);
+        EXPECT_EQ(record.entries(), c.kept) << c.pushedBeforeRead << "+" << c.pushedAfterRead;
+        EXPECT_EQ(record.take(), c.kept);
+        EXPECT_TRUE(record.entries().empty());
+        record.push(99);
+        EXPECT_EQ(record.entries(), std::vector<int>{99}) << "recording goes on after a take";
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,110 @@ TEST_F(NodeTest, ChildByTagIsFirstInInsertionOrderEvenAfterReorder) {
     EXPECT_EQ(root->getChildByName("seven")->getTag(), 7);
     root->removeChildByTag(1500);
     EXPECT_EQ(root->getChildByTag(1500), second);
+}
+
+// Many adds, removals, re-tags and reorders against a plain model of the children (insertion
+// order, z and arrival): the tag look-up and the drawing order must agree with it after each.
+TEST_F(NodeTest, ChildByTagAndDrawingOrderFollowEveryTreeChange) {
+    struct Kid {
+        RefPtr<Node> node;
+        bool attached = false;
+        long inserted = 0;  // insertion order in the model
+        long arrival = 0;   // renewed by a reorder
+    };
+    Node* root = addNode();
+    std::vector<Kid> kids(12);
+    for (Kid& k : kids) k.node = Node::create();
+    long clock = 0;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const int tags[] = {Node::INVALID_TAG, 1, 2, 3};
+    for (int step = 0; step < 2000; ++step) {
+        Kid& k = kids[next(12)];
+        const int tag = tags[next(4)];
+        const int z = static_cast<int>(next(3)) - 1;
+        switch (next(6)) {
+            case 0:
+            case 1:
+                if (!k.attached) {
+                    root->addChild(k.node.get(), z, tag);
+                    k.attached = true;
+                    k.inserted = k.arrival = ++clock;
+                }
+                break;
+            case 2:
+                if (k.attached) {
+                    root->removeChild(k.node.get());
+                    k.attached = false;
+                }
+                break;
+            case 3:
+                k.node->setTag(tag);
+                break;
+            case 4:
+                if (k.attached) {
+                    k.node->setLocalZOrder(z);
+                    k.arrival = ++clock;
+                }
+                break;
+            case 5:
+                if (Node* gone = root->getChildByTag(tag)) {
+                    for (Kid& other : kids)
+                        if (other.node.get() == gone) other.attached = false;
+                    root->removeChildByTag(tag);
+                }
+                break;
+        }
+        for (int t : tags) {
+            const Kid* first = nullptr;
+            for (const Kid& c : kids)
+                if (c.attached && c.node->getTag() == t && (!first || c.inserted < first->inserted))
+                    first = &c;
+            ASSERT_EQ(root->getChildByTag(t), first ? first->node.get() : nullptr)
+                << "step " << step << " tag " << t;
+        }
+        std::vector<const Kid*> drawn;
+        for (const Kid& c : kids)
+            if (c.attached) drawn.push_back(&c);
+        std::sort(drawn.begin(), drawn.end(), [](const Kid* a, const Kid* b) {
+            const int za = a->node->getLocalZOrder(), zb = b->node->getLocalZOrder();
+            return za != zb ? za < zb : a->arrival < b->arrival;
+        });
+        const std::vector<Node*>& children = root->getChildren();
+        ASSERT_EQ(children.size(), drawn.size()) << "step " << step;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            ASSERT_EQ(children[i], drawn[i]->node.get()) << "step " << step;
+    }
+    root->removeAllChildren();
+    for (int t : tags) EXPECT_EQ(root->getChildByTag(t), nullptr);
+}
+
+// A child re-tagged by its own exit hook while its parent drops all children is not found
+// afterwards, and one re-tagged while being removed alone is not found under either tag.
+TEST_F(NodeTest, ChildRetaggedWhileLeavingIsNotFound) {
+    class Retagging : public Node {
+    public:
+        void onExit() override {
+            Node::onExit();
+            setTag(getTag() + 1);
+        }
+    };
+    Node* root = addNode();
+    for (int i = 0; i < 3; ++i) {
+        auto* n = new Retagging();
+        n->init();
+        n->autorelease();
+        root->addChild(n, 0, 10 * i);
+    }
+    root->removeChildByTag(10);
+    EXPECT_EQ(root->getChildByTag(10), nullptr);
+    EXPECT_EQ(root->getChildByTag(11), nullptr);
+    root->removeAllChildren();
+    for (int tag : {0, 1, 20, 21}) EXPECT_EQ(root->getChildByTag(tag), nullptr) << tag;
+    EXPECT_EQ(root->getChildrenCount(), 0u);
 }
 
 TEST_F(NodeTest, TreeEdgeCases) {

@@ -146,3 +146,34 @@ TEST_F(AudioEngineTest, EveryCallIsRecordedWithItsArgumentsUntilTaken) {
     audio.takeCalls();
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
+
+// Nobody may drain the record for a long time: it keeps only the most recent calls.
+TEST_F(AudioEngineTest, UndrainedRecordKeepsOnlyTheMostRecentCalls) {
+    const std::size_t limit = AudioEngine::kCallRecordLimit;
+    for (std::size_t i = 0; i < limit + 5; ++i) audio.stopEffect(static_cast<unsigned>(i));
+    const std::vector<ValueVector>& calls = audio.calls();
+    ASSERT_EQ(calls.size(), limit);
+    EXPECT_EQ(calls.front(), (ValueVector{Value("stopEffect"), Value(5)}));
+    EXPECT_EQ(calls.back(), (ValueVector{Value("stopEffect"), Value(static_cast<int>(limit + 4))}));
+    EXPECT_EQ(audio.takeCalls().size(), limit);
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.takeCalls(), (std::vector<ValueVector>{{Value("stopAllEffects")}}));
+}
+
+// As a phone's sound pool: past the most effects that play at once, the oldest one stops.
+TEST_F(AudioEngineTest, TheOldestEffectStopsWhenTooManyPlay) {
+    const unsigned looping = audio.playEffect("Music/QM_juiceSound_3.mp3", true);
+    std::vector<unsigned> ids;
+    for (std::size_t i = 0; i < AudioEngine::kMaxPlayingEffects; ++i)
+        ids.push_back(audio.playEffect("Music/Button.mp3"));
+    EXPECT_FALSE(audio.isEffectActive(looping));
+    EXPECT_EQ(audio.activeEffectCount(), AudioEngine::kMaxPlayingEffects);
+    for (unsigned id : ids) EXPECT_TRUE(audio.isEffectActive(id)) << id;
+    audio.stopEffect(ids[5]);
+    const unsigned next = audio.playEffect("Music/Button.mp3");
+    EXPECT_TRUE(audio.isEffectActive(ids[0])) << "a stopped effect made room";
+    EXPECT_TRUE(audio.isEffectActive(next));
+    audio.playEffect("Music/Button.mp3");
+    EXPECT_FALSE(audio.isEffectActive(ids[0]));
+    EXPECT_EQ(audio.activeEffectCount(), AudioEngine::kMaxPlayingEffects);
+}

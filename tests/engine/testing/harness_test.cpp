@@ -210,6 +210,33 @@ TEST_F(HarnessTest, FakeJavaRecordsAndAnswers) {
     EXPECT_TRUE(bridge.lookup("app/Main", "Count", "(ILjava/lang/String;)V"));
 }
 
+TEST_F(HarnessTest, FakeJavaKeepsOnlyTheMostRecentCallsUntilDumped) {
+    FakeJava& fake = FakeJava::instance();
+    fake.addMethod("app/Main", "Count", "(I)V");
+    const int limit = static_cast<int>(FakeJava::kCallRecordLimit);
+    for (int i = 0; i < limit + 2; ++i)
+        JavaBridge::instance().call("app/Main", "Count", "(I)V", {JavaArg(i)});
+    ASSERT_EQ(fake.countCalls("Count"), FakeJava::kCallRecordLimit);
+    EXPECT_EQ(std::get<int>(fake.calls().front().args[0]), 2);
+    EXPECT_EQ(std::get<int>(fake.calls().back().args[0]), limit + 1);
+    const std::string dump = harness.dumpJava();
+    EXPECT_EQ(dump.rfind("{\"calls\":[[\"Count\",2],", 0), 0u) << dump.substr(0, 40);
+    EXPECT_EQ(harness.dumpJava(), "{\"calls\":[]}");
+}
+
+TEST_F(HarnessTest, FrameObserverSeesEveryFrameUntilCleared) {
+    std::vector<Harness::FrameTime> seen;
+    Harness::setFrameObserver([&](const Harness::FrameTime& t) { seen.push_back(t); });
+    harness.step(3);
+    Harness::setFrameObserver({});
+    harness.step(2);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Harness::FrameTime& t : seen) {
+        EXPECT_GE(t.wall, 0);
+        EXPECT_GE(t.cpu, 0);
+    }
+}
+
 struct CountingApp : Application {
     bool applicationDidFinishLaunching() override {
         ++launched;

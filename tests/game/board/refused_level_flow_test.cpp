@@ -3,6 +3,8 @@
 // level map, never on an empty board.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "board_model_env.h"
 #include "engine/director/director.h"
 #include "game/board/playing_game_scene.h"
@@ -40,6 +42,29 @@ TEST_F(RefusedLevelFlow, TheLoadingSceneEndsOnTheLevelMapWhenTheBoardRefusesItsL
         EXPECT_EQ(dynamic_cast<PlayingGameScene*>(running->getChildByTag(MainLayerTag)), nullptr);
         EXPECT_FALSE(engine::Director::getInstance()->hasPendingScene());
     }
+}
+
+// The one-off read of the level list falls in a loading frame of its own, before the frame that
+// makes the board: a list that cannot be read is reported at 0.4 s, while the loading scene runs.
+TEST_F(RefusedLevelFlow, TheLoadingSceneReadsTheLevelListBeforeTheBoardIsMade) {
+    std::ofstream(root_ / "LevelOfGuanKaList.plist") << "<plist><dict><key>LevelDataList</key><array>";
+    GlobalData* data = GlobalData::instance();
+    data->SetModeOfGame(ModeNormal);
+    data->setCurrentLevel(0);
+    data->setWindowType(WindowTypeEnterLevel);
+    ASSERT_TRUE(harness_.runScene(LoadingTransformLayer::scene()));
+    logs_.clear();
+    harness_.wait(0.35);
+    EXPECT_FALSE(Logged("LevelOfGuanKaList.plist"));
+    harness_.wait(0.1);
+    EXPECT_TRUE(Logged("plist \"LevelOfGuanKaList.plist\": malformed XML"));
+    engine::Scene* running = harness_.runningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(dynamic_cast<LoadingTransformLayer*>(running->getChildren().at(0)), nullptr);
+    harness_.wait(2.0);
+    running = harness_.runningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(dynamic_cast<LevelChooseLayer*>(running->getChildByTag(MainLayerTag)), nullptr);
 }
 
 }  // namespace
