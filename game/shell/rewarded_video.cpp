@@ -1,6 +1,7 @@
 #include "game/shell/rewarded_video.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
@@ -49,6 +50,17 @@ constexpr bool RulesInButtonOrder() {
     return true;
 }
 static_assert(RulesInButtonOrder(), "one rule per video button, in the order of VideoButton");
+
+// A button that sends a code sends the name the placement table gives that code.
+constexpr bool CodedRulesNameTheirCode() {
+    for (const VideoButtonRule& rule : kRules) {
+        if (rule.code == 0) continue;
+        const char* name = VideoPlacementName(rule.code);
+        if (!name || std::string_view(name) != rule.placement) return false;
+    }
+    return true;
+}
+static_assert(CodedRulesNameTheirCode(), "a coded rule's placement is the name of its code");
 
 void MarkVideoSplash() {
     const int now = engine::Clock::instance().now();
