@@ -11,9 +11,12 @@
 // nothing.
 //
 // A button call-back, in order:
+//     MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");  // the screen's own
 //     if (!VideoReadyForPress(VideoButton::ContinueOffer)) return;  // no video: the press ends
 //     ...statistics of the attempt...
 //     StartRewardedVideo(this, this, VideoButton::ContinueOffer);
+// The click stays with the screen because it belongs to the tap: it comes before the ready
+// check, and the prize board starts its video a while after the tap.
 #include <string>
 
 #include "game/shell/modal_layer.h"
