@@ -66,6 +66,11 @@ bool FakeJava::setAnswer(const std::string& method, const std::string& value, st
         m.registered = false;
         return true;
     }
+    if (value == "default") {
+        m.answer.reset();
+        if (!m.registered) registerOnBridge(method, m);
+        return true;
+    }
     switch (resultKind(m.signature)) {
         case 'I': {
             int v = 0;

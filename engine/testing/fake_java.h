@@ -29,6 +29,7 @@ public:
                    JavaResult defaultAnswer = {}, Answerer answerer = {});
     // From now on the method answers `value` (an integer for "I" results, any text for strings).
     // "missing" unregisters the method so that look-ups fail; any other value registers it again.
+    // "default" drops a set answer: the method answers its default (or computed) answer again.
     // False, with the reason, for an unknown method or a value of the wrong kind.
     bool setAnswer(const std::string& method, const std::string& value, std::string* error);
     // Every method is unregistered and forgotten, with the record.

@@ -146,7 +146,7 @@ enum VideoPlacement {
 inline constexpr const char* VideoPlacementShopFree = "ShopFree";
 
 // The name handed to the Java side for a placement code; nullptr for a code without one.
-inline const char* VideoPlacementName(int code) {
+constexpr const char* VideoPlacementName(int code) {
     switch (code) {
         case VideoPlacementRelife1:
             return "Relife1";

@@ -182,6 +182,11 @@ TEST_F(HostLibraryTest, VideoCountsAsWatchedAfterTwoSecondsOfGameTime) {
               "{\"calls\":[[\"GetVideoADPlayStatus\"],[\"PlayVideoAD\",\"coins\"],[\"GetVideoADPlayStatus\"],"
               "[\"GetVideoADPlayStatus\"],[\"PlayVideoAD\",\"life\"],[\"GetVideoADPlayStatus\"],"
               "[\"GetVideoADPlayStatus\"]]}");
+    // "default" gives the timing back: the video started last plays to its end.
+    EXPECT_TRUE(table->run("java GetVideoADPlayStatus default").ok);
+    EXPECT_EQ(callInt("GetVideoADPlayStatus"), 0);
+    harness.wait(2);
+    EXPECT_EQ(callInt("GetVideoADPlayStatus"), 1);
 }
 
 TEST_F(HostLibraryTest, ExitMethodEndsTheRunAndPurchasesAreOnlyRecorded) {

@@ -208,6 +208,10 @@ TEST_F(HarnessTest, FakeJavaRecordsAndAnswers) {
     // Any value brings a removed method back.
     ASSERT_TRUE(fake.setAnswer("Count", "present", nullptr));
     EXPECT_TRUE(bridge.lookup("app/Main", "Count", "(ILjava/lang/String;)V"));
+    // "default" drops a set answer, also on a removed method.
+    ASSERT_TRUE(fake.setAnswer("GetStatus", "missing", nullptr));
+    ASSERT_TRUE(fake.setAnswer("GetStatus", "default", nullptr));
+    EXPECT_EQ(bridge.callInt("app/Main", "GetStatus", "()I"), 1);
 }
 
 TEST_F(HarnessTest, FakeJavaKeepsOnlyTheMostRecentCallsUntilDumped) {
