@@ -566,6 +566,8 @@ bool KeyValueStore::commitUnwritten(bool wait) {
     }
     sqlite3_busy_timeout(impl.db, busyTimeoutMs_);
     if (ok) {
+        if (impl.writesFailing)
+            log("key-value store: the %zu value(s) kept for '%s' are written now", unwrittenCount(), path_.c_str());
         impl.unwritten.clear();
         impl.clearFirst = false;
         impl.writesFailing = false;
@@ -579,7 +581,8 @@ bool KeyValueStore::commitUnwritten(bool wait) {
         }
     }
     failedWrites_ += fresh;
-    if (fresh > 0 || !impl.writesFailing)
+    // One line when the trouble starts; the next one when the values are written.
+    if (!impl.writesFailing)
         log("key-value store: writing %zu value(s) to '%s' failed: %s; they are kept and written later",
             unwrittenCount(), path_.c_str(), why.c_str());
     impl.writesFailing = true;
@@ -606,9 +609,7 @@ void KeyValueStore::flush() {
         impl_->flushWanted = true;
         return;
     }
-    const bool waited = !impl_->writesFailing;
-    if (!commitUnwritten(waited) || impl_->inMemory) return;
-    if (!waited) log("key-value store: the values kept for '%s' are written now", path_.c_str());
+    if (!commitUnwritten(!impl_->writesFailing) || impl_->inMemory) return;
     // Under synchronous=FULL the checkpoint syncs the log before copying it and the database after.
     std::string why;
     if (!impl_->exec("PRAGMA synchronous = FULL", &why)) {
