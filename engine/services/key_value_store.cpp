@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/base/log.h"
 
@@ -158,6 +159,11 @@ private:
     bool stop_ = false;
 };
 
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 // A value set but not in the file yet: inside a transaction, or after a failed write.
 struct Unwritten {
     int value;
@@ -184,15 +190,51 @@ struct KeyValueStore::Impl {
     int depth = 0;
     bool readOpen = false;
     bool flushWanted = false;
+    // Inside a transaction the reads share one snapshot of the file, so once a transaction has
+    // read more than a few keys (loading the saved state, not a level end's handful) it loads
+    // every cell at once: one pass over the table instead of a b-tree search per key. A cell
+    // without a number is kept as nullopt.
+    std::unordered_map<std::string, std::optional<int>, KeyHash, std::equal_to<>> snapshot;
+    enum class Snapshot { None, Loaded, Failed } snapshotState = Snapshot::None;
+    sqlite3_stmt* scan = nullptr;
+    std::size_t snapshotRows = 0;  // of the last snapshot, to size the next one
+    int searches = 0;              // key searches of the transaction so far
+    static constexpr int kSearchesBeforeSnapshot = 32;
     std::unique_ptr<LogSyncer> syncer;
 
     ~Impl() {
         syncer.reset();
-        for (sqlite3_stmt* s : {get, set, deleteAll, all}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {get, set, deleteAll, all, scan}) sqlite3_finalize(s);
         sqlite3_close(db);
     }
 
     bool overlaid() const { return clearFirst || !unwritten.empty(); }
+
+    // The transaction's snapshot, loaded on first use; null outside a transaction or when the
+    // table could not be read through (the reads then search the file key by key).
+    const decltype(snapshot)* transactionSnapshot(const std::string& path) {
+        if (!readOpen || snapshotState == Snapshot::Failed) return nullptr;
+        if (snapshotState == Snapshot::Loaded) return &snapshot;
+        if (++searches <= kSearchesBeforeSnapshot) return nullptr;
+        StatementUse use(scan);
+        snapshot.reserve(snapshotRows);
+        int rc;
+        while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(scan, 0));
+            if (!k) continue;  // a NULL key
+            snapshot.try_emplace(std::string(k, static_cast<std::size_t>(sqlite3_column_bytes(scan, 0))),
+                                 cellValue(scan, 1));
+        }
+        snapshotRows = snapshot.size();
+        if (rc != SQLITE_DONE) {
+            log("key-value store: reading '%s' through failed: %s", path.c_str(), lastError().c_str());
+            snapshot.clear();
+            snapshotState = Snapshot::Failed;
+            return nullptr;
+        }
+        snapshotState = Snapshot::Loaded;
+        return &snapshot;
+    }
     // The value reads answer from the overlay: a value, "absent" (nullopt inside), or nothing
     // known (the file decides).
     std::optional<std::optional<int>> overlay(const char* key) const {
@@ -344,7 +386,9 @@ struct KeyValueStore::Impl {
     // The first and last key through the key's index and the first row of the table: the roots
     // and edges of both b-trees, where damage would spoil every read.
     bool readEdges(std::string* why) {
-        return eachRow("SELECT min(key), max(key) FROM kv", why, [](sqlite3_stmt*) {}) &&
+        // One query each: min and max together would scan the whole index.
+        return eachRow("SELECT min(key) FROM kv", why, [](sqlite3_stmt*) {}) &&
+               eachRow("SELECT max(key) FROM kv", why, [](sqlite3_stmt*) {}) &&
                eachRow("SELECT value FROM kv NOT INDEXED LIMIT 1", why, [](sqlite3_stmt*) {});
     }
 
@@ -373,6 +417,7 @@ struct KeyValueStore::Impl {
             {&set, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
             {&deleteAll, "DELETE FROM kv"},
             {&all, "SELECT key, value FROM kv ORDER BY key"},
+            {&scan, "SELECT key, value FROM kv"},
         };
         for (auto& st : statements) {
             if (sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.target, nullptr) !=
@@ -409,7 +454,8 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     auto impl = std::make_unique<KeyValueStore::Impl>();
     impl->inMemory = false;
     // An existing file is never created anew: if it vanished meanwhile the open fails.
-    int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
+    // Only the main thread uses the connection, so it goes without SQLite's per-call mutex.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr) != SQLITE_OK) {
         *why = impl->lastError();
         return nullptr;
@@ -498,6 +544,13 @@ int KeyValueStore::getIntegerForKey(const char* key, int defaultValue) const {
         return defaultValue;
     }
     if (auto known = impl_->overlay(key)) return known->value_or(defaultValue);
+    if (const auto* snapshot = impl_->transactionSnapshot(path_)) {
+        auto it = snapshot->find(std::string_view(key));
+        if (it == snapshot->end()) return defaultValue;
+        if (it->second) return *it->second;
+        log("key-value store: value of '%s' is not a number", key);
+        return defaultValue;
+    }
     sqlite3_stmt* s = impl_->get;
     StatementUse use(s);
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
@@ -596,6 +649,7 @@ bool KeyValueStore::writeUnwritten() {
 bool KeyValueStore::hasKey(const char* key) const {
     if (!impl_ || !key) return false;
     if (auto known = impl_->overlay(key)) return known->has_value();
+    if (const auto* snapshot = impl_->transactionSnapshot(path_)) return snapshot->count(std::string_view(key)) > 0;
     sqlite3_stmt* s = impl_->get;
     StatementUse use(s);
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
@@ -654,6 +708,9 @@ void KeyValueStore::end() {
         std::string why;
         if (!impl.exec("COMMIT", &why)) impl.exec("ROLLBACK", &why);
         impl.readOpen = false;
+        impl.snapshot.clear();
+        impl.snapshotState = Impl::Snapshot::None;
+        impl.searches = 0;
     }
     const bool written = commitUnwritten(!impl.writesFailing);
     if (!impl.flushWanted) return;

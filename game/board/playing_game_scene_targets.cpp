@@ -14,6 +14,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/services/key_value_store.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
@@ -505,6 +506,8 @@ void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {
 }
 
 void PlayingGameScene::LevelFailShow(float) {
+    // The level end's writes are committed together when the frame's call ends, with one flush.
+    engine::KeyValueStore::Transaction saving;
     GlobalData* data = GlobalData::instance();
     AddQuestTallies();
     data->SetPlayChance(0);
@@ -567,6 +570,7 @@ void PlayingGameScene::LevelCompleteShow(float) {
 }
 
 void PlayingGameScene::LevelShowOver(float) {
+    engine::KeyValueStore::Transaction saving;  // as in LevelFailShow
     GlobalData* data = GlobalData::instance();
     data->SetPlayChance(PlayChanceWin);
     m_iStarNum = std::max(1, m_iStarNum);

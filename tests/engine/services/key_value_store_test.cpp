@@ -589,13 +589,25 @@ TEST(KeyValueStore, TransactionReadsOneSnapshot) {
     KeyValueStore& store = f.store;
     ASSERT_TRUE(f.opened);
     store.setIntegerForKey("a", 1);
+    ASSERT_TRUE(runSql(path, "INSERT INTO kv VALUES ('text', 'abc')"));
+    LogCapture quiet;
     {
         KeyValueStore::Transaction t(store);
         EXPECT_EQ(store.getIntegerForKey("a"), 1);
         ASSERT_TRUE(runSql(path, "UPDATE kv SET value = 5 WHERE key = 'a'"));
-        EXPECT_EQ(store.getIntegerForKey("a"), 1);
+        // Enough reads that the transaction reads the table through: the answers stay the same.
+        int differing = 0;
+        for (int i = 0; i < 100; ++i) {
+            if (store.getIntegerForKey("a") != 1 || store.getIntegerForKey("text", 7) != 7 ||
+                store.getIntegerForKey("missing", -3) != -3 || store.hasKey("missing") || !store.hasKey("text"))
+                ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+        store.setIntegerForKey("b", 2);
+        EXPECT_EQ(store.getIntegerForKey("b"), 2);
     }
     EXPECT_EQ(store.getIntegerForKey("a"), 5);
+    EXPECT_EQ(store.getIntegerForKey("b"), 2);
 }
 
 TEST(KeyValueStore, EntriesShowTextAsNoNumber) {
