@@ -149,6 +149,8 @@ public:
             buffered_.append(chunk, static_cast<std::size_t>(n));
         }
     }
+    // Lets the host run on for a while (another process: there is no clock to step).
+    static void pause(int milliseconds) { ::poll(nullptr, 0, milliseconds); }
     void kill() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
