@@ -677,6 +677,13 @@ void KeyValueStore::flush() {
         log("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
     }
     impl_->exec("PRAGMA synchronous = NORMAL", &why);
+    // The log is wholly in the database now, so the next write starts it over and syncs its new
+    // header: a disk wait on whatever frame writes next (a level end). A one-page write here (the
+    // header's user version, rewritten as it is) starts the log over within the flush instead.
+    if (busy && *busy == "0") {
+        std::optional<std::string> version = impl_->queryText("PRAGMA user_version", &why);
+        if (version) impl_->exec(("PRAGMA user_version = " + *version).c_str(), &why);
+    }
 }
 
 void KeyValueStore::deleteAll() {
