@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -70,15 +70,16 @@ public:
         remove();
         for (int i = 0; static_cast<int>(keys_.size()) < keys; ++i) {
             char name[64];
-            static const char* const kFormats[] = {"Mode1_Level%d_Star", "Mode1_Level%d_Score", "MISSION_QUEST_%d",
-                                                   "FoodTotal_%d"};
+            static const char* const kFormats[] = {"Mode1_Level%d_Star", "Mode1_Level%d_Score",
+                                                   "MISSION_QUEST_%d", "FoodTotal_%d"};
             std::snprintf(name, sizeof name, kFormats[i % 4], i / 4);
             keys_.push_back(name);
         }
         KeyValueStore store;
         if (!store.open(path_, nullptr)) return;
         KeyValueStore::Transaction t(store);
-        for (std::size_t i = 0; i < keys_.size(); ++i) store.setIntegerForKey(keys_[i].c_str(), static_cast<int>(i));
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            store.setIntegerForKey(keys_[i].c_str(), static_cast<int>(i));
         store.flush();
     }
     ~SavedState() { remove(); }
@@ -158,7 +159,12 @@ void BM_LevelEndWrites(benchmark::State& state) {
     store.close();
     timings.report("frame", kFrameGoalSeconds);
 }
-BENCHMARK(BM_LevelEndWrites)->ArgNames({"batched"})->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelEndWrites)
+    ->ArgNames({"batched"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "engine/services/key_value_store.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,7 +290,8 @@ struct KeyValueStore::Impl {
         std::string kvSql, refusal;
         int rc;
         while (refusal.empty() && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const std::string type = columnLowered(s, 0), name = columnLowered(s, 1), table = columnLowered(s, 2);
+            const std::string type = columnLowered(s, 0), name = columnLowered(s, 1),
+                              table = columnLowered(s, 2);
             const bool hasSql = sqlite3_column_type(s, 3) != SQLITE_NULL;
             if (name == "kv") {
                 if (type != "table") refusal = "its kv is a " + type + ", not a table";
@@ -365,7 +366,8 @@ struct KeyValueStore::Impl {
         std::string collation;
         char* sql = sqlite3_mprintf("PRAGMA index_xinfo(%Q)", keyIndex.c_str());
         read = eachRow(sql, why, [&](sqlite3_stmt* s) {
-            if (sqlite3_column_int(s, 5) == 1 && columnLowered(s, 4) != "binary") collation = columnLowered(s, 4);
+            if (sqlite3_column_int(s, 5) == 1 && columnLowered(s, 4) != "binary")
+                collation = columnLowered(s, 4);
         });
         sqlite3_free(sql);
         if (!read) return false;
@@ -620,7 +622,8 @@ bool KeyValueStore::commitUnwritten(bool wait) {
     sqlite3_busy_timeout(impl.db, busyTimeoutMs_);
     if (ok) {
         if (impl.writesFailing)
-            log("key-value store: the %zu value(s) kept for '%s' are written now", unwrittenCount(), path_.c_str());
+            log("key-value store: the %zu value(s) kept for '%s' are written now", unwrittenCount(),
+                path_.c_str());
         impl.unwritten.clear();
         impl.clearFirst = false;
         impl.writesFailing = false;
@@ -649,7 +652,8 @@ bool KeyValueStore::writeUnwritten() {
 bool KeyValueStore::hasKey(const char* key) const {
     if (!impl_ || !key) return false;
     if (auto known = impl_->overlay(key)) return known->has_value();
-    if (const auto* snapshot = impl_->transactionSnapshot(path_)) return snapshot->count(std::string_view(key)) > 0;
+    if (const auto* snapshot = impl_->transactionSnapshot(path_))
+        return snapshot->count(std::string_view(key)) > 0;
     sqlite3_stmt* s = impl_->get;
     StatementUse use(s);
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
@@ -705,7 +709,8 @@ void KeyValueStore::begin() {
     if (!impl_ || impl_->depth++ > 0) return;
     std::string why;
     impl_->readOpen = impl_->exec("BEGIN", &why);
-    if (!impl_->readOpen) log("key-value store: a read transaction on '%s' failed: %s", path_.c_str(), why.c_str());
+    if (!impl_->readOpen)
+        log("key-value store: a read transaction on '%s' failed: %s", path_.c_str(), why.c_str());
 }
 
 void KeyValueStore::end() {

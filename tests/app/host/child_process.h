@@ -126,7 +126,8 @@ public:
 
     bool started() const { return pid_ > 0; }
     bool send(const std::string& text) {
-        return toHost_ >= 0 && ::write(toHost_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        return toHost_ >= 0 &&
+               ::write(toHost_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     }
     void closeInput() {
         if (toHost_ >= 0) ::close(toHost_);

@@ -44,7 +44,8 @@ std::string integrityCheck(const std::string& path) {
         report = "cannot run";
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK) {
             report.clear();
-            while (sqlite3_step(s) == SQLITE_ROW) report += reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            while (sqlite3_step(s) == SQLITE_ROW)
+                report += reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         }
         sqlite3_finalize(s);
     }
@@ -84,7 +85,8 @@ TEST(HostDurability, KillsWhilePlayingLoseNothingStoredAndLeaveTheFileWhole) {
             script += "level " + std::to_string(level) + "\nwait 1\nautoplay 1\ndump store\n";
         ASSERT_TRUE(host.send(script + "quit\n"));
         // Let it play some levels (none: a kill while it boots), then kill it a moment later.
-        const int dumps = static_cast<int>(round == 0 ? 1 + random() % (kLevelsPerRun - 1) : random() % kLevelsPerRun);
+        const int dumps =
+            static_cast<int>(round == 0 ? 1 + random() % (kLevelsPerRun - 1) : random() % kLevelsPerRun);
         std::string line;
         for (int i = 0; i < dumps && host.readLine(line, 120000); ++i) collectProgress(line, stored);
         RunningHost::pause(static_cast<int>(random() % 400));

@@ -11,8 +11,8 @@
 
 using host_test::ChildResult;
 using host_test::readFile;
-using host_test::RunningHost;
 using host_test::runHostBinary;
+using host_test::RunningHost;
 using host_test::scratchDir;
 
 namespace {
@@ -191,9 +191,11 @@ TEST_F(HostBinaryTest, StoreWhoseKvIsAViewStopsTheHostAndIsLeftUntouched) {
     fs::remove(store);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW kv AS SELECT * FROM t",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW kv AS SELECT * FROM t",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     const std::string before = readFile(store);
     ChildResult r = run("dump store\n");

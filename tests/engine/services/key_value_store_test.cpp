@@ -73,8 +73,8 @@ class WriteLockHolder {
 public:
     explicit WriteLockHolder(const std::string& path) {
         ok_ = sqlite3_open(path.c_str(), &db_) == SQLITE_OK &&
-              sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('holder', 1)", nullptr, nullptr,
-                           nullptr) == SQLITE_OK;
+              sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('holder', 1)", nullptr,
+                           nullptr, nullptr) == SQLITE_OK;
     }
     ~WriteLockHolder() { release(); }
     bool ok() const { return ok_; }
@@ -259,15 +259,18 @@ TEST(KeyValueStore, FileThatIsNotAStoreIsRefusedAndLeftUntouched) {
         {"kv with a third column", "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER, extra INTEGER);"},
         {"kv keyed by rowid", "CREATE TABLE kv(key TEXT, value INTEGER);"},
         {"another program's database", "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"},
-        {"kv is a view", "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW kv AS SELECT * FROM t;"},
+        {"kv is a view",
+         "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW kv AS SELECT * FROM t;"},
         {"kv is a view with a trigger that writes through it",
          "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW kv AS SELECT * FROM t;"
-         "CREATE TRIGGER w INSTEAD OF INSERT ON kv BEGIN INSERT OR REPLACE INTO t VALUES(new.key, new.value); END;"},
+         "CREATE TRIGGER w INSTEAD OF INSERT ON kv BEGIN INSERT OR REPLACE INTO t VALUES(new.key, "
+         "new.value); END;"},
         {"kv with a trigger that aborts every write",
          "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
          "CREATE TRIGGER no BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'read only'); END;"},
-        {"kv with a trigger named in another case", "CREATE TABLE KV(key TEXT PRIMARY KEY, value INTEGER);"
-                                                    "CREATE TRIGGER d AFTER DELETE ON Kv BEGIN SELECT 1; END;"},
+        {"kv with a trigger named in another case",
+         "CREATE TABLE KV(key TEXT PRIMARY KEY, value INTEGER);"
+         "CREATE TRIGGER d AFTER DELETE ON Kv BEGIN SELECT 1; END;"},
         {"kv with a CHECK constraint",
          "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (value >= 0));"},
         {"kv with a table CHECK constraint",
@@ -599,7 +602,8 @@ TEST(KeyValueStore, TransactionReadsOneSnapshot) {
         int differing = 0;
         for (int i = 0; i < 100; ++i) {
             if (store.getIntegerForKey("a") != 1 || store.getIntegerForKey("text", 7) != 7 ||
-                store.getIntegerForKey("missing", -3) != -3 || store.hasKey("missing") || !store.hasKey("text"))
+                store.getIntegerForKey("missing", -3) != -3 || store.hasKey("missing") ||
+                !store.hasKey("text"))
                 ++differing;
         }
         EXPECT_EQ(differing, 0);

@@ -179,9 +179,12 @@ TEST_F(HarnessTest, StoreDumpShowsWhatTheGameReadsAndIsAlwaysValidJson) {
         {"text", -1},
         {"blob", -1},
         {"wide", 5},
-        {"A\xEF\xBF\xBD" "B", 1},                                           // a stray byte
-        {"\xC3\xA9\xE2\x82\xAC", 2},                                         // valid UTF-8 kept
-        {"\xED\x9F\xBF\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},
+        {"A\xEF\xBF\xBD"
+         "B",
+         1},                          // a stray byte
+        {"\xC3\xA9\xE2\x82\xAC", 2},  // valid UTF-8 kept
+        {"\xED\x9F\xBF\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+         3},
         {std::string("\n\"\0", 3), 4},
     };
     EXPECT_EQ(doc.MemberCount(), std::size(cases));
