@@ -95,11 +95,14 @@ private:
     std::vector<std::string> keys_;
 };
 
-// Opens the store on the saved state and reads every key once, as loading the game does; with
-// state.range(1) the reads share one read transaction.
+// Opens the store on the saved state of state.range(0) keys and reads state.range(1) of them
+// once each, spread over the table, as loading the game does (it reads some hundreds of keys);
+// with state.range(2) the reads share one read transaction, as the game's loading does.
 void BM_StoreOpenAndLoad(benchmark::State& state) {
     SavedState saved(static_cast<int>(state.range(0)));
-    const bool oneTransaction = state.range(1) != 0;
+    const std::size_t reads = static_cast<std::size_t>(state.range(1));
+    const bool oneTransaction = state.range(2) != 0;
+    const std::size_t stride = std::max<std::size_t>(1, saved.keys().size() / reads);
     long long sum = 0;
     Timings timings(state);
     for (auto _ : state) {
@@ -112,7 +115,8 @@ void BM_StoreOpenAndLoad(benchmark::State& state) {
         {
             std::optional<KeyValueStore::Transaction> t;
             if (oneTransaction) t.emplace(store);
-            for (const std::string& key : saved.keys()) sum += store.getIntegerForKey(key.c_str(), 0);
+            for (std::size_t i = 0; i < reads && i * stride < saved.keys().size(); ++i)
+                sum += store.getIntegerForKey(saved.keys()[i * stride].c_str(), 0);
         }
         timings.stop();
         store.close();
@@ -121,8 +125,15 @@ void BM_StoreOpenAndLoad(benchmark::State& state) {
     timings.report("load", kLoadGoalSeconds);
 }
 BENCHMARK(BM_StoreOpenAndLoad)
-    ->ArgNames({"keys", "one_transaction"})
-    ->ArgsProduct({{5000, 50000}, {0, 1}})
+    ->ArgNames({"keys", "reads", "one_transaction"})
+    ->Args({5000, 600, 0})
+    ->Args({5000, 600, 1})
+    ->Args({5000, 5000, 0})
+    ->Args({5000, 5000, 1})
+    ->Args({50000, 600, 0})
+    ->Args({50000, 600, 1})
+    ->Args({50000, 50000, 0})
+    ->Args({50000, 50000, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -190,16 +191,19 @@ struct KeyValueStore::Impl {
     int depth = 0;
     bool readOpen = false;
     bool flushWanted = false;
-    // Inside a transaction the reads share one snapshot of the file, so once a transaction has
-    // read more than a few keys (loading the saved state, not a level end's handful) it loads
-    // every cell at once: one pass over the table instead of a b-tree search per key. A cell
-    // without a number is kept as nullopt.
+    // Inside a transaction the reads share one snapshot of the file, so a transaction that reads
+    // many keys (loading the saved state, not a level end's handful) reads the table through once
+    // and answers from memory. A row of that pass costs about a tenth of a key search, so it
+    // starts once the searches reach 1/64 of the rows: a load of a few hundred keys from a huge
+    // table goes on searching. A cell without a number is kept as nullopt.
     std::unordered_map<std::string, std::optional<int>, KeyHash, std::equal_to<>> snapshot;
     enum class Snapshot { None, Loaded, Failed } snapshotState = Snapshot::None;
     sqlite3_stmt* scan = nullptr;
-    std::size_t snapshotRows = 0;  // of the last snapshot, to size the next one
-    int searches = 0;              // key searches of the transaction so far
-    static constexpr int kSearchesBeforeSnapshot = 32;
+    std::size_t searches = 0;       // key searches of the transaction so far
+    std::size_t estimatedRows = 0;  // of the table, from its size in pages; 0 until needed
+    static constexpr std::size_t kSearchesBeforeSnapshot = 32;
+    static constexpr std::size_t kRowsPerSearch = 64;
+    static constexpr std::size_t kRowsPerPage = 68;  // of the store's rows in 4 KiB pages
     std::unique_ptr<LogSyncer> syncer;
 
     ~Impl() {
@@ -210,14 +214,21 @@ struct KeyValueStore::Impl {
 
     bool overlaid() const { return clearFirst || !unwritten.empty(); }
 
-    // The transaction's snapshot, loaded on first use; null outside a transaction or when the
-    // table could not be read through (the reads then search the file key by key).
+    // The transaction's snapshot once reading through pays; null outside a transaction, before
+    // then, or when the table could not be read through (the reads then search key by key).
     const decltype(snapshot)* transactionSnapshot(const std::string& path) {
         if (!readOpen || snapshotState == Snapshot::Failed) return nullptr;
         if (snapshotState == Snapshot::Loaded) return &snapshot;
         if (++searches <= kSearchesBeforeSnapshot) return nullptr;
+        if (estimatedRows == 0) {
+            std::string why;
+            std::optional<std::string> pages = queryText("PRAGMA page_count", &why);
+            estimatedRows = std::max<std::size_t>(
+                1, (pages ? std::strtoull(pages->c_str(), nullptr, 10) : 0) * kRowsPerPage);
+        }
+        if (searches * kRowsPerSearch < estimatedRows) return nullptr;
         StatementUse use(scan);
-        snapshot.reserve(snapshotRows);
+        snapshot.reserve(estimatedRows);
         int rc;
         while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(scan, 0));
@@ -225,7 +236,6 @@ struct KeyValueStore::Impl {
             snapshot.try_emplace(std::string(k, static_cast<std::size_t>(sqlite3_column_bytes(scan, 0))),
                                  cellValue(scan, 1));
         }
-        snapshotRows = snapshot.size();
         if (rc != SQLITE_DONE) {
             log("key-value store: reading '%s' through failed: %s", path.c_str(), lastError().c_str());
             snapshot.clear();
@@ -723,6 +733,7 @@ void KeyValueStore::end() {
         impl.snapshot.clear();
         impl.snapshotState = Impl::Snapshot::None;
         impl.searches = 0;
+        impl.estimatedRows = 0;
     }
     const bool written = commitUnwritten(!impl.writesFailing);
     if (!impl.flushWanted) return;
