@@ -14,6 +14,7 @@
 #include "engine/director/scheduler.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
+#include "engine/services/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
 #include "game/board/playing_game_scene.h"
@@ -234,6 +235,7 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
     // A level button is reached only after the cold start has loaded the saved state and
     // registered the armatures; a script that starts a level at once gets that loading first.
     if (!data->IsPlayerDataLoaded()) {
+        engine::KeyValueStore::Transaction loading;
         data->LoadPlayerData();
         PreloadGameAssets();
         PreloadMapArmatures();

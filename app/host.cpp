@@ -17,6 +17,7 @@
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "engine/services/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
 #include "game/shell/app_delegate.h"
@@ -123,6 +124,21 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
     return failures;
 }
 
+// The store keeps a value it could not write at once and writes it later; one still unwritten
+// when the run ends would be lost with the process, so it fails the run.
+int reportStoreWrites(std::ostream& err, const std::string& store) {
+    engine::KeyValueStore& kv = engine::KeyValueStore::instance();
+    const bool allWritten = kv.writeUnwritten();
+    if (kv.failedWrites() == 0) return 0;
+    err << "pelmora: " << kv.failedWrites() << " write(s) to the store " << store << " failed at first; ";
+    if (allWritten) {
+        err << "all were written later\n";
+        return 0;
+    }
+    err << kv.unwrittenCount() << " value(s) could not be written and are lost\n";
+    return 1;
+}
+
 }  // namespace
 
 int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
@@ -209,6 +225,7 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
 
     CommandTable table(harness, java);
     failures += runCommands(table, harness, *commands, out, err, log.get(), source);
+    failures += reportStoreWrites(err, store);
     harness.shutdown();
     return failures == 0 ? 0 : 1;
 }

@@ -1,11 +1,22 @@
 #include "engine/services/key_value_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
 
 #include "engine/base/log.h"
 
@@ -58,6 +69,108 @@ std::string lowered(const char* text) {
     return s;
 }
 
+std::string columnLowered(sqlite3_stmt* s, int column) {
+    return lowered(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+}
+
+// Whether the SQL text holds the (lower-case) keyword outside quotes and comments.
+bool hasWord(const std::string& sql, const std::string& word) {
+    std::size_t i = 0;
+    auto skipTo = [&](const char* close) {
+        std::size_t at = sql.find(close, i);
+        i = at == std::string::npos ? sql.size() : at + std::strlen(close);
+    };
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            ++i;
+            skipTo(std::string(1, c).c_str());
+        } else if (c == '[') {
+            skipTo("]");
+        } else if (sql.compare(i, 2, "--") == 0) {
+            skipTo("\n");
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            skipTo("*/");
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t start = i;
+            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) ++i;
+            if (sql.compare(start, i - start, word) == 0 && i - start == word.size()) return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Makes the write-ahead log durable off the main thread: a flush asked inside a transaction
+// must not wait for the disk on the frame that commits it. An fdatasync of the log file holds
+// every frame written to it so far, commits included.
+class LogSyncer {
+public:
+    explicit LogSyncer(std::string logPath) : logPath_(std::move(logPath)) {}
+    ~LogSyncer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    LogSyncer(const LogSyncer&) = delete;
+    LogSyncer& operator=(const LogSyncer&) = delete;
+
+    void request() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++requested_;
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_all();
+    }
+    // Until every sync asked so far has been made.
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return synced_ == requested_; });
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || synced_ != requested_; });
+            if (synced_ == requested_) return;  // stopping with nothing left to sync
+            const unsigned target = requested_;
+            lock.unlock();
+            int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                if (::fdatasync(fd) != 0) log("key-value store: syncing '%s' failed", logPath_.c_str());
+                ::close(fd);
+            }
+            lock.lock();
+            synced_ = target;
+            done_.notify_all();
+        }
+    }
+
+    std::string logPath_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    unsigned requested_ = 0, synced_ = 0;
+    bool stop_ = false;
+};
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+// A value set but not in the file yet: inside a transaction, or after a failed write.
+struct Unwritten {
+    int value;
+    bool failed;  // counted among the failed writes already
+};
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -68,9 +181,78 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* deleteAll = nullptr;
     sqlite3_stmt* all = nullptr;
 
+    // What reads must answer over the file's contents: values not written yet, and a removal of
+    // every key not written yet (older keys of the file then read as absent).
+    std::map<std::string, Unwritten, std::less<>> unwritten;
+    bool clearFirst = false;
+    // A write failed and none has succeeded since: further tries do not wait for the lock, so
+    // that a connection holding it for long stalls the game once, not at every set.
+    bool writesFailing = false;
+    int depth = 0;
+    bool readOpen = false;
+    bool flushWanted = false;
+    // Inside a transaction the reads share one snapshot of the file, so a transaction that reads
+    // many keys (loading the saved state, not a level end's handful) reads the table through once
+    // and answers from memory. A row of that pass costs about a tenth of a key search, so it
+    // starts once the searches reach 1/64 of the rows: a load of a few hundred keys from a huge
+    // table goes on searching. A cell without a number is kept as nullopt.
+    std::unordered_map<std::string, std::optional<int>, KeyHash, std::equal_to<>> snapshot;
+    enum class Snapshot { None, Loaded, Failed } snapshotState = Snapshot::None;
+    sqlite3_stmt* scan = nullptr;
+    std::size_t searches = 0;       // key searches of the transaction so far
+    std::size_t estimatedRows = 0;  // of the table, from its size in pages; 0 until needed
+    static constexpr std::size_t kSearchesBeforeSnapshot = 32;
+    static constexpr std::size_t kRowsPerSearch = 64;
+    static constexpr std::size_t kRowsPerPage = 68;  // of the store's rows in 4 KiB pages
+    std::unique_ptr<LogSyncer> syncer;
+
     ~Impl() {
-        for (sqlite3_stmt* s : {get, set, deleteAll, all}) sqlite3_finalize(s);
+        syncer.reset();
+        for (sqlite3_stmt* s : {get, set, deleteAll, all, scan}) sqlite3_finalize(s);
         sqlite3_close(db);
+    }
+
+    bool overlaid() const { return clearFirst || !unwritten.empty(); }
+
+    // The transaction's snapshot once reading through pays; null outside a transaction, before
+    // then, or when the table could not be read through (the reads then search key by key).
+    const decltype(snapshot)* transactionSnapshot(const std::string& path) {
+        if (!readOpen || snapshotState == Snapshot::Failed) return nullptr;
+        if (snapshotState == Snapshot::Loaded) return &snapshot;
+        if (++searches <= kSearchesBeforeSnapshot) return nullptr;
+        if (estimatedRows == 0) {
+            std::string why;
+            std::optional<std::string> pages = queryText("PRAGMA page_count", &why);
+            estimatedRows = std::max<std::size_t>(
+                1, (pages ? std::strtoull(pages->c_str(), nullptr, 10) : 0) * kRowsPerPage);
+        }
+        if (searches * kRowsPerSearch < estimatedRows) return nullptr;
+        StatementUse use(scan);
+        snapshot.reserve(estimatedRows);
+        int rc;
+        while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(scan, 0));
+            if (!k) continue;  // a NULL key
+            snapshot.try_emplace(std::string(k, static_cast<std::size_t>(sqlite3_column_bytes(scan, 0))),
+                                 cellValue(scan, 1));
+        }
+        if (rc != SQLITE_DONE) {
+            log("key-value store: reading '%s' through failed: %s", path.c_str(), lastError().c_str());
+            snapshot.clear();
+            snapshotState = Snapshot::Failed;
+            return nullptr;
+        }
+        snapshotState = Snapshot::Loaded;
+        return &snapshot;
+    }
+    // The value reads answer from the overlay: a value, "absent" (nullopt inside), or nothing
+    // known (the file decides).
+    std::optional<std::optional<int>> overlay(const char* key) const {
+        if (!overlaid()) return std::nullopt;
+        auto it = unwritten.find(std::string_view(key));
+        if (it != unwritten.end()) return std::optional<int>(it->second.value);
+        if (clearFirst) return std::optional<int>();
+        return std::nullopt;
     }
 
     std::string lastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -104,63 +286,138 @@ struct KeyValueStore::Impl {
         return out;
     }
 
-    // Whether the database is ours to use: healthy, and either empty or holding a kv table of
-    // the store's shape. Reads only, so a refused file stays byte for byte as it was.
+    // Whether the database is ours to use: its schema is either empty or holds kv as the plain
+    // table of the store's shape, and the edges of its b-trees can be read. Reads only, so a
+    // refused file stays byte for byte as it was.
     bool validate(std::string* why) {
-        std::optional<std::string> check = queryText("PRAGMA quick_check", why);
-        if (!check) return false;
-        if (*check != "ok") {
-            // The report can run to many lines; the log gets one short line.
-            std::string first = *check;
-            for (char& c : first) {
-                if (c == '\n') c = ' ';
-            }
-            if (first.size() > 120) first = first.substr(0, 117) + "...";
-            *why = "damaged database (" + first + ")";
-            return false;
-        }
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &s, nullptr) !=
+        if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &s, nullptr) !=
             SQLITE_OK) {
             *why = lastError();
             return false;
         }
         bool hasKv = false, hasOthers = false;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            const unsigned char* t = sqlite3_column_text(s, 0);
-            if (lowered(reinterpret_cast<const char*>(t)) == "kv") {
+        std::string kvSql, refusal;
+        int rc;
+        while (refusal.empty() && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const std::string type = columnLowered(s, 0), name = columnLowered(s, 1),
+                              table = columnLowered(s, 2);
+            const bool hasSql = sqlite3_column_type(s, 3) != SQLITE_NULL;
+            if (name == "kv") {
+                if (type != "table") refusal = "its kv is a " + type + ", not a table";
                 hasKv = true;
-            } else {
+                kvSql = columnLowered(s, 3);
+            } else if (table == "kv" && type == "trigger") {
+                refusal = "its kv table has a trigger (" + name + ")";
+            } else if (table == "kv" && type == "index" && hasSql) {
+                refusal = "its kv table has an index of its own (" + name + ")";
+            } else if (type == "table") {
                 hasOthers = true;
             }
         }
+        const std::string failure = refusal.empty() && rc != SQLITE_DONE ? lastError() : "";
         sqlite3_finalize(s);
+        if (!refusal.empty() || !failure.empty()) {
+            *why = refusal.empty() ? failure : refusal;
+            return false;
+        }
         if (!hasKv) {
             if (hasOthers) *why = "a database without a kv table";
             return !hasOthers;
         }
-        // The columns must be key TEXT (the primary key) and value INTEGER; NOT NULL is not
-        // required of files made by other tools (a NULL value then reads as no number).
-        if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &s, nullptr) != SQLITE_OK) {
-            *why = lastError();
+        if (kvSql.rfind("create table", 0) != 0) {
+            *why = "its kv table is not a plain table";
             return false;
         }
-        int columns = 0;
-        bool keyOk = false, valueOk = false;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            ++columns;
-            std::string name = lowered(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-            std::string type = lowered(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
-            int pk = sqlite3_column_int(s, 5);
-            if (name == "key" && type == "text" && pk == 1) keyOk = true;
-            if (name == "value" && type == "integer" && pk == 0) valueOk = true;
+        if (hasWord(kvSql, "check")) {
+            *why = "its kv table has a CHECK constraint";
+            return false;
         }
-        sqlite3_finalize(s);
+        return checkColumns(why) && checkKeyIndex(why) && checkNoForeignKeys(why) && readEdges(why);
+    }
+
+    // The columns must be key TEXT (the primary key) and value INTEGER, both stored; NOT NULL is
+    // not required of files made by other tools (a NULL value then reads as no number).
+    bool checkColumns(std::string* why) {
+        bool keyOk = false, valueOk = false;
+        int columns = 0;
+        bool read = eachRow("PRAGMA table_xinfo(kv)", why, [&](sqlite3_stmt* s) {
+            ++columns;
+            const std::string name = columnLowered(s, 1), type = columnLowered(s, 2);
+            const int pk = sqlite3_column_int(s, 5), hidden = sqlite3_column_int(s, 6);
+            if (name == "key" && type == "text" && pk == 1 && hidden == 0) keyOk = true;
+            if (name == "value" && type == "integer" && pk == 0 && hidden == 0) valueOk = true;
+        });
+        if (!read) return false;
         if (columns != 2 || !keyOk || !valueOk) {
             *why = "its kv table is not key TEXT PRIMARY KEY, value INTEGER";
             return false;
         }
         return true;
+    }
+
+    // One index only, the primary key's, comparing keys byte for byte: a unique value, another
+    // index or a collation would refuse writes or merge keys the game keeps apart.
+    bool checkKeyIndex(std::string* why) {
+        std::string keyIndex, extra;
+        bool read = eachRow("PRAGMA index_list(kv)", why, [&](sqlite3_stmt* s) {
+            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            if (columnLowered(s, 3) == "pk" && keyIndex.empty())
+                keyIndex = name;
+            else
+                extra = name;
+        });
+        if (!read) return false;
+        if (!extra.empty()) {
+            *why = "its kv table has a constraint or index beyond its key (" + extra + ")";
+            return false;
+        }
+        if (keyIndex.empty()) return true;
+        std::string collation;
+        char* sql = sqlite3_mprintf("PRAGMA index_xinfo(%Q)", keyIndex.c_str());
+        read = eachRow(sql, why, [&](sqlite3_stmt* s) {
+            if (sqlite3_column_int(s, 5) == 1 && columnLowered(s, 4) != "binary")
+                collation = columnLowered(s, 4);
+        });
+        sqlite3_free(sql);
+        if (!read) return false;
+        if (!collation.empty()) {
+            *why = "its kv keys compare with the collation " + collation;
+            return false;
+        }
+        return true;
+    }
+
+    bool checkNoForeignKeys(std::string* why) {
+        bool any = false;
+        if (!eachRow("PRAGMA foreign_key_list(kv)", why, [&](sqlite3_stmt*) { any = true; })) return false;
+        if (any) *why = "its kv table has a foreign key";
+        return !any;
+    }
+
+    // The first and last key through the key's index and the first row of the table: the roots
+    // and edges of both b-trees, where damage would spoil every read.
+    bool readEdges(std::string* why) {
+        // One query each: min and max together would scan the whole index.
+        return eachRow("SELECT min(key) FROM kv", why, [](sqlite3_stmt*) {}) &&
+               eachRow("SELECT max(key) FROM kv", why, [](sqlite3_stmt*) {}) &&
+               eachRow("SELECT value FROM kv NOT INDEXED LIMIT 1", why, [](sqlite3_stmt*) {});
+    }
+
+    // Steps a query through all its rows; false (with *why) when it cannot be run to its end.
+    template <typename F>
+    bool eachRow(const char* sql, std::string* why, F&& onRow) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+            *why = lastError();
+            sqlite3_finalize(s);
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) onRow(s);
+        if (rc != SQLITE_DONE) *why = lastError();
+        sqlite3_finalize(s);
+        return rc == SQLITE_DONE;
     }
 
     bool prepareStatements(std::string* why) {
@@ -172,6 +429,7 @@ struct KeyValueStore::Impl {
             {&set, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
             {&deleteAll, "DELETE FROM kv"},
             {&all, "SELECT key, value FROM kv ORDER BY key"},
+            {&scan, "SELECT key, value FROM kv"},
         };
         for (auto& st : statements) {
             if (sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.target, nullptr) !=
@@ -198,7 +456,7 @@ std::unique_ptr<KeyValueStore::Impl> openMemory() {
     return impl;
 }
 
-std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, std::string* why) {
+std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyTimeoutMs, std::string* why) {
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -208,14 +466,15 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, std::stri
     auto impl = std::make_unique<KeyValueStore::Impl>();
     impl->inMemory = false;
     // An existing file is never created anew: if it vanished meanwhile the open fails.
-    int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
+    // Only the main thread uses the connection, so it goes without SQLite's per-call mutex.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr) != SQLITE_OK) {
         *why = impl->lastError();
         return nullptr;
     }
     sqlite3_extended_result_codes(impl->db, 1);
     // Another tool may hold the file for a moment.
-    sqlite3_busy_timeout(impl->db, 2000);
+    sqlite3_busy_timeout(impl->db, busyTimeoutMs);
     if (sqlite3_db_readonly(impl->db, "main") == 1) {
         *why = "the file cannot be written";
         return nullptr;
@@ -223,7 +482,10 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, std::stri
     if (!impl->validate(why)) return nullptr;
     std::optional<std::string> mode = impl->queryText("PRAGMA journal_mode = WAL", why);
     if (!mode) return nullptr;
-    if (*mode != "wal") log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
+    if (*mode != "wal")
+        log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
+    else
+        impl->syncer = std::make_unique<LogSyncer>(path + "-wal");
     if (!impl->exec("PRAGMA synchronous = NORMAL", why) || !impl->exec(kCreateTable, why) ||
         !impl->prepareStatements(why)) {
         return nullptr;
@@ -240,11 +502,13 @@ KeyValueStore& KeyValueStore::instance() {
 
 KeyValueStore::KeyValueStore() : impl_(openMemory()) {}
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+    if (impl_ && !impl_->inMemory) close();
+}
 
 bool KeyValueStore::open(const std::string& path, std::string* error) {
     std::string why;
-    std::unique_ptr<Impl> impl = path.empty() ? nullptr : openFile(path, &why);
+    std::unique_ptr<Impl> impl = path.empty() ? nullptr : openFile(path, busyTimeoutMs_, &why);
     if (!impl) {
         if (path.empty()) why = "no file name";
         std::string message = "key-value store: cannot use '" + path + "': " + why;
@@ -252,10 +516,12 @@ bool KeyValueStore::open(const std::string& path, std::string* error) {
         if (error) *error = message;
         return false;
     }
+    if (impl_ && !impl_->inMemory) close();
     impl_ = std::move(impl);
     path_ = path;
     sets_ = 0;
     flushes_ = 0;
+    failedWrites_ = 0;
     return true;
 }
 
@@ -265,15 +531,36 @@ void KeyValueStore::openInMemory() {
     path_.clear();
     sets_ = 0;
     flushes_ = 0;
+    failedWrites_ = 0;
 }
 
 void KeyValueStore::close() {
+    if (impl_ && !impl_->inMemory && !writeUnwritten())
+        log("key-value store: %zu value(s) could not be written to '%s' and are lost", unwrittenCount(),
+            path_.c_str());
     openInMemory();
+}
+
+void KeyValueStore::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds < 0 ? 0 : milliseconds;
+    if (impl_) sqlite3_busy_timeout(impl_->db, busyTimeoutMs_);
+}
+
+std::size_t KeyValueStore::unwrittenCount() const {
+    return impl_ ? impl_->unwritten.size() + (impl_->clearFirst ? 1 : 0) : 0;
 }
 
 int KeyValueStore::getIntegerForKey(const char* key, int defaultValue) const {
     if (!impl_ || !key) {
         log("key-value store: read of %s refused", key ? "a key without a store" : "a null key");
+        return defaultValue;
+    }
+    if (auto known = impl_->overlay(key)) return known->value_or(defaultValue);
+    if (const auto* snapshot = impl_->transactionSnapshot(path_)) {
+        auto it = snapshot->find(std::string_view(key));
+        if (it == snapshot->end()) return defaultValue;
+        if (it->second) return *it->second;
+        log("key-value store: value of '%s' is not a number", key);
         return defaultValue;
     }
     sqlite3_stmt* s = impl_->get;
@@ -295,19 +582,88 @@ void KeyValueStore::setIntegerForKey(const char* key, int value) {
         log("key-value store: write of %s refused", key ? "a key without a store" : "a null key");
         return;
     }
-    sqlite3_stmt* s = impl_->set;
+    ++sets_;
+    Impl& impl = *impl_;
+    // Behind values that wait, or inside a transaction, the value joins them: written in order
+    // with them, never before them.
+    if (impl.depth > 0 || impl.overlaid()) {
+        impl.unwritten.insert_or_assign(key, Unwritten{value, false});
+        if (impl.depth == 0) commitUnwritten(!impl.writesFailing);
+        return;
+    }
+    sqlite3_stmt* s = impl.set;
     StatementUse use(s);
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
     sqlite3_bind_int64(s, 2, value);
-    if (sqlite3_step(s) != SQLITE_DONE) {
-        log("key-value store: write of '%s' failed: %s", key, impl_->lastError().c_str());
-        return;
+    if (sqlite3_step(s) == SQLITE_DONE) return;
+    log("key-value store: write of '%s' failed: %s; it is kept and written later", key,
+        impl.lastError().c_str());
+    impl.unwritten.insert_or_assign(key, Unwritten{value, true});
+    impl.writesFailing = true;
+    ++failedWrites_;
+}
+
+bool KeyValueStore::commitUnwritten(bool wait) {
+    Impl& impl = *impl_;
+    if (!impl.overlaid()) return true;
+    sqlite3_busy_timeout(impl.db, wait ? busyTimeoutMs_ : 0);
+    std::string why;
+    bool ok = impl.exec("BEGIN IMMEDIATE", &why);
+    auto stepped = [&](sqlite3_stmt* s) {
+        if (sqlite3_step(s) == SQLITE_DONE) return true;
+        why = impl.lastError();
+        return false;
+    };
+    if (ok && impl.clearFirst) {
+        StatementUse use(impl.deleteAll);
+        ok = stepped(impl.deleteAll);
     }
-    ++sets_;
+    for (auto it = impl.unwritten.begin(); ok && it != impl.unwritten.end(); ++it) {
+        StatementUse use(impl.set);
+        sqlite3_bind_text(impl.set, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(impl.set, 2, it->second.value);
+        ok = stepped(impl.set);
+    }
+    if (ok) ok = impl.exec("COMMIT", &why);
+    if (!ok && !sqlite3_get_autocommit(impl.db)) {
+        std::string ignored;
+        impl.exec("ROLLBACK", &ignored);
+    }
+    sqlite3_busy_timeout(impl.db, busyTimeoutMs_);
+    if (ok) {
+        if (impl.writesFailing)
+            log("key-value store: the %zu value(s) kept for '%s' are written now", unwrittenCount(),
+                path_.c_str());
+        impl.unwritten.clear();
+        impl.clearFirst = false;
+        impl.writesFailing = false;
+        return true;
+    }
+    unsigned fresh = 0;
+    for (auto& [key, entry] : impl.unwritten) {
+        if (!entry.failed) {
+            entry.failed = true;
+            ++fresh;
+        }
+    }
+    failedWrites_ += fresh;
+    // One line when the trouble starts; the next one when the values are written.
+    if (!impl.writesFailing)
+        log("key-value store: writing %zu value(s) to '%s' failed: %s; they are kept and written later",
+            unwrittenCount(), path_.c_str(), why.c_str());
+    impl.writesFailing = true;
+    return false;
+}
+
+bool KeyValueStore::writeUnwritten() {
+    return !impl_ || impl_->depth > 0 || commitUnwritten(true);
 }
 
 bool KeyValueStore::hasKey(const char* key) const {
     if (!impl_ || !key) return false;
+    if (auto known = impl_->overlay(key)) return known->has_value();
+    if (const auto* snapshot = impl_->transactionSnapshot(path_))
+        return snapshot->count(std::string_view(key)) > 0;
     sqlite3_stmt* s = impl_->get;
     StatementUse use(s);
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
@@ -316,7 +672,12 @@ bool KeyValueStore::hasKey(const char* key) const {
 
 void KeyValueStore::flush() {
     ++flushes_;
-    if (!impl_ || impl_->inMemory) return;
+    if (!impl_) return;
+    if (impl_->depth > 0) {
+        impl_->flushWanted = true;
+        return;
+    }
+    if (!commitUnwritten(!impl_->writesFailing) || impl_->inMemory) return;
     // Under synchronous=FULL the checkpoint syncs the log before copying it and the database after.
     std::string why;
     if (!impl_->exec("PRAGMA synchronous = FULL", &why)) {
@@ -330,28 +691,84 @@ void KeyValueStore::flush() {
         log("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
     }
     impl_->exec("PRAGMA synchronous = NORMAL", &why);
+    // The log is wholly in the database now, so the next write starts it over and syncs its new
+    // header: a disk wait on whatever frame writes next (a level end). A one-page write here (the
+    // header's user version, rewritten as it is) starts the log over within the flush instead.
+    if (busy && *busy == "0") {
+        std::optional<std::string> version = impl_->queryText("PRAGMA user_version", &why);
+        if (version) impl_->exec(("PRAGMA user_version = " + *version).c_str(), &why);
+    }
 }
 
 void KeyValueStore::deleteAll() {
     if (!impl_) return;
-    StatementUse use(impl_->deleteAll);
-    if (sqlite3_step(impl_->deleteAll) != SQLITE_DONE) {
-        log("key-value store: clearing '%s' failed: %s", path_.c_str(), impl_->lastError().c_str());
+    impl_->unwritten.clear();
+    impl_->clearFirst = true;
+    if (impl_->depth == 0) commitUnwritten(!impl_->writesFailing);
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store) {
+    store_.begin();
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    store_.end();
+}
+
+void KeyValueStore::begin() {
+    if (!impl_ || impl_->depth++ > 0) return;
+    std::string why;
+    impl_->readOpen = impl_->exec("BEGIN", &why);
+    if (!impl_->readOpen)
+        log("key-value store: a read transaction on '%s' failed: %s", path_.c_str(), why.c_str());
+}
+
+void KeyValueStore::end() {
+    if (!impl_ || impl_->depth == 0 || --impl_->depth > 0) return;
+    Impl& impl = *impl_;
+    if (impl.readOpen) {
+        std::string why;
+        if (!impl.exec("COMMIT", &why)) impl.exec("ROLLBACK", &why);
+        impl.readOpen = false;
+        impl.snapshot.clear();
+        impl.snapshotState = Impl::Snapshot::None;
+        impl.searches = 0;
+        impl.estimatedRows = 0;
     }
+    const bool written = commitUnwritten(!impl.writesFailing);
+    if (!impl.flushWanted) return;
+    impl.flushWanted = false;
+    if (written && impl.syncer) impl.syncer->request();
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
+    std::vector<Entry> out;
+    if (!impl_) return out;
+    const Impl& impl = *impl_;
+    if (!impl.clearFirst) {
+        sqlite3_stmt* s = impl.all;
+        StatementUse use(s);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            // A NULL key (a file made by another tool) is no key the game can ask for.
+            if (sqlite3_column_type(s, 0) == SQLITE_NULL) continue;
+            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            if (impl.unwritten.count(key) == 0) out.push_back({std::move(key), cellValue(s, 1)});
+        }
+        if (rc != SQLITE_DONE)
+            log("key-value store: listing '%s' failed: %s", path_.c_str(), impl.lastError().c_str());
+    }
+    if (!impl.unwritten.empty()) {
+        for (const auto& [key, entry] : impl.unwritten) out.push_back({key, entry.value});
+        std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    }
+    return out;
 }
 
 std::vector<std::pair<std::string, std::int64_t>> KeyValueStore::allEntries() const {
     std::vector<std::pair<std::string, std::int64_t>> out;
-    if (!impl_) return out;
-    sqlite3_stmt* s = impl_->all;
-    StatementUse use(s);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(s, 0);
-        out.emplace_back(k ? reinterpret_cast<const char*>(k) : "", cellValue(s, 1).value_or(0));
-    }
-    if (rc != SQLITE_DONE)
-        log("key-value store: listing '%s' failed: %s", path_.c_str(), impl_->lastError().c_str());
+    for (Entry& e : entries()) out.emplace_back(std::move(e.key), e.value.value_or(0));
     return out;
 }
 

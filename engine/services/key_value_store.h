@@ -2,14 +2,23 @@
 // The saved state: integers under text keys, in one SQLite database file
 // (table kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL), WAL mode).
 // Every set is committed at once, so a value survives the process being killed right after the
-// set returns; flush() additionally makes the writes durable on disk.
+// set returns; flush() additionally makes the writes durable on disk. Inside a Transaction the
+// sets of the scope are committed together when it ends, so a scope that ends within a frame
+// keeps that promise for the frame.
+//
+// A set that cannot be written (another connection holds the write lock beyond the busy
+// timeout, the disk is full, ...) is not lost: the value stays unwritten, reads answer it, and
+// it is written with the next set, transaction or flush; failedWrites() and unwrittenCount()
+// tell the host whether anything was still missing at the end.
 //
 // Values are 32-bit on the game's side. A value another tool wrote that does not fit in 32 bits
 // is read as its low 32 bits (two's complement), the way the game turns an unsigned time into an
 // int; a real number is truncated toward zero first; text or a blob is no number and answers the
 // default. Only the main thread uses a store.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,13 +36,16 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Opens (or creates) the database file. A file that cannot be opened, or is not a valid
-    // store (not a database, damaged, or a database whose tables are not a store's), is left
-    // untouched: the call answers false, logs and fills *error (may be null) with a message naming
-    // the file, and the store in use stays as it was.
+    // store (not a database, a damaged schema or b-tree root, or a database whose kv is not the
+    // plain table: a view, a trigger on it, an extra index, constraint or column), is left
+    // byte for byte as it was: the call answers false, logs and fills *error (may be null) with a
+    // message naming the file, and the store in use stays as it was. The open reads the schema
+    // and the b-trees' edges, not the whole file: damage further in is reported as it is read.
     bool open(const std::string& path, std::string* error);
     // Back to an empty in-memory store (tests).
     void openInMemory();
-    // Releases the file; the store is an empty in-memory one afterwards.
+    // Writes what is unwritten (waiting for the lock), releases the file; the store is an empty
+    // in-memory one afterwards.
     void close();
     // The open file, empty for an in-memory store.
     const std::string& path() const { return path_; }
@@ -42,15 +54,46 @@ public:
     int getIntegerForKey(const char* key, int defaultValue = 0) const;
     void setIntegerForKey(const char* key, int value);
     bool hasKey(const char* key) const;
-    // Checkpoints the write-ahead log into the database with a full sync.
+    // Writes what is unwritten and checkpoints the write-ahead log into the database with a full
+    // sync. Inside a Transaction the flush is made once when the scope ends, by syncing the log
+    // off the main thread after the commit (durable within moments, with no disk wait on the
+    // frame; the log reaches the database file at the next plain flush).
     void flush();
     // Removes every key.
     void deleteAll();
     void clear() { deleteAll(); }
 
-    // Every key with the value getIntegerForKey answers for it (0 for a value that is no number),
-    // sorted by key (byte order).
+    // Holds the store's reads in one read transaction (one snapshot, no lock taken per read) and
+    // its sets until the outermost scope ends, then commits the sets in one write transaction
+    // and makes one flush if any was asked for. Scopes nest; reads inside see the scope's sets.
+    class Transaction {
+    public:
+        explicit Transaction(KeyValueStore& store = KeyValueStore::instance());
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
+    struct Entry {
+        std::string key;
+        std::optional<int> value;  // empty: the cell holds no number, the game reads its default
+    };
+    // Every key the game can read, with the value it reads, sorted by key (byte order).
+    std::vector<Entry> entries() const;
+    // The same with 0 for a value that is no number.
     std::vector<std::pair<std::string, std::int64_t>> allEntries() const;
+
+    // Sets that could not be written when they were made (each counted once), and the values
+    // still unwritten now.
+    unsigned failedWrites() const { return failedWrites_; }
+    std::size_t unwrittenCount() const;
+    // Tries once more, waiting for the lock, to write what is unwritten; true when nothing is left.
+    bool writeUnwritten();
+    // How long a write waits for another connection's write lock (default 1000 ms).
+    void setBusyTimeout(int milliseconds);
     // Counters for tests: sets and flushes since opening.
     unsigned setCount() const { return sets_; }
     unsigned flushCount() const { return flushes_; }
@@ -58,10 +101,16 @@ public:
     struct Impl;
 
 private:
+    void begin();
+    void end();
+    bool commitUnwritten(bool wait);
+
     std::unique_ptr<Impl> impl_;
     std::string path_;
     unsigned sets_ = 0;
     unsigned flushes_ = 0;
+    unsigned failedWrites_ = 0;
+    int busyTimeoutMs_ = 1000;
 };
 
 }  // namespace engine

@@ -18,6 +18,9 @@ void writeNumber(JsonWriter& w, double v);
 // faulty dump field never breaks the line.
 void writeRaw(JsonWriter& w, const std::string& json);
 void writeString(JsonWriter& w, const std::string& s);
+// Writes bytes that need not be UTF-8 as a JSON string: valid UTF-8 stays as it is and each
+// byte that is not part of a valid sequence becomes U+FFFD, so the text is always valid JSON.
+void writeBytes(JsonWriter& w, const std::string& bytes);
 void writeValue(JsonWriter& w, const Value& v);
 
 }  // namespace engine::testing_detail

@@ -7,6 +7,7 @@
 namespace engine {
 
 using testing_detail::JsonWriter;
+using testing_detail::writeBytes;
 using testing_detail::writeString;
 using testing_detail::writeValue;
 
@@ -14,9 +15,13 @@ std::string dumpKeyValueStore() {
     rapidjson::StringBuffer buffer;
     JsonWriter w(buffer);
     w.StartObject();
-    for (const auto& [key, value] : KeyValueStore::instance().allEntries()) {
-        writeString(w, key);
-        w.Int64(value);
+    // A cell that holds no number reads as the default the game asks with: null here.
+    for (const KeyValueStore::Entry& e : KeyValueStore::instance().entries()) {
+        writeBytes(w, e.key);
+        if (e.value)
+            w.Int(*e.value);
+        else
+            w.Null();
     }
     w.EndObject();
     return buffer.GetString();

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-// Every key of the key-value store with its value: {"key": value, ...}.
+// Every key of the key-value store with the value the game reads: {"key": value, ...}, null for
+// a cell that holds no number (the game reads its default); a key that is not UTF-8 has each
+// stray byte shown as U+FFFD.
 std::string dumpKeyValueStore();
 // {"music": file or null, "playing": bool, "paused": bool, "calls": [[operation, arg, ...], ...]}
 // with the calls since the last audio dump (they are taken).

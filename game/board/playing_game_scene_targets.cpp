@@ -14,6 +14,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/services/key_value_store.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
@@ -503,16 +504,22 @@ void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {
 
 void PlayingGameScene::LevelFailShow(float) {
     GlobalData* data = GlobalData::instance();
-    AddQuestTallies();
-    data->SetPlayChance(0);
-    data->SetStarOfLevel(0);
-    StopToolHint();
-    PelmoraJava::UserDataSet(3, data->getTotalCoin());
-    PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, m_iCompleteMovesLeft, m_iContinueNum);
-    const int windowType = data->getWindowType();
-    if (windowType == WindowTypeBeginToolBuy) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 0, m_iGameMode);
-    if (windowType == WindowTypeRelifeFail) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 2, m_iGameMode);
-    data->SetLevelScore(m_iScore);
+    {
+        // The level end's writes are committed together when the scope ends, with one flush.
+        engine::KeyValueStore::Transaction saving;
+        AddQuestTallies();
+        data->SetPlayChance(0);
+        data->SetStarOfLevel(0);
+        StopToolHint();
+        PelmoraJava::UserDataSet(3, data->getTotalCoin());
+        PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, m_iCompleteMovesLeft, m_iContinueNum);
+        const int windowType = data->getWindowType();
+        if (windowType == WindowTypeBeginToolBuy)
+            PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 0, m_iGameMode);
+        if (windowType == WindowTypeRelifeFail)
+            PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 2, m_iGameMode);
+        data->SetLevelScore(m_iScore);
+    }
 
     Scene* running = Director::getInstance()->getRunningScene();
     PlayingGameScene* fresh = PlayingGameScene::create();
@@ -564,6 +571,7 @@ void PlayingGameScene::LevelCompleteShow(float) {
 }
 
 void PlayingGameScene::LevelShowOver(float) {
+    engine::KeyValueStore::Transaction saving;  // the level end's writes, as in LevelFailShow
     GlobalData* data = GlobalData::instance();
     data->SetPlayChance(PlayChanceWin);
     m_iStarNum = std::max(1, m_iStarNum);

@@ -10,6 +10,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_frame.h"
+#include "engine/services/key_value_store.h"
 #include "game/online/delete_account_layer.h"
 #include "game/online/sign_in_layer.h"
 #include "game/online/sign_out_layer.h"
@@ -107,6 +108,8 @@ void EntryGameLayer::onExit() {
 }
 
 void EntryGameLayer::LoadDataBegin1(float) {
+    // The saved state is read in one transaction; the keys it seeds are committed together.
+    engine::KeyValueStore::Transaction loading;
     GlobalData* data = GlobalData::instance();
     data->LoadPlayerData();
     data->SetGameRecord(1);

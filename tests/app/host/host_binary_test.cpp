@@ -1,15 +1,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "child_process.h"
 
 using host_test::ChildResult;
 using host_test::readFile;
 using host_test::runHostBinary;
+using host_test::RunningHost;
 using host_test::scratchDir;
 
 namespace {
@@ -130,6 +133,75 @@ TEST_F(HostBinaryTest, CorruptStoreStopsTheHostAndIsLeftUntouched) {
     ChildResult r = run("dump store\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(store), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(readFile(store), before);
+    EXPECT_FALSE(fs::exists(store + "-wal"));
+}
+
+// Another process holds the store's write lock while the host runs: what the game wrote is read
+// back and written once the lock goes; a run that ends with values still unwritten fails.
+TEST_F(HostBinaryTest, ContestedStoreLosesNothingOnceTheLockGoes) {
+    for (bool released : {true, false}) {
+        SCOPED_TRACE(released ? "lock released during the run" : "lock held to the end");
+        fs::remove(store);
+        fs::remove(store + "-wal");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closer(other, &sqlite3_close);
+        ASSERT_EQ(sqlite3_exec(other,
+                               "PRAGMA journal_mode = WAL;"
+                               "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                               "BEGIN IMMEDIATE; INSERT INTO kv VALUES ('other', 1)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        RunningHost host({"--script", "-", "--store", store, "--time", "1767225600", "--seed", "7"});
+        ASSERT_TRUE(host.started());
+        // The boot seeds the daily missions: the game reads them although the file lacks them.
+        ASSERT_TRUE(host.send("frames 60\ndump store\n"));
+        std::string line;
+        ASSERT_TRUE(host.readLine(line, 120000)) << host.err();
+        auto dumped = parse(line);
+        ASSERT_TRUE(dumped.IsObject()) << line;
+        ASSERT_TRUE(dumped.HasMember("DailyMissonType_0_2")) << line;
+        EXPECT_EQ(dumped["DailyMissonType_0_2"].GetInt(), 10);
+        if (released) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        ASSERT_TRUE(host.send("frames 2\nquit\n"));
+        const int status = host.wait();
+        const std::string err = host.err();
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        EXPECT_NE(err.find("failed at first"), std::string::npos) << err;
+        if (released) {
+            EXPECT_EQ(status, 0) << err;
+            EXPECT_NE(err.find("all were written later"), std::string::npos) << err;
+            ChildResult after = run("dump store\n");
+            ASSERT_EQ(after.status, 0) << after.err;
+            auto reread = parse(after.outLines().at(0));
+            ASSERT_TRUE(reread.IsObject());
+            EXPECT_EQ(reread["DailyMissonType_0_2"].GetInt(), 10);
+            EXPECT_EQ(reread["other"].GetInt(), 1);
+        } else {
+            EXPECT_EQ(status, 1) << err;
+            EXPECT_NE(err.find("could not be written and are lost"), std::string::npos) << err;
+        }
+    }
+}
+
+// A kv that is a view is refused before anything is written: the host stops naming the file.
+TEST_F(HostBinaryTest, StoreWhoseKvIsAViewStopsTheHostAndIsLeftUntouched) {
+    fs::remove(store);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW kv AS SELECT * FROM t",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = readFile(store);
+    ChildResult r = run("dump store\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(store), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("view"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_EQ(readFile(store), before);
     EXPECT_FALSE(fs::exists(store + "-wal"));

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/base/log.h"
 
@@ -65,6 +66,57 @@ private:
     LogSink old_;
     std::string lines_;
 };
+
+// Another connection in the middle of a write transaction, as another process holding the
+// store's write lock would be.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const std::string& path) {
+        ok_ = sqlite3_open(path.c_str(), &db_) == SQLITE_OK &&
+              sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('holder', 1)", nullptr,
+                           nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLockHolder() { release(); }
+    bool ok() const { return ok_; }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+// A store open on a fresh file of its own.
+struct StoreOnFile {
+    explicit StoreOnFile(int busyTimeoutMs = 1000) : path(dir.file("store.sqlite3")) {
+        store.setBusyTimeout(busyTimeoutMs);
+        opened = store.open(path, nullptr);
+    }
+    TempDir dir;
+    std::string path;
+    KeyValueStore store;
+    bool opened = false;
+};
+
+// The value another connection reads from the file, -1 when absent.
+int valueInFile(const std::string& path, const char* key) {
+    sqlite3* db = nullptr;
+    int out = -2;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+            out = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
 
 bool haveSqliteShell() {
     return std::system("command -v sqlite3 >/dev/null 2>&1") == 0;
@@ -207,6 +259,31 @@ TEST(KeyValueStore, FileThatIsNotAStoreIsRefusedAndLeftUntouched) {
         {"kv with a third column", "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER, extra INTEGER);"},
         {"kv keyed by rowid", "CREATE TABLE kv(key TEXT, value INTEGER);"},
         {"another program's database", "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"},
+        {"kv is a view",
+         "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW kv AS SELECT * FROM t;"},
+        {"kv is a view with a trigger that writes through it",
+         "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW kv AS SELECT * FROM t;"
+         "CREATE TRIGGER w INSTEAD OF INSERT ON kv BEGIN INSERT OR REPLACE INTO t VALUES(new.key, "
+         "new.value); END;"},
+        {"kv with a trigger that aborts every write",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+         "CREATE TRIGGER no BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'read only'); END;"},
+        {"kv with a trigger named in another case",
+         "CREATE TABLE KV(key TEXT PRIMARY KEY, value INTEGER);"
+         "CREATE TRIGGER d AFTER DELETE ON Kv BEGIN SELECT 1; END;"},
+        {"kv with a CHECK constraint",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (value >= 0));"},
+        {"kv with a table CHECK constraint",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER, CONSTRAINT c CHECK(length(key) < 4));"},
+        {"kv with a unique value", "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER UNIQUE);"},
+        {"kv with an index of its own",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER); CREATE INDEX by_value ON kv(value);"},
+        {"kv keys without case", "CREATE TABLE kv(key TEXT PRIMARY KEY COLLATE NOCASE, value INTEGER);"},
+        {"kv with a foreign key",
+         "CREATE TABLE levels(id TEXT PRIMARY KEY);"
+         "CREATE TABLE kv(key TEXT PRIMARY KEY REFERENCES levels(id), value INTEGER);"},
+        {"kv with a generated column",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER, twice INTEGER AS (value * 2));"},
     };
     KeyValueStore store;
     store.setIntegerForKey("kept", 1);
@@ -226,8 +303,37 @@ TEST(KeyValueStore, FileThatIsNotAStoreIsRefusedAndLeftUntouched) {
         EXPECT_NE(logs.text().find(path), std::string::npos);
         EXPECT_EQ(readBytes(path), before);
         EXPECT_FALSE(fs::exists(path + "-wal"));
+        EXPECT_FALSE(fs::exists(path + "-journal"));
         EXPECT_EQ(store.getIntegerForKey("kept"), 1);
         EXPECT_EQ(store.path(), "");
+    }
+}
+
+// What other tools make of the plain table is accepted, and the store then works in it.
+TEST(KeyValueStore, PlainKvTablesOfOtherToolsAreAccepted) {
+    TempDir dir;
+    const char* cases[] = {
+        "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER)",
+        "CREATE TABLE \"KV\" (\"key\" text NOT NULL PRIMARY KEY, [value] Integer NOT NULL) WITHOUT ROWID",
+        "CREATE TABLE kv(key TEXT PRIMARY KEY /* check: none */, value INTEGER DEFAULT 0, \"check\" TEXT)"
+        "; ALTER TABLE kv DROP COLUMN \"check\"",
+        "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER); CREATE TABLE notes(body TEXT);"
+        "CREATE TRIGGER n AFTER INSERT ON notes BEGIN SELECT 1; END; CREATE VIEW v AS SELECT key FROM kv",
+    };
+    int serial = 0;
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        const std::string path = dir.file("accepted" + std::to_string(++serial) + ".sqlite3");
+        ASSERT_TRUE(runSql(path, sql));
+        ASSERT_TRUE(runSql(path, "INSERT INTO kv(key, value) VALUES ('old', 5)"));
+        KeyValueStore store;
+        std::string error;
+        ASSERT_TRUE(store.open(path, &error)) << error;
+        EXPECT_EQ(store.getIntegerForKey("old"), 5);
+        store.setIntegerForKey("new", 6);
+        store.close();
+        ASSERT_TRUE(store.open(path, nullptr));
+        EXPECT_EQ(store.getIntegerForKey("new"), 6);
     }
 }
 
@@ -359,4 +465,167 @@ TEST(KeyValueStore, InstanceIsInMemoryUntilOpened) {
     EXPECT_EQ(store.getIntegerForKey("transient"), 4);
     store.openInMemory();
     EXPECT_FALSE(store.hasKey("transient"));
+}
+
+// A write that meets another connection's write lock: the value is kept, read back, and written
+// by whatever comes next once the lock is gone.
+TEST(KeyValueStore, WritesBlockedByAnotherWriterAreKeptUntilTheLockGoes) {
+    struct Case {
+        const char* name;
+        void (*writeLater)(KeyValueStore&);
+    } cases[] = {
+        {"the next set", [](KeyValueStore& s) { s.setIntegerForKey("c", 4); }},
+        {"a flush", [](KeyValueStore& s) { s.flush(); }},
+        {"a transaction's end", [](KeyValueStore& s) { KeyValueStore::Transaction t(s); }},
+        {"the close", [](KeyValueStore& s) { s.close(); }},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".sqlite3");
+        KeyValueStore store;
+        store.setBusyTimeout(20);
+        ASSERT_TRUE(store.open(path, nullptr));
+        store.setIntegerForKey("a", 1);
+        WriteLockHolder holder(path);
+        ASSERT_TRUE(holder.ok());
+        LogCapture logs;
+        store.setIntegerForKey("a", 2);
+        store.setIntegerForKey("b", 3);
+        store.flush();
+        EXPECT_EQ(store.failedWrites(), 2u);
+        EXPECT_EQ(store.unwrittenCount(), 2u);
+        EXPECT_NE(logs.text().find("failed"), std::string::npos);
+        // The game reads what it wrote; the file does not have it yet.
+        EXPECT_EQ(store.getIntegerForKey("a"), 2);
+        EXPECT_EQ(store.getIntegerForKey("b", -1), 3);
+        EXPECT_TRUE(store.hasKey("b"));
+        using Entries = std::vector<std::pair<std::string, std::int64_t>>;
+        EXPECT_EQ(store.allEntries(), (Entries{{"a", 2}, {"b", 3}}));
+        EXPECT_EQ(valueInFile(path, "b"), -1);
+        EXPECT_FALSE(store.writeUnwritten());
+
+        holder.release();
+        c.writeLater(store);
+        EXPECT_EQ(store.unwrittenCount(), 0u);
+        EXPECT_EQ(valueInFile(path, "a"), 2);
+        EXPECT_EQ(valueInFile(path, "b"), 3);
+        EXPECT_EQ(valueInFile(path, "holder"), 1);
+    }
+}
+
+TEST(KeyValueStore, AWriteWaitsForALockHeldBriefly) {
+    StoreOnFile f(10000);
+    const std::string& path = f.path;
+    KeyValueStore& store = f.store;
+    ASSERT_TRUE(f.opened);
+    WriteLockHolder holder(path);
+    ASSERT_TRUE(holder.ok());
+    // Another process lets go of the lock a moment later.
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        holder.release();
+    });
+    store.setIntegerForKey("coins", 9);
+    other.join();
+    EXPECT_EQ(store.failedWrites(), 0u);
+    EXPECT_EQ(valueInFile(path, "coins"), 9);
+}
+
+TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreReported) {
+    StoreOnFile f(0);
+    const std::string& path = f.path;
+    KeyValueStore& store = f.store;
+    ASSERT_TRUE(f.opened);
+    WriteLockHolder holder(path);
+    ASSERT_TRUE(holder.ok());
+    LogCapture logs;
+    {
+        KeyValueStore::Transaction t(store);
+        store.setIntegerForKey("x", 1);
+        store.setIntegerForKey("x", 2);  // one value, two sets: one write fails
+        store.deleteAll();
+        store.setIntegerForKey("y", 3);
+    }
+    EXPECT_EQ(store.failedWrites(), 1u);
+    // The removal of the older keys waits too.
+    EXPECT_EQ(store.unwrittenCount(), 2u);
+    EXPECT_FALSE(store.hasKey("x"));
+    EXPECT_FALSE(store.hasKey("holder"));
+    store.close();
+    EXPECT_NE(logs.text().find("lost"), std::string::npos) << logs.text();
+    EXPECT_EQ(store.unwrittenCount(), 0u);
+}
+
+TEST(KeyValueStore, TransactionCommitsItsSetsTogetherWhenItEnds) {
+    StoreOnFile f;
+    const std::string& path = f.path;
+    KeyValueStore& store = f.store;
+    ASSERT_TRUE(f.opened);
+    store.setIntegerForKey("a", 1);
+    {
+        KeyValueStore::Transaction t(store);
+        EXPECT_EQ(store.getIntegerForKey("a"), 1);
+        store.setIntegerForKey("a", 2);
+        store.flush();
+        {
+            KeyValueStore::Transaction inner(store);
+            store.setIntegerForKey("b", 3);
+        }
+        EXPECT_EQ(store.getIntegerForKey("a"), 2);
+        EXPECT_EQ(store.getIntegerForKey("b"), 3);
+        EXPECT_EQ(valueInFile(path, "a"), 1);
+        EXPECT_EQ(valueInFile(path, "b"), -1);
+        EXPECT_EQ(store.flushCount(), 1u);
+    }
+    EXPECT_EQ(valueInFile(path, "a"), 2);
+    EXPECT_EQ(valueInFile(path, "b"), 3);
+    EXPECT_EQ(store.setCount(), 3u);
+    EXPECT_EQ(store.failedWrites(), 0u);
+}
+
+// The reads of a transaction see one state of the file, whatever other connections commit
+// meanwhile.
+TEST(KeyValueStore, TransactionReadsOneSnapshot) {
+    StoreOnFile f;
+    const std::string& path = f.path;
+    KeyValueStore& store = f.store;
+    ASSERT_TRUE(f.opened);
+    store.setIntegerForKey("a", 1);
+    ASSERT_TRUE(runSql(path, "INSERT INTO kv VALUES ('text', 'abc')"));
+    LogCapture quiet;
+    {
+        KeyValueStore::Transaction t(store);
+        EXPECT_EQ(store.getIntegerForKey("a"), 1);
+        ASSERT_TRUE(runSql(path, "UPDATE kv SET value = 5 WHERE key = 'a'"));
+        // Enough reads that the transaction reads the table through: the answers stay the same.
+        int differing = 0;
+        for (int i = 0; i < 100; ++i) {
+            if (store.getIntegerForKey("a") != 1 || store.getIntegerForKey("text", 7) != 7 ||
+                store.getIntegerForKey("missing", -3) != -3 || store.hasKey("missing") ||
+                !store.hasKey("text"))
+                ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+        store.setIntegerForKey("b", 2);
+        EXPECT_EQ(store.getIntegerForKey("b"), 2);
+    }
+    EXPECT_EQ(store.getIntegerForKey("a"), 5);
+    EXPECT_EQ(store.getIntegerForKey("b"), 2);
+}
+
+TEST(KeyValueStore, EntriesShowTextAsNoNumber) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    ASSERT_TRUE(runSql(path,
+                       "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER);"
+                       "INSERT INTO kv VALUES ('n', 4), ('t', 'abc'), (NULL, 7)"));
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path, nullptr));
+    std::vector<KeyValueStore::Entry> entries = store.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].key, "n");
+    EXPECT_EQ(entries[0].value, 4);
+    EXPECT_EQ(entries[1].key, "t");
+    EXPECT_EQ(entries[1].value, std::nullopt);
 }

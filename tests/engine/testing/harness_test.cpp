@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -148,6 +149,55 @@ TEST_F(HarnessTest, BackKeyAndTyping) {
     ASSERT_TRUE(field->attachWithIME());
     ASSERT_TRUE(harness.type("Ann Lee", &error)) << error;
     EXPECT_EQ(field->getString(), "Ann Lee");
+}
+
+// Cells another tool wrote: the dump shows what the game reads and stays valid JSON whatever
+// bytes the keys hold.
+TEST_F(HarnessTest, StoreDumpShowsWhatTheGameReadsAndIsAlwaysValidJson) {
+    KeyValueStore& store = KeyValueStore::instance();
+    store.setIntegerForKey("m_iQianBi", 300);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO kv VALUES ('text', 'abc'), ('blob', x'01'), ('wide', 4294967301),"
+                           "(CAST(x'41ff42' AS TEXT), 1), (CAST(x'c3a9e282ac' AS TEXT), 2),"
+                           "(CAST(x'ed9fbfeda080f4908080' AS TEXT), 3), (CAST(x'0a2200' AS TEXT), 4)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(store.getIntegerForKey("text", 17), 17);
+
+    const std::string line = *harness.dump("store");
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(line.c_str(), line.size());
+    ASSERT_FALSE(doc.HasParseError()) << line;
+    struct Case {
+        std::string key;
+        int value;  // -1: null
+    } cases[] = {
+        {"m_iQianBi", 300},
+        {"text", -1},
+        {"blob", -1},
+        {"wide", 5},
+        {"A\xEF\xBF\xBD"
+         "B",
+         1},                          // a stray byte
+        {"\xC3\xA9\xE2\x82\xAC", 2},  // valid UTF-8 kept
+        {"\xED\x9F\xBF\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+         3},
+        {std::string("\n\"\0", 3), 4},
+    };
+    EXPECT_EQ(doc.MemberCount(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        rapidjson::Value name(c.key.data(), static_cast<rapidjson::SizeType>(c.key.size()));
+        auto it = doc.FindMember(name);
+        ASSERT_NE(it, doc.MemberEnd());
+        if (c.value < 0)
+            EXPECT_TRUE(it->value.IsNull());
+        else
+            EXPECT_EQ(it->value.GetInt(), c.value);
+    }
 }
 
 TEST_F(HarnessTest, DumpsOfServicesAndRegisteredOnes) {
