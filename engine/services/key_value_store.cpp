@@ -122,6 +122,11 @@ public:
     void request() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            // The log's sink belongs to the main thread: a failed sync is reported here.
+            if (failed_) {
+                failed_ = false;
+                log("key-value store: syncing '%s' failed", logPath_.c_str());
+            }
             ++requested_;
             if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         }
@@ -143,8 +148,11 @@ private:
             lock.unlock();
             int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0) {
-                if (::fdatasync(fd) != 0) log("key-value store: syncing '%s' failed", logPath_.c_str());
+                const bool failed = ::fdatasync(fd) != 0;
                 ::close(fd);
+                lock.lock();
+                failed_ = failed_ || failed;
+                lock.unlock();
             }
             lock.lock();
             synced_ = target;
@@ -158,6 +166,7 @@ private:
     std::condition_variable wake_, done_;
     unsigned requested_ = 0, synced_ = 0;
     bool stop_ = false;
+    bool failed_ = false;  // a sync failed since the main thread last asked
 };
 
 struct KeyHash {
