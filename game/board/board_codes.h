@@ -12,10 +12,6 @@ inline constexpr int kBoardColumns = 8;
 inline constexpr int kBoardRows = 9;
 inline constexpr int kBoardCells = kBoardColumns * kBoardRows;
 inline constexpr int kCellSpan = 58;
-// Tags shared by several parts of the board: target icon k is a board child with tag 300 + k; a
-// piece's countdown number is its child with tag 200.
-inline constexpr int kTargetIconTagBase = 300;
-inline constexpr int kBombNumberChild = 200;
 
 enum ElementType {
     ElementEmpty = 0,

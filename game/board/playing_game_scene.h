@@ -125,6 +125,8 @@ public:
     int m_iBoardOffsetX = 0;
     int m_iBoardOffsetY = 0;
     int m_iBaseShiftY = -35;
+    // The louver pictures by cell (their tags can equal the red warning lights').
+    std::array<engine::NodeHandle<>, kBoardCells> m_Louvers{};
 
     // Model helpers: the record of a picture (null without one), a cell's picture, its link
     // colour (-1 without a record), the neighbours test of chains, and the one way a piece
@@ -373,6 +375,7 @@ public:
     void SchedulePlayFunctions(bool withNoMoveCheck);
     void StartRewardFlyer(const char* picture, int tagBase, float startY);
     int m_iBeginReward[3] = {};
+    engine::NodeHandle<> m_RedLights[2];  // a creature level's warning lights, top and bottom
     int m_iRewardCoin = 0;  // the level's reward coins, raised by the end bonus
     engine::Label* m_pRewardCoinLabel = nullptr;
 
@@ -400,6 +403,10 @@ public:
     int TargetSlotsLeft() const;
     // A counter reached zero: closes an open continue offer as the win does.
     void CloseDialogForWin();
+    // A moves badge of `moves` is still on its way (badges are held by handle: a maker flyer's tag
+    // can equal a badge's).
+    bool MovesBadgeWaiting(int moves);
+    std::vector<engine::NodeHandle<>> m_MovesBadges;
     int m_iLevelOver = 0;
     int m_iOutOfMovesGrace = 0;
     int m_iPestsInFlight = 0;

@@ -11,6 +11,7 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/show_level_time.h"
 #include "game/shell/global_data.h"
@@ -46,11 +47,11 @@ Sprite* LayeredPicture(const char* base, const char* second, const char* third) 
     if (second) {
         if (Sprite* layer = Sprite::create(second)) {
             layer->setPosition(piece->getContentSize().width / 2, piece->getContentSize().height / 2);
-            piece->addChild(layer, 1, 22);
+            piece->addChild(layer, 1, board_tag::kLayer);
             if (third) {
                 if (Sprite* inner = Sprite::create(third)) {
                     inner->setPosition(layer->getContentSize().width / 2, layer->getContentSize().height / 2);
-                    layer->addChild(inner, 1, 22);
+                    layer->addChild(inner, 1, board_tag::kLayer);
                 }
             }
         }
@@ -84,7 +85,7 @@ void PlayingGameScene::AddBombNumber(Node* piece, int cell, int n, int z) {
     m_iHasBombs = 1;
     if (Sprite* number = MakeBoardSprite(formatName64("Bomb_Num_%d.png", n), true)) {
         number->setPosition(CentreOf(piece));
-        piece->addChild(number, z, 200);
+        piece->addChild(number, z, board_tag::kBombNumber);
     }
     if (ParticleSystemQuad* frame = ParticleSystemQuad::create("BombFrame.plist")) {
         frame->setPosition(piece->getContentSize().width - 6, piece->getContentSize().height - 4);
@@ -192,7 +193,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         if (piece && ChanceHits(m_LevelData.m_iFruitLock)) {
             if (Sprite* wrapper = MakeBoardSprite("WaiPiece.png", true)) {
                 wrapper->setPosition(CentreOf(piece));
-                piece->addChild(wrapper, 2, 12);
+                piece->addChild(wrapper, 2, board_tag::kWrapper);
             }
         }
         if (bomb && piece) AddBombNumber(piece, c, FruitBombCountdown(m_iMovesLeft), 3);
@@ -204,22 +205,23 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         if (piece) {
             if (Sprite* lock = MakeBoardSprite("Lock.png", true)) {
                 lock->setPosition(CentreOf(piece));
-                piece->addChild(lock, 2, 300);
+                piece->addChild(lock, 2, board_tag::kLock);
             }
         }
     } else if (code == ElementColorBall) {
         piece = MakeBoardSprite("QV_EmptyCube.png", true);
         grows = true;
-        if (piece) AddArmature(piece, "SpecialElement_Effect", 2, 33, 0, CentreOf(piece));
+        if (piece) AddArmature(piece, "SpecialElement_Effect", 2, board_tag::kEffect, 0, CentreOf(piece));
     } else if (code == ElementCoconut) {
         piece = MakeBoardSprite("Coconut_1.png", true);
     } else if (code == ElementKeyCarrier) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "RedMonsterAnimation", 1, 99, 0, CentreOf(piece));
+        if (piece) AddArmature(piece, "RedMonsterAnimation", 1, board_tag::kCarrierAnimation, 0, CentreOf(piece));
     } else if (code == 16 || code == 20) {
         if (cube.m_iCover == CoverLouver) {
             piece = MakeBoardSprite("InvisibleGrid.png", false);
-            removeChildByTag(600 + c);
+            if (Node* louver = m_Louvers[c]) louver->removeFromParent();
+            m_Louvers[c] = nullptr;
             m_MonsterHits[c] = code == 16 ? 40 : 60;
             m_iHasMonster = 1;
         } else {
@@ -234,7 +236,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                     if (Sprite* slot =
                             fileOf(small ? "ColorObstacle_Small_%d.png" : "ColorObstacle_Big_%d.png", k)) {
                         slot->setPosition(CentreOf(piece));
-                        piece->addChild(slot, 1, 30 + k);
+                        piece->addChild(slot, 1, board_tag::kSlot + k);
                     }
                 }
             }
@@ -249,7 +251,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     } else if (code >= 51 && code <= 59) {
         piece = frameOf("Pest_%d.png", code - 50);
         grows = true;
-        if (piece) AddArmature(piece, "DropGemItemColor", 1, 19, code - 45, CentreOf(piece));
+        if (piece) AddArmature(piece, "DropGemItemColor", 1, board_tag::kColourLight, code - 45, CentreOf(piece));
         m_iHasFlyers = 1;
     } else if (code >= 61 && code <= 69) {
         piece = frameOf("PaintedEgg_%d.png", code - 60);
@@ -268,7 +270,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         if (piece) {
             if (Sprite* wrapper = MakeBoardSprite("WaiPiece.png", true)) {
                 wrapper->setPosition(CentreOf(piece));
-                piece->addChild(wrapper, 2, 12);
+                piece->addChild(wrapper, 2, board_tag::kWrapper);
             }
         }
     } else if (code >= -3 && code <= -1) {
@@ -284,7 +286,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         m_iHasHoney = 1;
         if (piece) {
-            Node* monster = AddArmature(piece, "HoneyMonster", 1, 11, 1, CentreOf(piece) - Vec2(0, 1));
+            Node* monster = AddArmature(piece, "HoneyMonster", 1, board_tag::kMonsterAnimation, 1, CentreOf(piece) - Vec2(0, 1));
             if (Armature* armature = dynamic_cast<Armature*>(monster)) {
                 armature->getAnimation()->setMovementEventCallFunc(
                     [this](Armature* a, MovementEventType type, const std::string& id) {
@@ -328,7 +330,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                     bar->setPercentage(0);
                     bar->setReverseDirection(false);
                     bar->setPosition(at);
-                    piece->addChild(bar, 1, 33);
+                    piece->addChild(bar, 1, board_tag::kEffect);
                 }
             }
             if (Sprite* cover = fileOf("Machine_%d_Cover.png", m)) {
@@ -345,12 +347,12 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         for (int k = 1; piece && k < param && k <= 9; ++k) {
             if (Sprite* ribbon = fileOf("Bow_%d.png", 100 + k)) {
                 ribbon->setPosition(CentreOf(piece));
-                piece->addChild(ribbon, -1, 100 + k);
+                piece->addChild(ribbon, -1, board_tag::kRibbon + k);
             }
         }
     } else if (code == ElementFruitTree) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "FruitTreeAnimation", 1, 22, 0, CentreOf(piece));
+        if (piece) AddArmature(piece, "FruitTreeAnimation", 1, board_tag::kAnimation, 0, CentreOf(piece));
     } else if (code == ElementStreetLight) {
         piece = LayeredPicture("StreetLight_0.png", "StreetLight_1.png", nullptr);
     } else if (code == ElementFishbowl) {
@@ -360,13 +362,13 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         if (piece) {
             if (Armature* a = dynamic_cast<Armature*>(
-                    AddArmature(piece, "FishbowlAnimation", 1, 21, -1, CentreOf(piece))))
+                    AddArmature(piece, "FishbowlAnimation", 1, board_tag::kFishAnimation, -1, CentreOf(piece))))
                 a->getAnimation()->play("Animation1_guanzi");
-            AddArmature(piece, "FishbowlAnimation", 1, 22, 7 - param, CentreOf(piece));
+            AddArmature(piece, "FishbowlAnimation", 1, board_tag::kAnimation, 7 - param, CentreOf(piece));
         }
     } else if (code == ElementSnail) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "SnailAnimation", 1, 22, 1, CentreOf(piece));
+        if (piece) AddArmature(piece, "SnailAnimation", 1, board_tag::kAnimation, 1, CentreOf(piece));
         m_iHasSnails = 1;
     } else if (code == ElementEnergyDrink) {
         if (param > 5) cube.m_iParam = param = 3;
@@ -435,16 +437,19 @@ void PlayingGameScene::InitFruitPostion() {
 
         Sprite* coverPicture = nullptr;
         if (cover == CoverLouver) {
-            if ((coverPicture = MakeBoardSprite("Louver.png", false))) addChild(coverPicture, 2, 600 + c);
+            if ((coverPicture = MakeBoardSprite("Louver.png", false))) {
+                addChild(coverPicture, 2, board_tag::kLouver + c);
+                m_Louvers[c] = coverPicture;
+            }
         } else if (cover == CoverCrossbar1 || cover == CoverCrossbar2) {
             if ((coverPicture =
                      MakeBoardSprite(cover == CoverCrossbar1 ? "Crossbar_1.png" : "Crossbar_2.png", false)))
-                addChild(coverPicture, 1, 500 + c);
+                addChild(coverPicture, 1, board_tag::kCrossbar + c);
         } else if (cover == CoverSpawner) {
             m_iHasSpawners = 1;
             if ((coverPicture = MakeBoardSprite("InvisibleGrid.png", false))) {
                 coverPicture->setScale(0.5f);
-                addChild(coverPicture, 2, 2400 + c);
+                addChild(coverPicture, 2, board_tag::kSpawner + c);
                 coverPicture->setPosition(centre + Vec2(0, 39));
                 coverPicture = nullptr;
             }
@@ -461,8 +466,8 @@ void PlayingGameScene::InitFruitPostion() {
             AddLock(piece);
         }
         if (code >= 1 && piece && param >= 5 && param <= 7) {
-            if (param == 5 || param == 7) AddLineMark(piece, 0);
-            if (param == 6 || param == 7) AddLineMark(piece, 1);
+            if (param == 5 || param == 7) AddLineMark(piece, board_tag::kRowMark);
+            if (param == 6 || param == 7) AddLineMark(piece, board_tag::kColumnMark);
             cube.m_iParam = 0;
         }
     }
@@ -489,13 +494,13 @@ void PlayingGameScene::InitFruitPostion() {
         CubeData& cube = m_Cubes[c];
         if (cube.m_iState == -1) continue;
         const Vec2 centre = CellCentre(c);
-        Node* tile = getChildByTag(9000 + c);
+        Node* tile = getChildByTag(board_tag::kTile + c);
         if (!tile) {
             tile = MakeBoardSprite((CellRow(c) + CellColumn(c)) % 2 == 0 ? "qv_cube1.png" : "qv_cube2.png",
                                    false);
             if (tile) {
                 tile->setPosition(centre);
-                addChild(tile, -5, 9000 + c);
+                addChild(tile, -5, board_tag::kTile + c);
             }
         }
 
@@ -530,10 +535,10 @@ void PlayingGameScene::InitFruitPostion() {
 }
 
 void PlayingGameScene::AddLock(Node* piece) {
-    if (!piece || piece->getChildByTag(300)) return;
+    if (!piece || piece->getChildByTag(board_tag::kLock)) return;
     if (Sprite* lock = MakeBoardSprite("Lock.png", true)) {
         lock->setPosition(CentreOf(piece));
-        piece->addChild(lock, 2, 300);
+        piece->addChild(lock, 2, board_tag::kLock);
     }
 }
 
@@ -544,12 +549,12 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
         Sprite* ice = MakeBoardSprite("ice_cube.png", true);
         if (!ice) return;
         ice->setPosition(centre);
-        addChild(ice, -3, 800 + c);
+        addChild(ice, -3, board_tag::kIce + c);
         ++m_iIceNum;
         if (twoLayers) {
             if (Sprite* second = Sprite::createWithFileOrFrame("ice_cube_double.png")) {
                 second->setPosition(CentreOf(ice));
-                ice->addChild(second, 1, 22);
+                ice->addChild(second, 1, board_tag::kLayer);
                 ++m_iIceNum;
             }
         }
@@ -565,7 +570,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
         case GroundStickDoubleIce:
             if (Sprite* stick = MakeBoardSprite("Ground24.png", false)) {
                 stick->setPosition(centre);
-                addChild(stick, -4, 900 + c);
+                addChild(stick, -4, board_tag::kStick + c);
             }
             ++m_iStickNum;
             m_bHasSticks = 1;
@@ -575,7 +580,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
             if (tile && m_iHasFlyers != 1) {
                 if (Sprite* gate = MakeBoardSprite("Game_Portal.png", false)) {
                     gate->setPosition(tile->getContentSize().width / 2, CellRow(c) == 8 ? 13.0f : 0.0f);
-                    tile->addChild(gate, 2, 999);
+                    tile->addChild(gate, 2, board_tag::kKeyGate);
                     if (ParticleSystemQuad* light = ParticleSystemQuad::create("Portal_Light.plist")) {
                         light->setScale(1.2f);
                         light->setPosition(CentreOf(gate));
@@ -587,7 +592,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
         case GroundBramble:
             if (Sprite* bramble = MakeBoardSprite("Brambles_1.png", true)) {
                 bramble->setPosition(centre);
-                addChild(bramble, -3, 2300 + c);
+                addChild(bramble, -3, board_tag::kBramble + c);
             }
             m_iHasBrambles = 1;
             m_iBramblesMayGrow = 1;
@@ -597,7 +602,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
                 const bool entrance = IsPortalEntrance(ground);
                 const int number = entrance ? ground - 20 : ground - 40;
                 m_PortalPair[number][entrance ? 0 : 1] = c;
-                AddArmature(this, "SpacePortal_Ani", 0, 400 + c, entrance ? 0 : 1,
+                AddArmature(this, "SpacePortal_Ani", 0, board_tag::kPortalAnimation + c, entrance ? 0 : 1,
                             centre + Vec2(0, entrance ? -30.0f : 30.0f));
             } else if ((ground >= 11 && ground <= 20) || ground == 100 || ground >= 101) {
                 // Road pictures and their rolling come with the conveyor roads.
@@ -621,10 +626,10 @@ void PlayingGameScene::BuildOutline(int c, Node* tile) {
             tile->addChild(s, 1, tag);
         }
     };
-    if (noUp) line("qv_cube_line1.png", 1);
-    if (noDown) line("qv_cube_line2.png", 2);
-    if (noLeft) line("qv_cube_line3.png", 3);
-    if (noRight) line("qv_cube_line4.png", 4);
+    if (noUp) line("qv_cube_line1.png", board_tag::kOutlineTop);
+    if (noDown) line("qv_cube_line2.png", board_tag::kOutlineBottom);
+    if (noLeft) line("qv_cube_line3.png", board_tag::kOutlineLeft);
+    if (noRight) line("qv_cube_line4.png", board_tag::kOutlineRight);
     const auto corner = [&](const char* name, int lineA, int lineB) {
         tile->removeChildByTag(lineA);
         tile->removeChildByTag(lineB);
@@ -633,10 +638,10 @@ void PlayingGameScene::BuildOutline(int c, Node* tile) {
             tile->addChild(s, 1);
         }
     };
-    if (noUp && noLeft && (row == 0 || col == 0 || absent(c - 9))) corner("qv_cube_corner_1.png", 1, 3);
-    if (noUp && noRight) corner("qv_cube_corner_2.png", 1, 4);
-    if (noDown && noLeft && (col == 0 || row == 8 || absent(c + 7))) corner("qv_cube_corner_3.png", 2, 3);
-    if (noDown && noRight && (col == 7 || row == 8 || absent(c + 9))) corner("qv_cube_corner_4.png", 2, 4);
+    if (noUp && noLeft && (row == 0 || col == 0 || absent(c - 9))) corner("qv_cube_corner_1.png", board_tag::kOutlineTop, board_tag::kOutlineLeft);
+    if (noUp && noRight) corner("qv_cube_corner_2.png", board_tag::kOutlineTop, board_tag::kOutlineRight);
+    if (noDown && noLeft && (col == 0 || row == 8 || absent(c + 7))) corner("qv_cube_corner_3.png", board_tag::kOutlineBottom, board_tag::kOutlineLeft);
+    if (noDown && noRight && (col == 7 || row == 8 || absent(c + 9))) corner("qv_cube_corner_4.png", board_tag::kOutlineBottom, board_tag::kOutlineRight);
 }
 
 void PlayingGameScene::Init_BeeEnergy_Positon() {

@@ -12,6 +12,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/pause_play_layer.h"
 #include "game/level_dialogs/quit_level_layer.h"
@@ -24,9 +25,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr int kBackgroundTag = 99;
-constexpr int kBadgeTag = 22;
 
 struct BoosterButton {
     const char* normal;
@@ -70,7 +68,7 @@ void PlayingGameScene::InitBackground() {
                              : Sprite::create(formatName64("play_bg_%d.jpg", number));
     if (!background) return;
     background->setPosition(m_VisibleSize.width / 2, m_VisibleSize.height / 2);
-    addChild(background, -5, kBackgroundTag);
+    addChild(background, -5, board_tag::kBackground);
     if (m_iGameMode != ModeChallenge) {
         const std::string overlay = formatName64("play_bg_add%d.png", number);
         // The overlay is optional: ask before making it, so that its absence logs nothing.
@@ -169,7 +167,7 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
         const Vec2 position = TargetIconPosition(panelX, panelWidth, panelY, count, k);
         icon->setScale(0);
         icon->setPosition(position);
-        addChild(icon, -1, kTargetIconTagBase + k);
+        addChild(icon, -1, board_tag::kTargetIcon + k);
         m_LevelData.m_iTargetType[k] = kind;
         m_LevelData.m_iTargetNum[k] = need;
         m_LevelData.m_iTargetPos[2 * k] = static_cast<int>(position.x);
@@ -265,7 +263,7 @@ void PlayingGameScene::SetBoosterBadge(int b) {
     if (b < 1 || b > 3) return;
     MenuItemImage* item = m_pBoosterItem[b - 1];
     if (!item) return;
-    item->removeChildByTag(kBadgeTag);
+    item->removeChildByTag(board_tag::kBoosterBadge);
     const int count = m_iBoosterCount[b - 1];
     const Size size = item->getContentSize();
     std::string badge;
@@ -284,7 +282,7 @@ void PlayingGameScene::SetBoosterBadge(int b) {
     if (badge.empty()) return;
     if (Sprite* sprite = Sprite::createWithFileOrFrame(badge)) {
         sprite->setPosition(at);
-        item->addChild(sprite, 1, kBadgeTag);
+        item->addChild(sprite, 1, board_tag::kBoosterBadge);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
@@ -102,7 +103,7 @@ PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
         if (cube.m_iState != -1) {
             if (belowTop && m_Cubes[c - 8].m_iCover == CoverCrossbar2) return RefillWalk::Blocked;
             if (cube.m_iState == 0) {
-                if (cube.m_iCover == CoverSpawner || getChildByTag(2400 + c)) {
+                if (cube.m_iCover == CoverSpawner || getChildByTag(board_tag::kSpawner + c)) {
                     CreateNewFruit(a, c);
                     return RefillWalk::ColumnDone;
                 }
@@ -116,11 +117,11 @@ PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
                 if (t >= 16 && t <= 27) return RefillWalk::Blocked;
                 const bool passThrough = t == -45 || t == -43 || t == -42 || t == -41 || !piece;
                 if (!passThrough) {
-                    if (piece->getActionByTag(10) || piece->getActionByTag(11)) return RefillWalk::TickOver;
-                    if ((t >= -10 && t <= -5) || piece->getChildByTag(300) || piece->getChildByTag(301) ||
+                    if (piece->getActionByTag(board_tag::kFallAction) || piece->getActionByTag(board_tag::kCarryAction)) return RefillWalk::TickOver;
+                    if ((t >= -10 && t <= -5) || piece->getChildByTag(board_tag::kLock) || piece->getChildByTag(board_tag::kKeyLock) ||
                         (t >= -44 && t <= -18))
                         return RefillWalk::Blocked;
-                    if (piece->getActionByTag(119)) return RefillWalk::Blocked;
+                    if (piece->getActionByTag(board_tag::kClearAction)) return RefillWalk::Blocked;
                     MovePieceTo(c, a);
                     DropFruitDown(piece, a, c);
                     const bool straightAbove = CellColumn(c) == CellColumn(a) && c <= a;
@@ -145,8 +146,8 @@ PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
 // ---- B. the fall -----------------------------------------------------------------------------
 
 void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
-    if (!piece || !IsBoardCell(cell) || piece->getActionByTag(11)) return;
-    piece->stopActionByTag(10);
+    if (!piece || !IsBoardCell(cell) || piece->getActionByTag(board_tag::kCarryAction)) return;
+    piece->stopActionByTag(board_tag::kFallAction);
     m_iLanded = 0;
     piece->setTag(cell);
     const int f = source < 0 ? source + 8 : source;
@@ -193,7 +194,7 @@ void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
                                                    ScaleTo::create(0.1f, 1.0f), MoveTo::create(0.2f, end))),
             landed);
     }
-    fall->setTag(10);
+    fall->setTag(board_tag::kFallAction);
     piece->runAction(fall);
 }
 
@@ -210,7 +211,7 @@ void PlayingGameScene::DropSetBlank(Node* node) {
 
 void PlayingGameScene::MoveOverSetBlank(Node* node) {
     if (!node) return;
-    if (!node->getChildByTag(222))
+    if (!node->getChildByTag(board_tag::kCarried))
         node->runAction(
             Sequence::create(ScaleTo::create(0.15f, 1.25f, 0.75f), ScaleTo::create(0.15f, 1.0f, 1.0f)));
     const int cell = node->getTag();
@@ -263,11 +264,11 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
         if (u >= 2) {
             if (Sprite* layer = MakeBoardSprite("DropGem_2.png", false)) {
                 layer->setPosition(CentreOf(piece));
-                piece->addChild(layer, 1, 22);
+                piece->addChild(layer, 1, board_tag::kLayer);
                 if (g >= 3 || r >= 3) {
                     if (Sprite* inner = MakeBoardSprite("DropGem_3.png", false)) {
                         inner->setPosition(CentreOf(layer));
-                        layer->addChild(inner, 1, 22);
+                        layer->addChild(inner, 1, board_tag::kLayer);
                     }
                 }
             }
@@ -281,11 +282,11 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
         if (b >= 2) {
             if (Sprite* layer = MakeBoardSprite("obstacleDrop2.png", false)) {
                 layer->setPosition(CentreOf(piece));
-                piece->addChild(layer, 1, 22);
+                piece->addChild(layer, 1, board_tag::kLayer);
                 if (b >= 3) {
                     if (Sprite* inner = MakeBoardSprite("obstacleDrop3.png", false)) {
                         inner->setPosition(CentreOf(layer));
-                        layer->addChild(inner, 1, 22);
+                        layer->addChild(inner, 1, board_tag::kLayer);
                     }
                 }
             }
@@ -326,7 +327,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
         if (ChanceHits(m_LevelData.m_iFruitLock)) {
             if (Sprite* wrapper = MakeBoardSprite("WaiPiece.png", true)) {
                 wrapper->setPosition(CentreOf(piece));
-                piece->addChild(wrapper, 2, 12);
+                piece->addChild(wrapper, 2, board_tag::kWrapper);
             }
         }
         if (bomb) AddBombNumber(piece, cell, NewBombCountdown(m_iMovesLeft), 1);
@@ -384,8 +385,8 @@ int PlayingGameScene::ChooseTheKeyTag() {
         return std::find(candidates.begin(), candidates.end(), c) != candidates.end();
     };
     for (int gate = 71; gate >= 0; --gate) {
-        Node* tile = getChildByTag(9000 + gate);
-        if (!tile || !tile->getChildByTag(999)) continue;
+        Node* tile = getChildByTag(board_tag::kTile + gate);
+        if (!tile || !tile->getChildByTag(board_tag::kKeyGate)) continue;
         if (m_Cubes[gate].m_iType == ElementKeyCarrier) TheKeyIsDown(gate);
         bool served = false;
         int c = gate;
@@ -417,7 +418,7 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
     CubeData& cube = m_Cubes[cell];
     if (cube.m_iGround != GroundKeyGate || cube.m_iType != ElementKeyCarrier) return;
     Node* carrier = PieceAt(cell);
-    if (carrier && carrier->getChildByTag(300)) return;
+    if (carrier && carrier->getChildByTag(board_tag::kLock)) return;
     EmptyCell(cell);
     int slot = -1;
     for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
@@ -449,7 +450,7 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
 void PlayingGameScene::SetStartDrop(float dt) {
     m_iChainColor = 0;
     Scene* running = Director::getInstance()->getRunningScene();
-    if (m_iColorBallCount > 0 || (running && running->getChildByTag(22))) return;
+    if (m_iColorBallCount > 0 || (running && running->getChildByTag(board_tag::kSceneCover))) return;
 
     if (m_pRedMarker) {
         const Vec2 at = m_pRedMarker->getPosition();

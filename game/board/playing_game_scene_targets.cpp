@@ -14,6 +14,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
@@ -26,13 +27,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr int kMovesRingTag = 22;
-constexpr int kMovesBadgeBase = 1500;
-constexpr int kFruitFlightTag = 29;
-constexpr int kHintPulseTag = 22;
-constexpr int kHintHandTag = 1388;
-constexpr int kOverlayStencilTag = 666;
 
 ActionInterval* SplineBetween(float duration, const Vec2& from, const Vec2& to, float tension) {
     PointArray* points = PointArray::create(2);
@@ -95,7 +89,7 @@ void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int slot) {
 void PlayingGameScene::FruitFlyToTarget(Node* node, int slot) {
     if (!node) return;
     if (slot < 0 || slot > 3) slot = 0;
-    for (int child : {33, 22, 0, 1}) node->removeChildByTag(child);
+    for (int child : {board_tag::kEffect, board_tag::kHighlight, board_tag::kRowMark, board_tag::kColumnMark}) node->removeChildByTag(child);
     const float scaleBefore = node->getScaleX();
     node->setScale(1.0f);
     node->setLocalZOrder(3);
@@ -114,7 +108,7 @@ void PlayingGameScene::FruitFlyToTarget(Node* node, int slot) {
     steps.push_back(CallFuncN::create([this](Node* n) { TargetUpdate(n); }));
     Sequence* flight = Sequence::create(steps);
     if (!flight) return;
-    flight->setTag(kFruitFlightTag);
+    flight->setTag(board_tag::kFlightAction);
     node->runAction(flight);
 }
 
@@ -151,7 +145,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
             CloseDialogForWin();
             scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTargetOver), 1.5f);
         }
-        if (Node* icon = getChildByTag(kTargetIconTagBase + slot)) {
+        if (Node* icon = getChildByTag(board_tag::kTargetIcon + slot)) {
             const float step = kind == TargetKey || kind == TargetStick ? 0.2f : 0.15f;
             icon->setScale(0.7f);
             icon->runAction(Sequence::create(ScaleTo::create(step, 0.8f), ScaleTo::create(step, 0.7f)));
@@ -272,16 +266,16 @@ void PlayingGameScene::UpdateLimitMove(int delta) {
     if (!m_pMovesLabel) return;
     m_pMovesLabel->setString(formatName64("%d", m_iMovesLeft));
     if (m_iBlastTime != 1 && m_pTopPanel) {
-        if (m_iMovesLeft <= 5 && !m_pTopPanel->getChildByTag(kMovesRingTag)) {
+        if (m_iMovesLeft <= 5 && !m_pTopPanel->getChildByTag(board_tag::kMovesRing)) {
             if (Sprite* ring = Sprite::createWithFileOrFrame("Level_move_Circle.png")) {
                 ring->setPosition(m_pMovesLabel->getPosition());
                 ring->setScale(0.4f);
-                m_pTopPanel->addChild(ring, 0, kMovesRingTag);
+                m_pTopPanel->addChild(ring, 0, board_tag::kMovesRing);
                 ring->runAction(RepeatForever::create(
                     Sequence::create(ScaleTo::create(0.6f, 0.8f), ScaleTo::create(0.01f, 0.4f))));
             }
         } else if (m_iMovesLeft > 5) {
-            m_pTopPanel->removeChildByTag(kMovesRingTag);
+            m_pTopPanel->removeChildByTag(board_tag::kMovesRing);
         }
     }
     // One pulse at a time: a forever pulse from an earlier count must not pile up.
@@ -295,14 +289,24 @@ void PlayingGameScene::UpdateLimitMove(int delta) {
     }
 }
 
+bool PlayingGameScene::MovesBadgeWaiting(int moves) {
+    // By handle: a maker flyer aimed at cell 1 or 3 carries a badge's tag.
+    std::erase_if(m_MovesBadges, [this](const engine::NodeHandle<>& badge) {
+        return !badge || badge.get()->getParent() != this;
+    });
+    return std::any_of(m_MovesBadges.begin(), m_MovesBadges.end(), [moves](const engine::NodeHandle<>& badge) {
+        return badge.get()->getTag() == board_tag::kMovesBadge + moves;
+    });
+}
+
 void PlayingGameScene::MoveUpdate(Node* node) {
     if (!node) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
     PlayOnceAt("Moves_Arrow", node->getPosition(), 2, Node::INVALID_TAG, 1);
-    const int moves = node->getTag() - kMovesBadgeBase;
+    const int moves = node->getTag() - board_tag::kMovesBadge;
     UpdateLimitMove(moves);
     node->removeFromParentAndCleanup(true);
-    if (!getChildByTag(kMovesBadgeBase + 1) && !getChildByTag(kMovesBadgeBase + 3)) {
+    if (!MovesBadgeWaiting(1) && !MovesBadgeWaiting(3)) {
         m_iLevelOver = 0;
         setTouchEnabled(true);
         schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
@@ -312,13 +316,13 @@ void PlayingGameScene::MoveUpdate(Node* node) {
 void PlayingGameScene::SetBombFruit(int cell, int count) {
     if (!IsBoardCell(cell)) return;
     Node* piece = PieceAt(cell);
-    if (!piece || !piece->getChildByTag(kBombNumberChild)) return;
-    piece->removeChildByTag(kBombNumberChild);
+    if (!piece || !piece->getChildByTag(board_tag::kBombNumber)) return;
+    piece->removeChildByTag(board_tag::kBombNumber);
     Sprite* number = Sprite::createWithSpriteFrameName(formatName64("Bomb_Num_%d.png", count));
     if (!number) return;
     const Size& size = piece->getContentSize();
     number->setPosition(size.width / 2, size.height / 2);
-    piece->addChild(number, 2, kBombNumberChild);
+    piece->addChild(number, 2, board_tag::kBombNumber);
     if (count > 4) return;
     if (Sprite* circle = Sprite::createWithFileOrFrame("Bomb_Num_RedCircle.png")) {
         circle->setPosition(number->getContentSize().width / 4 + 5, 23);
@@ -371,9 +375,9 @@ int PlayingGameScene::LevelPoints() const {
 
 void PlayingGameScene::StopToolHint() {
     for (MenuItemImage* item : m_pBoosterItem) {
-        if (item) item->stopActionByTag(kHintPulseTag);
+        if (item) item->stopActionByTag(board_tag::kHintPulseAction);
     }
-    removeChildByTag(kHintHandTag);
+    removeChildByTag(board_tag::kHintHand);
 }
 
 void PlayingGameScene::AddQuestTallies() {
@@ -405,7 +409,7 @@ void PlayingGameScene::MovesZeroToOver(float) {
     Node* stencil = Node::create();
     ClippingNode* overlay = ClippingNode::create(stencil);
     if (overlay) {
-        stencil->setTag(kOverlayStencilTag);
+        stencil->setTag(board_tag::kOverlayStencil);
         overlay->setInverted(true);
         overlay->setAlphaThreshold(0.5f);
         if (LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 140))) overlay->addChild(dark, 1);
@@ -478,13 +482,14 @@ void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {
     if (!badge) {
         // Without its picture the badge lands at once.
         Node* plain = Node::create();
-        addChild(plain, 2, kMovesBadgeBase + moves);
+        addChild(plain, 2, board_tag::kMovesBadge + moves);
         MoveUpdate(plain);
         return;
     }
     badge->setPosition(point);
     badge->setOpacity(0);
-    addChild(badge, 2, kMovesBadgeBase + moves);
+    addChild(badge, 2, board_tag::kMovesBadge + moves);
+    m_MovesBadges.push_back(badge);
     if (Label* label =
             Label::createWithBMFont("RelifeVideo/Move_Add.fnt", formatName64("%s%d", "+", moves))) {
         const Size& size = badge->getContentSize();
