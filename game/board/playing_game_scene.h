@@ -13,6 +13,7 @@
 #include "engine/base/value.h"
 #include "engine/scene/layer.h"
 #include "game/board/board_codes.h"
+#include "game/board/board_model.h"
 #include "game/board/board_dialog_calls.h"
 #include "game/board/cube_data.h"
 #include "game/board/fruit_data.h"
@@ -92,15 +93,17 @@ public:
     int m_iTipStepsLeft = 0;
     int m_iTipStepsTotal = 0;
 
-    // --- Board model. The piece of cell c is the board child tagged c; its record is
-    // m_FruitMap[piece]; the cell record is m_Cubes[c]. Whatever moves a piece moves all of them
-    // together with the cell's bomb countdown and parameter (MovePieceTo).
-    CubeData m_Cubes[kBoardCells];
-    std::map<engine::Node*, FruitData> m_FruitMap;
-    std::array<int, kBoardCells> m_iBombCount = FilledCells<kBoardCells>(-1);
-    int m_iLevelColors[6] = {};
-    int m_iLevelColorNum = 0;
-    int m_PortalPair[20][2] = {};  // (entrance, exit) by portal number 1..19
+    // --- Board model. The piece of cell c is the board child tagged c, found through the model;
+    // its record is m_FruitMap[piece]; the cell record is m_Cubes[c]. Whatever moves a piece
+    // moves all of them together with the cell's bomb countdown and parameter (MovePieceTo).
+    // The names below are the model's parts under the names the game's rules use.
+    BoardModel m_Model;
+    CubeData (&m_Cubes)[kBoardCells] = m_Model.cubes;
+    std::map<engine::Node*, FruitData>& m_FruitMap = m_Model.fruits;
+    std::array<int, kBoardCells>& m_iBombCount = m_Model.bombCount;
+    int (&m_iLevelColors)[6] = m_Model.levelColors;
+    int& m_iLevelColorNum = m_Model.levelColorNum;
+    int (&m_PortalPair)[20][2] = m_Model.portalPair;
     std::array<int, 15> m_iHoneyMonsterCells = FilledCells<15>(-1);
     std::map<int, int> m_MonsterHits;
     int m_iHasMonster = 0;
@@ -443,5 +446,5 @@ public:
     int m_iScoreBarGoal = 0;
 
 protected:
-    PlayingGameScene() = default;
+    PlayingGameScene() { m_Model.layer = this; }
 };

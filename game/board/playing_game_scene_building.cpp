@@ -398,6 +398,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     const Vec2 at = CellCentre(c);
     piece->setPosition(at);
     addChild(piece, -1, c);
+    m_Model.TagPiece(piece, c);
     cube.m_pSprite = piece;
     if (grows) {
         piece->setScale(0);

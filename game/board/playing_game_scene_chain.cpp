@@ -29,42 +29,23 @@ float MarkerScaleFor(int steps) {
 // ---- model helpers ---------------------------------------------------------------------------
 
 FruitData* PlayingGameScene::FruitRecordOf(Node* piece) {
-    if (!piece) return nullptr;
-    auto it = m_FruitMap.find(piece);
-    return it == m_FruitMap.end() ? nullptr : &it->second;
+    return m_Model.FruitOf(piece);
 }
 
 Node* PlayingGameScene::PieceAt(int cell) const {
-    return IsBoardCell(cell) ? getChildByTag(cell) : nullptr;
+    return m_Model.PieceAt(cell);
 }
 
 int PlayingGameScene::LinkColorAt(int cell) {
-    const FruitData* fruit = FruitRecordOf(PieceAt(cell));
-    return fruit ? FruitLinkColor(fruit->m_iType) : -1;
+    return m_Model.LinkColorAt(cell);
 }
 
 bool PlayingGameScene::AreNeighbours(int a, int b) {
-    if (!IsBoardCell(a) || !IsBoardCell(b) || a == b) return false;
-    const int dr = CellRow(a) - CellRow(b);
-    const int dc = CellColumn(a) - CellColumn(b);
-    return dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1;
+    return ::AreNeighbours(a, b);
 }
 
 void PlayingGameScene::MovePieceTo(int from, int to) {
-    if (!IsBoardCell(from) || !IsBoardCell(to) || from == to) return;
-    CubeData& source = m_Cubes[from];
-    CubeData& target = m_Cubes[to];
-    target.m_iState = 1;
-    target.m_pSprite = source.m_pSprite;
-    target.m_iType = source.m_iType;
-    target.m_iParam = source.m_iParam;
-    if (target.m_pSprite) target.m_pSprite->setTag(to);
-    m_iBombCount[to] = m_iBombCount[from];
-    source.m_iState = 0;
-    source.m_pSprite = nullptr;
-    source.m_iType = 0;
-    source.m_iParam = 0;
-    m_iBombCount[from] = -1;
+    if (Node* piece = m_Model.MovePiece(from, to)) piece->setTag(to);
 }
 
 void PlayingGameScene::RemovePiece(Node* piece) {
@@ -74,12 +55,7 @@ void PlayingGameScene::RemovePiece(Node* piece) {
 }
 
 void PlayingGameScene::EmptyCell(int cell) {
-    if (!IsBoardCell(cell)) return;
-    CubeData& cube = m_Cubes[cell];
-    if (cube.m_iState != -1) cube.m_iState = 0;
-    cube.m_pSprite = nullptr;
-    cube.m_iType = 0;
-    m_iBombCount[cell] = -1;
+    m_Model.EmptyCell(cell);
 }
 
 // ---- touches ---------------------------------------------------------------------------------
@@ -323,27 +299,7 @@ void PlayingGameScene::BlastsFollowHead() {
 }
 
 bool PlayingGameScene::CrossbarRefuses(int p, int cell) const {
-    const auto cover = [this](int c) { return IsBoardCell(c) ? m_Cubes[c].m_iCover : CoverNone; };
-    if (cover(p) == CoverCrossbar1) {
-        if (cell == p + 1) return true;
-        if (cell == p - 7 && cover(p - 8) == CoverCrossbar1) return true;
-        if (cell == p + 9 && cover(p + 8) == CoverCrossbar1) return true;
-    }
-    if (cover(p) == CoverCrossbar2) {
-        if (cell == p + 8) return true;
-        if (cell == p + 9 && cover(p + 1) == CoverCrossbar2) return true;
-        if (cell == p + 7 && cover(p - 1) == CoverCrossbar2) return true;
-    }
-    if (cover(cell) == CoverCrossbar2) {
-        if (cell == p - 8) return true;
-        if (cell == p - 7 && cover(cell - 1) == CoverCrossbar2) return true;
-        if (cell == p - 9 && cover(cell + 1) == CoverCrossbar2) return true;
-    }
-    if (cover(cell) == CoverCrossbar1) {
-        if (cell == p - 1) return true;
-        if ((cell == p + 7 || cell == p - 9) && cover(p - 1) == CoverCrossbar1) return true;
-    }
-    return false;
+    return ::CrossbarRefuses(m_Model, p, cell);
 }
 
 int PlayingGameScene::AddCutedTag(int cell, int colour) {

@@ -150,6 +150,7 @@ void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
     piece->stopActionByTag(board_tag::kFallAction);
     m_iLanded = 0;
     piece->setTag(cell);
+    m_Model.TagPiece(piece, cell);
     const int f = source < 0 ? source + 8 : source;
     const int d = cell - f;
     const Vec2 end(static_cast<float>(m_Cubes[cell].m_iPosX), static_cast<float>(m_Cubes[cell].m_iPosY));
@@ -239,6 +240,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
         if (!carrier) return;
         carrier->setPosition(start);
         addChild(carrier, -1, cell);
+        m_Model.TagPiece(carrier, cell);
         carrier->getAnimation()->playWithIndex(0);
         m_Cubes[cell].m_iState = 1;
         m_Cubes[cell].m_pSprite = carrier;
@@ -338,6 +340,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
     if (!piece) return;
     piece->setPosition(start);
     addChild(piece, -1, cell);
+    m_Model.TagPiece(piece, cell);
     m_FruitMap[piece] = FruitData{code, subType, static_cast<int>(start.x), static_cast<int>(start.y)};
     m_Cubes[cell].m_iState = 1;
     m_Cubes[cell].m_pSprite = piece;
