@@ -11,6 +11,7 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/show_level_time.h"
@@ -19,10 +20,6 @@
 using namespace engine;
 
 namespace {
-
-bool ChanceHits(int n) {
-    return n >= 1 && rand() % n == 0;
-}
 
 // A countdown for a bomb the level places as a plain fruit.
 int FruitBombCountdown(int movesLeft) {
@@ -59,10 +56,6 @@ Sprite* LayeredPicture(const char* base, const char* second, const char* third) 
     return piece;
 }
 
-Vec2 CentreOf(Node* node) {
-    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
-}
-
 Node* AddArmature(Node* parent, const char* name, int z, int tag, int movement, Vec2 at) {
     Armature* armature = Armature::create(name);
     if (!armature) return nullptr;
@@ -73,6 +66,26 @@ Node* AddArmature(Node* parent, const char* name, int z, int tag, int movement, 
 }
 
 }  // namespace
+
+// The build's own counters, the colour machines, and the bee energy's count and label.
+struct PlayingGameScene::BuildingPart {
+    int m_iSwarmSize = 0;
+    int m_iBeeEnergyNum = 0;
+    engine::Label* m_pBeeEnergyLabel = nullptr;
+    int m_iStoneNum = 0;
+    int m_iStone2Num = 0;
+    int m_iStone3Num = 0;
+    int m_iStickNum = 0;
+    ColorMachineRecord m_ColorMachine[6];
+};
+
+void PlayingGameScene::PartDeleter::operator()(BuildingPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::BuildingPart& PlayingGameScene::Building() {
+    return MadeOnFirstUse(m_pBuildingPart);
+}
 
 Sprite* PlayingGameScene::MakeBoardSprite(const std::string& name, bool frame) {
     if (name.empty()) return nullptr;
@@ -279,9 +292,9 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     } else if (code >= -8 && code <= -5) {
         piece = LayeredPicture("obstale1.png", code <= -6 ? "obstale2.png" : nullptr,
                                code == -7 ? "obstale3.png" : nullptr);
-        ++m_iStoneNum;
-        if (code <= -6) ++m_iStone2Num;
-        if (code == -7) ++m_iStone3Num;
+        ++Building().m_iStoneNum;
+        if (code <= -6) ++Building().m_iStone2Num;
+        if (code == -7) ++Building().m_iStone3Num;
     } else if (code == ElementHoneyMonster) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         m_iHasHoney = 1;
@@ -339,7 +352,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
             }
         }
         if (m_iColorMachineNeed == 0) m_iColorMachineNeed = 20;
-        m_ColorMachine[m - 1] = {0, m_iColorMachineNeed, c};
+        Building().m_ColorMachine[m - 1] = {0, m_iColorMachineNeed, c};
     } else if (code == ElementPlantStatue) {
         piece = LayeredPicture("PlantStatue_3.png", "PlantStatue_2.png", "PlantStatue_1.png");
     } else if (code == ElementBow) {
@@ -573,7 +586,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
                 stick->setPosition(centre);
                 addChild(stick, -4, board_tag::kStick + c);
             }
-            ++m_iStickNum;
+            ++Building().m_iStickNum;
             m_bHasSticks = 1;
             addIce(ground == GroundStickDoubleIce);
             break;
@@ -647,12 +660,12 @@ void PlayingGameScene::BuildOutline(int c, Node* tile) {
 
 void PlayingGameScene::Init_BeeEnergy_Positon() {
     GlobalData* data = GlobalData::instance();
-    m_iSwarmSize = 0;
+    Building().m_iSwarmSize = 0;
     if (m_iGameMode == ModeNormal && m_iNewestLevel > 24 && m_iCurrentLevel + 1 == m_iNewestLevel &&
         (data->GetContinueLevelNum() & 1) != 0 && m_iWinStreak >= 0) {
-        m_iSwarmSize = m_iWinStreak == 0 ? 3 : m_iWinStreak == 1 ? 5 : m_iWinStreak == 2 ? 7 : 9;
+        Building().m_iSwarmSize = m_iWinStreak == 0 ? 3 : m_iWinStreak == 1 ? 5 : m_iWinStreak == 2 ? 7 : 9;
     }
-    const int gap = m_iSwarmSize > 0 ? 55 : 45;
+    const int gap = Building().m_iSwarmSize > 0 ? 55 : 45;
 
     const auto isLevelColour = [this](int colour) {
         for (int k = 0; k < m_iLevelColorNum; ++k)
@@ -693,7 +706,7 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
         return node;
     };
     place(MakeBoardSprite("BatEnergy_Board.png", false), static_cast<float>(x0), 1.0f, 0);
-    if (m_iSwarmSize > 0)
+    if (Building().m_iSwarmSize > 0)
         place(MakeBoardSprite("ContinueWinBee/Limit_Activities_BeesGenerator_FruitBoard.png", false),
               x0 - 47.0f, 0.9f, 1);
     place(MakeBoardSprite(formatName64("Fruit%d.png", m_iEnergyColor), true), x0 - 47.0f, 0.55f, 1);
@@ -702,14 +715,14 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
                                 ScaleTo::create(0.3f, low), ScaleTo::create(0.3f, high),
                                 ScaleTo::create(0.3f, low));
     };
-    if (m_iSwarmSize > 0) {
+    if (Building().m_iSwarmSize > 0) {
         if (Node* empty =
                 place(MakeBoardSprite("ContinueWinBee/Limit_Activities_BeesGenerator_State_Empty.png", false),
                       static_cast<float>(x0 + gap), 1.0f, 1))
             empty->runAction(bounce(1.0f, 1.2f));
-        const char* full = m_iSwarmSize == 5   ? "ContinueWinBee/BeesGenerator_State_Full_1.png"
-                           : m_iSwarmSize == 7 ? "ContinueWinBee/BeesGenerator_State_Full_2.png"
-                           : m_iSwarmSize == 9 ? "ContinueWinBee/BeesGenerator_State_Full_3.png"
+        const char* full = Building().m_iSwarmSize == 5   ? "ContinueWinBee/BeesGenerator_State_Full_1.png"
+                           : Building().m_iSwarmSize == 7 ? "ContinueWinBee/BeesGenerator_State_Full_2.png"
+                           : Building().m_iSwarmSize == 9 ? "ContinueWinBee/BeesGenerator_State_Full_3.png"
                                                : nullptr;
         if (full) {
             if (Node* state = place(MakeBoardSprite(full, false), static_cast<float>(x0 + gap), 1.0f, 1))
@@ -719,20 +732,20 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
     if (Node* bee = place(MakeBoardSprite(formatName64("Bee_%d.png", m_iEnergyColor), true),
                           static_cast<float>(x0 + gap), 0.6f, 1)) {
         bee->runAction(bounce(0.6f, 0.8f));
-        if (m_iSwarmSize > 0) {
+        if (Building().m_iSwarmSize > 0) {
             if (Label* swarm = Label::createWithBMFont("LuckyWheel_ProgressFont.fnt",
-                                                       formatName64("%d", m_iSwarmSize))) {
+                                                       formatName64("%d", Building().m_iSwarmSize))) {
                 swarm->setPosition(bee->getPosition() + Vec2(13, -10));
                 m_pTopPanel->addChild(swarm, 1);
             }
         }
     }
-    m_iBeeEnergyNum = 0;
-    m_pBeeEnergyLabel =
-        Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%d", m_iBeeEnergyNum));
-    if (m_pBeeEnergyLabel) {
-        m_pBeeEnergyLabel->setPosition(x0 - 15.0f, 15);
-        m_pTopPanel->addChild(m_pBeeEnergyLabel, 1);
+    Building().m_iBeeEnergyNum = 0;
+    Building().m_pBeeEnergyLabel =
+        Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%d", Building().m_iBeeEnergyNum));
+    if (Building().m_pBeeEnergyLabel) {
+        Building().m_pBeeEnergyLabel->setPosition(x0 - 15.0f, 15);
+        m_pTopPanel->addChild(Building().m_pBeeEnergyLabel, 1);
     }
     if (Label* need =
             Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%s%d", "/", m_iBeeEnergyNeed))) {

@@ -7,6 +7,7 @@
 #include "engine/base/format.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/music_play_manager.h"
@@ -14,10 +15,6 @@
 using namespace engine;
 
 namespace {
-
-Vec2 CentreOf(Node* node) {
-    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
-}
 
 float MarkerScaleFor(int steps) {
     static const float kScales[] = {0.8f, 1.0f, 1.2f, 1.4f, 1.6f};

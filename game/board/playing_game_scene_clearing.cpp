@@ -29,6 +29,23 @@ void AddParticleAt(Node* parent, const char* name, Vec2 at, int z, int tag = -1,
 
 }  // namespace
 
+// The last chain cell of the release, the shuffles, the colour-ball pair, the monster aimed at and the tip overlay.
+struct PlayingGameScene::ClearingPart {
+    int m_iLastChainCell = -1;
+    int m_iAutoShuffleNum = 0;
+    int m_iColorBallPair = 0;
+    int m_iMonsterTarget = 0;
+    engine::Node* m_pTipOverlay = nullptr;
+};
+
+void PlayingGameScene::PartDeleter::operator()(ClearingPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::ClearingPart& PlayingGameScene::Clearing() {
+    return MadeOnFirstUse(m_pClearingPart);
+}
+
 // ---- release ---------------------------------------------------------------------------------
 
 void PlayingGameScene::BoardTouchEnded(Touch* touch, Event* event) {
@@ -40,9 +57,9 @@ void PlayingGameScene::BoardTouchEnded(Touch* touch, Event* event) {
     m_iFingerCell = -1;
     m_iRowBlastCell.fill(-1);
     m_iColumnBlastCell.fill(-1);
-    if (m_pTipOverlay && m_iTipState == 1) {
-        m_pTipOverlay->removeFromParent();
-        m_pTipOverlay = nullptr;
+    if (Clearing().m_pTipOverlay && m_iTipState == 1) {
+        Clearing().m_pTipOverlay->removeFromParent();
+        Clearing().m_pTipOverlay = nullptr;
         if (m_pTipFinger) m_pTipFinger->removeFromParent();
         m_pTipFinger = nullptr;
     }
@@ -89,16 +106,16 @@ void PlayingGameScene::SetBlankCube(int a, int b) {
 void PlayingGameScene::FruitStartBow() {
     m_iCutCount = 0;
     m_iLoopCell = -1;
-    m_iLastChainCell = -1;
+    Clearing().m_iLastChainCell = -1;
     if (m_iChainLength >= 2) {
-        m_iLastChainCell = m_iChainCell[m_iChainLength - 1];
-        if (m_iLastChainCell == m_iChainCell[0]) m_iLoopCell = m_iLastChainCell;
+        Clearing().m_iLastChainCell = m_iChainCell[m_iChainLength - 1];
+        if (Clearing().m_iLastChainCell == m_iChainCell[0]) m_iLoopCell = Clearing().m_iLastChainCell;
     }
 
-    if (m_iChainLength >= 3) m_iMonsterTarget = 0;
+    if (m_iChainLength >= 3) Clearing().m_iMonsterTarget = 0;
     if (m_iHasMonster >= 1) {
         const int t = CheckMonsterTarget();
-        if (t >= 1 && t <= 71) m_iMonsterTarget = t;
+        if (t >= 1 && t <= 71) Clearing().m_iMonsterTarget = t;
     }
 
     bool scheduled = false;
@@ -137,7 +154,7 @@ void PlayingGameScene::FruitStartBow() {
     }
 
     if (scheduled) {
-        m_iAutoShuffleNum = 0;
+        Clearing().m_iAutoShuffleNum = 0;
         UpdateLimitMove(-1);
         ++m_iMovesUsed;
         if (m_iMovesLeft <= 0) setTouchEnabled(false);
@@ -200,7 +217,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     if (c == m_iLoopCell && highlighted) {
         if (LoopBeePiece(node, c, code)) return;
     }
-    if (c == m_iLastChainCell) m_iLastChainCell = -1;
+    if (c == Clearing().m_iLastChainCell) Clearing().m_iLastChainCell = -1;
     if (node->getChildByTag(board_tag::kSwitchMark)) {
         node->removeChildByTag(board_tag::kSwitchMark);
         AddParticleAt(this, "Smoke.plist", P, 2);
@@ -312,7 +329,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     } else {
         if (node->getActionByTag(board_tag::kWobbleAction)) {
             PlayOnceAt("SpecialElement_Effect", P, 0, -1, 3);
-        } else if (m_iColorBallPair <= 99) {
+        } else if (Clearing().m_iColorBallPair <= 99) {
             PlayOnceAt("BasicBlast", P, 0, -1, 0);
         }
         if (colour >= 1 && colour <= 6)
@@ -373,7 +390,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         if (m_vTargetList[2 * j] == TargetIce) iceTarget = true;
     if (m_iBlastTime == 0) {
         const int targetColour = (code >= 51 && code <= 59) ? TargetPest : colour;
-        const bool bearAimed = m_iMonsterTarget >= 1;
+        const bool bearAimed = Clearing().m_iMonsterTarget >= 1;
         for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
             const int kind = m_vTargetList[2 * j];
             if (!taken && kind == TargetBomb && !bearAimed && node->getChildByTag(board_tag::kBombNumber)) {
@@ -487,7 +504,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
                 Spawn::create(MoveBy::create(0.3f, Vec2(static_cast<float>(dx), static_cast<float>(dy))),
                               FadeTo::create(0.3f, 200)),
                 RemoveSelf::create()));
-        } else if (m_iMonsterTarget >= 1) {
+        } else if (Clearing().m_iMonsterTarget >= 1) {
             node->setTag(-1);
             FruitFlyToMonsterHit(node, -1);
         } else {

@@ -43,6 +43,20 @@ constexpr BoosterButton kBoosterButtons[3] = {
 
 }  // namespace
 
+// The energy circle and the pause button.
+struct PlayingGameScene::FramePart {
+    engine::ProgressTimer* m_pEnergyCircle = nullptr;
+    engine::MenuItemImage* m_pPauseItem = nullptr;
+};
+
+void PlayingGameScene::PartDeleter::operator()(FramePart* part) const {
+    delete part;
+}
+
+PlayingGameScene::FramePart& PlayingGameScene::Frame() {
+    return MadeOnFirstUse(m_pFramePart);
+}
+
 Sprite* PlayingGameScene::CreateBoardTargetIcon(int kind) {
     // The board names its fruit icons by the kind itself, also for 7..9.
     if (kind >= 7 && kind <= 9) return Sprite::createWithSpriteFrameName(formatName64("Fruit%d.png", kind));
@@ -127,14 +141,14 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
             m_pTopPanel->addChild(circleBack, 1);
         }
         if (Sprite* circle = Sprite::createWithFileOrFrame("EnergyCircle.png")) {
-            m_pEnergyCircle = ProgressTimer::create(circle);
-            if (m_pEnergyCircle) {
-                m_pEnergyCircle->setType(ProgressTimer::Type::RADIAL);
-                m_pEnergyCircle->setMidpoint(Vec2(0.5f, 0.5f));
-                m_pEnergyCircle->setReverseDirection(false);
-                m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90 : 0);
-                m_pEnergyCircle->setPosition(energyAt);
-                m_pTopPanel->addChild(m_pEnergyCircle, 1);
+            Frame().m_pEnergyCircle = ProgressTimer::create(circle);
+            if (Frame().m_pEnergyCircle) {
+                Frame().m_pEnergyCircle->setType(ProgressTimer::Type::RADIAL);
+                Frame().m_pEnergyCircle->setMidpoint(Vec2(0.5f, 0.5f));
+                Frame().m_pEnergyCircle->setReverseDirection(false);
+                Frame().m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90 : 0);
+                Frame().m_pEnergyCircle->setPosition(energyAt);
+                m_pTopPanel->addChild(Frame().m_pEnergyCircle, 1);
             }
         }
         m_pEnergyArmature = Armature::create("BeeEnergy");
@@ -211,11 +225,11 @@ void PlayingGameScene::ProgressLongWay(Node* panel, Vec2 position) {
 }
 
 void PlayingGameScene::InitHudMenu() {
-    m_pPauseItem = MenuItemImage::create("QV_Game_StopBtn_1.png", "QV_Game_StopBtn_2.png",
+    Frame().m_pPauseItem = MenuItemImage::create("QV_Game_StopBtn_1.png", "QV_Game_StopBtn_2.png",
                                          [this](Ref* sender) { PlayPause(sender); });
-    if (m_pPauseItem) {
-        m_pPauseItem->setPosition(static_cast<float>(m_iFitX + 40), static_cast<float>(m_iFitY / 2 + 95));
-        m_pPauseItem->setScale(0.8f);
+    if (Frame().m_pPauseItem) {
+        Frame().m_pPauseItem->setPosition(static_cast<float>(m_iFitX + 40), static_cast<float>(m_iFitY / 2 + 95));
+        Frame().m_pPauseItem->setScale(0.8f);
     }
 
     const std::string backName = m_iHardLevel == 0
@@ -251,7 +265,7 @@ void PlayingGameScene::InitHudMenu() {
         if (!IsBoosterUnlocked(b)) item->setEnabled(false);
     }
 
-    m_pHudMenu = Menu::create(m_pPauseItem, m_pBoosterItem[0], m_pBoosterItem[1], m_pBoosterItem[2]);
+    m_pHudMenu = Menu::create(Frame().m_pPauseItem, m_pBoosterItem[0], m_pBoosterItem[1], m_pBoosterItem[2]);
     if (m_pHudMenu) {
         m_pHudMenu->setPosition(0, 0);
         addChild(m_pHudMenu, 0);

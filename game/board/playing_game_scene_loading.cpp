@@ -104,6 +104,19 @@ int RewardIdAfterClash(int id, int z) {
 
 }  // namespace
 
+// The coins the player had when the level loaded.
+struct PlayingGameScene::LoadingPart {
+    int m_iCoinsAtLoad = 0;
+};
+
+void PlayingGameScene::PartDeleter::operator()(LoadingPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::LoadingPart& PlayingGameScene::Loading() {
+    return MadeOnFirstUse(m_pLoadingPart);
+}
+
 void PlayingGameScene::SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
                                          char separator) {
     pieces.clear();
@@ -170,9 +183,9 @@ void PlayingGameScene::ReadLevelFacts() {
     m_iNewestLevel = m_iGameMode == ModeChallenge ? data->GetChallengeLevel(2) : data->GetLevelOfCurrent();
     m_iBestScore = data->GetLevelRecordScore();
     m_iWinStreak = data->GetContinueWin();
-    m_iCoinsAtLoad = data->getTotalCoin();
+    Loading().m_iCoinsAtLoad = data->getTotalCoin();
     m_iStatLevel = m_iCurrentLevel;
-    data->SetLevelCountResult(LevelCountTotalCoin, m_iCoinsAtLoad);
+    data->SetLevelCountResult(LevelCountTotalCoin, Loading().m_iCoinsAtLoad);
 }
 
 bool PlayingGameScene::LoadLevel() {
@@ -240,7 +253,7 @@ bool PlayingGameScene::LoadLevel() {
 
     const int moves = IntOf(record, "Moves", 0);
     m_iMovesLeft = m_iGameMode == ModeNormal
-                       ? MovesAfterRule(moves, m_iCurrentLevel, m_iWinStreak, m_iCoinsAtLoad)
+                       ? MovesAfterRule(moves, m_iCurrentLevel, m_iWinStreak, Loading().m_iCoinsAtLoad)
                        : moves;
     if (m_iMovesLeft < 0) m_iMovesLeft = 0;
     m_iStartMoves = m_iMovesLeft;

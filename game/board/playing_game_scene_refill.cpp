@@ -9,6 +9,7 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
@@ -19,10 +20,6 @@ using namespace engine;
 
 namespace {
 
-bool ChanceHits(int n) {
-    return n >= 1 && rand() % n == 0;
-}
-
 // Tier 0..3 of a family with three 1-in-N chances; a later success overrides.
 int DrawTier(const int (&chances)[3]) {
     if (chances[0] < 1 && chances[1] < 1 && chances[2] < 1) return 0;
@@ -30,10 +27,6 @@ int DrawTier(const int (&chances)[3]) {
     if (ChanceHits(chances[1])) tier = 2;
     if (ChanceHits(chances[2])) tier = 3;
     return tier;
-}
-
-Vec2 CentreOf(Node* node) {
-    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
 }
 
 float FallTime(int d) {
@@ -45,6 +38,20 @@ float FallTime(int d) {
 }
 
 }  // namespace
+
+// The refill's follow-up scan and the one advert request of a board without moves.
+struct PlayingGameScene::RefillPart {
+    int m_iAdsAsked = 0;
+    int m_iRefillFollowUp = 0;
+};
+
+void PlayingGameScene::PartDeleter::operator()(RefillPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::RefillPart& PlayingGameScene::Refill() {
+    return MadeOnFirstUse(m_pRefillPart);
+}
 
 int PlayingGameScene::PortalEntranceOf(int exitCell) const {
     if (!IsBoardCell(exitCell) || !IsPortalExit(m_Cubes[exitCell].m_iGround)) return -1;
@@ -59,7 +66,7 @@ int PlayingGameScene::PortalEntranceOf(int exitCell) const {
 
 void PlayingGameScene::Check_Blank_Data(float dt) {
     if (m_iBlastTime == 0 && (m_iClearing == 1 || m_iRefillIdle == 1)) {
-        if (m_iRefillFollowUp == 1 && m_iColorBallCount <= 0) {
+        if (Refill().m_iRefillFollowUp == 1 && m_iColorBallCount <= 0) {
             if (m_bHasRoads) {
                 m_iRoadRolling = 1;
                 scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::RoadStartRollingSch), 0.23f);
@@ -68,7 +75,7 @@ void PlayingGameScene::Check_Blank_Data(float dt) {
                 scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::ButterFlyColorSchedule), 0.3f);
             else
                 m_iFlyerStepDone = 1;
-            m_iRefillFollowUp = 0;
+            Refill().m_iRefillFollowUp = 0;
         }
         return;
     }
@@ -87,7 +94,7 @@ void PlayingGameScene::Check_Blank_Data(float dt) {
     }
     if (!moved) {
         if ((m_iRoadRollDue == 1 && m_iRoadRolling == 0 && m_bHasRoads) || m_iHasFlyers > 0)
-            m_iRefillFollowUp = 1;
+            Refill().m_iRefillFollowUp = 1;
         m_iRefillIdle = 1;
     }
 }
@@ -510,8 +517,8 @@ void PlayingGameScene::SetStartDrop(float dt) {
         if (m_iScore == 0 && m_iCurrentLevel != 0) return;
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTipShow), m_iCurrentLevel == 0 ? 0.6f : 1.0f);
     } else if (m_iMovesLeft == 3) {
-        if (m_iBlastTime == 0 && m_iAdsAsked == 0 && m_iNewestLevel >= 5) {
-            m_iAdsAsked = 1;
+        if (m_iBlastTime == 0 && Refill().m_iAdsAsked == 0 && m_iNewestLevel >= 5) {
+            Refill().m_iAdsAsked = 1;
             PelmoraJava::GoogleLoadAds();
         }
     } else if (m_iMovesLeft == 5) {

@@ -37,6 +37,21 @@ ActionInterval* SplineBetween(float duration, const Vec2& from, const Vec2& to, 
 
 }  // namespace
 
+// The moves badges on their way (by handle: a maker flyer's tag can equal a badge's), the moves left at the win, and the pests still to make.
+struct PlayingGameScene::GoalsPart {
+    std::vector<engine::NodeHandle<>> m_MovesBadges;
+    int m_iCompleteMovesLeft = 0;
+    int m_iPestsToCreate = 0;
+};
+
+void PlayingGameScene::PartDeleter::operator()(GoalsPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::GoalsPart& PlayingGameScene::Goals() {
+    return MadeOnFirstUse(m_pGoalsPart);
+}
+
 int PlayingGameScene::TargetSlotsLeft() const {
     int left = 0;
     for (int k = 0; k < m_LevelData.m_iTargetCount && k < 4; ++k) {
@@ -196,7 +211,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         for (const auto& [piece, record] : m_FruitMap) {
             if (record.m_iType >= 51 && record.m_iType <= 56) ++pests;
         }
-        if (pests + m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot]) ++m_iPestsToCreate;
+        if (pests + Goals().m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot]) ++Goals().m_iPestsToCreate;
     }
     node->removeFromParentAndCleanup(true);
 }
@@ -291,10 +306,10 @@ void PlayingGameScene::UpdateLimitMove(int delta) {
 
 bool PlayingGameScene::MovesBadgeWaiting(int moves) {
     // By handle: a maker flyer aimed at cell 1 or 3 carries a badge's tag.
-    std::erase_if(m_MovesBadges, [this](const engine::NodeHandle<>& badge) {
+    std::erase_if(Goals().m_MovesBadges, [this](const engine::NodeHandle<>& badge) {
         return !badge || badge.get()->getParent() != this;
     });
-    return std::any_of(m_MovesBadges.begin(), m_MovesBadges.end(), [moves](const engine::NodeHandle<>& badge) {
+    return std::any_of(Goals().m_MovesBadges.begin(), Goals().m_MovesBadges.end(), [moves](const engine::NodeHandle<>& badge) {
         return badge.get()->getTag() == board_tag::kMovesBadge + moves;
     });
 }
@@ -489,7 +504,7 @@ void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {
     badge->setPosition(point);
     badge->setOpacity(0);
     addChild(badge, 2, board_tag::kMovesBadge + moves);
-    m_MovesBadges.push_back(badge);
+    Goals().m_MovesBadges.push_back(badge);
     if (Label* label =
             Label::createWithBMFont("RelifeVideo/Move_Add.fnt", formatName64("%s%d", "+", moves))) {
         const Size& size = badge->getContentSize();
@@ -516,7 +531,7 @@ void PlayingGameScene::LevelFailShow(float) {
     data->SetStarOfLevel(0);
     StopToolHint();
     PelmoraJava::UserDataSet(3, data->getTotalCoin());
-    PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, m_iCompleteMovesLeft, m_iContinueNum);
+    PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft, m_iContinueNum);
     const int windowType = data->getWindowType();
     if (windowType == WindowTypeBeginToolBuy) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 0, m_iGameMode);
     if (windowType == WindowTypeRelifeFail) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 2, m_iGameMode);
@@ -542,9 +557,9 @@ void PlayingGameScene::LevelCompleteShow(float) {
     if (m_pGirl) m_pGirl->getAnimation()->playWithIndex(9);
     if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
-    m_iCompleteMovesLeft = m_iMovesLeft;
+    Goals().m_iCompleteMovesLeft = m_iMovesLeft;
     PelmoraJava::UserDataSet(3, data->getTotalCoin());
-    PelmoraJava::ZRDataEnventtrack(1, m_iStartMoves, m_iMovesUsed, m_iCompleteMovesLeft, m_iContinueNum);
+    PelmoraJava::ZRDataEnventtrack(1, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft, m_iContinueNum);
     if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
     m_pDarkOverlay = nullptr;
     if (Node* dialog = getChildByTag(DialogTag)) {
