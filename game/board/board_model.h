@@ -40,7 +40,9 @@ struct BoardModel {
         auto it = fruits.find(piece);
         return it == fruits.end() ? nullptr : &it->second;
     }
-    const FruitData* FruitOf(engine::Node* piece) const { return const_cast<BoardModel*>(this)->FruitOf(piece); }
+    const FruitData* FruitOf(engine::Node* piece) const {
+        return const_cast<BoardModel*>(this)->FruitOf(piece);
+    }
     // The colour the cell's piece links by, -1 without a piece record.
     int LinkColorAt(int cell) const {
         const FruitData* fruit = FruitOf(PieceAt(cell));

@@ -23,7 +23,7 @@ class Menu;
 class MenuItemImage;
 class ProgressTimer;
 class Sprite;
-}
+}  // namespace engine
 class ShowLevelTime;
 
 // What the level record and the saved state say about this level: written by the loading,

@@ -78,7 +78,8 @@ std::vector<int> Group(const ChainField& field, int start, std::array<bool, kBoa
 std::vector<int> LongestFrom(const ChainField& field, const std::vector<int>& starts, int goal, int budget,
                              const ChainSearchLimits& limits) {
     std::vector<int> best;
-    const int perStart = std::max(limits.minPerStart, budget / std::max<int>(1, static_cast<int>(starts.size())));
+    const int perStart =
+        std::max(limits.minPerStart, budget / std::max<int>(1, static_cast<int>(starts.size())));
     for (int s : starts) {
         Walker walker(field, perStart, goal);
         walker.best = best;
@@ -94,7 +95,9 @@ std::vector<int> LongestFrom(const ChainField& field, const std::vector<int>& st
 std::vector<int> FindLongestChain(const ChainField& field, int mustStart, int budget,
                                   const std::vector<int>& preferred, const ChainSearchLimits& limits) {
     std::array<bool, kBoardCells> seen{};
-    const auto goalOf = [&limits](std::size_t size) { return std::min(static_cast<int>(size), limits.maxLength); };
+    const auto goalOf = [&limits](std::size_t size) {
+        return std::min(static_cast<int>(size), limits.maxLength);
+    };
     if (mustStart >= 0) {
         if (mustStart >= kBoardCells || field.colour[mustStart] <= 0) return {};
         const std::vector<int> group = Group(field, mustStart, seen);
@@ -105,7 +108,8 @@ std::vector<int> FindLongestChain(const ChainField& field, int mustStart, int bu
     for (int c = 0; c < kBoardCells; ++c)
         if (field.colour[c] > 0 && !seen[c]) groups.push_back(Group(field, c, seen));
     // Large groups first, so that small ones can be skipped once beaten.
-    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a.size() > b.size(); });
     const auto isPreferred = [&](int colour) {
         return std::find(preferred.begin(), preferred.end(), colour) != preferred.end();
     };
@@ -127,7 +131,8 @@ std::vector<int> FindLongestChain(const ChainField& field, int mustStart, int bu
         std::sort(starts.begin(), starts.end());
         std::vector<int> order;
         for (const auto& s : starts) order.push_back(s.second);
-        if (static_cast<int>(order.size()) > limits.maxStarts) order.resize(static_cast<std::size_t>(limits.maxStarts));
+        if (static_cast<int>(order.size()) > limits.maxStarts)
+            order.resize(static_cast<std::size_t>(limits.maxStarts));
         const std::vector<int> found =
             LongestFrom(field, order, goalOf(group.size()), budget / 2 + size * limits.stepsPerCell, limits);
         const bool longer = found.size() > best.size();

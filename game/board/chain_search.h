@@ -30,4 +30,5 @@ struct ChainSearchLimits {
 // Cells in link order of the longest chain found, empty when there is none of 3 or more. A
 // `mustStart` of 0 or more forces the first cell; chains of a colour in `preferred` win ties.
 std::vector<int> FindLongestChain(const ChainField& field, int mustStart, int budget,
-                                  const std::vector<int>& preferred = {}, const ChainSearchLimits& limits = {});
+                                  const std::vector<int>& preferred = {},
+                                  const ChainSearchLimits& limits = {});

@@ -239,7 +239,6 @@ public:
     void InitHudMenu();
     void SetBoosterBadge(int booster);
 
-
     // --- Start of play and level-start rewards
     void ShowTargetLayer(float dt) override;
     void TargetShowOut() override;

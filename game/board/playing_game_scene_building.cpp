@@ -198,7 +198,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         return MakeBoardSprite(formatName64(format, n), false);
     };
 
-    if (code >= 1 && code <= 6) {
+    if (IsPlainFruit(code)) {
         const bool bomb = ChanceHits(m_LevelData.m_iBomb);
         piece = frameOf(bomb ? "Bomb%d.png" : "Fruit%d.png", code);
         grows = true;
@@ -210,7 +210,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
             }
         }
         if (bomb && piece) AddBombNumber(piece, c, FruitBombCountdown(m_iMovesLeft), 3);
-    } else if (code >= 7 && code <= 12) {
+    } else if (IsLockedFruit(code)) {
         piece = frameOf("Fruit%d.png", code - 6);
         grows = true;
         cellCode = recordCode = code - 6;
@@ -229,7 +229,8 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         piece = MakeBoardSprite("Coconut_1.png", true);
     } else if (code == ElementKeyCarrier) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "RedMonsterAnimation", 1, board_tag::kCarrierAnimation, 0, CentreOf(piece));
+        if (piece)
+            AddArmature(piece, "RedMonsterAnimation", 1, board_tag::kCarrierAnimation, 0, CentreOf(piece));
     } else if (code == 16 || code == 20) {
         if (cube.m_iCover == CoverLouver) {
             piece = MakeBoardSprite("InvisibleGrid.png", false);
@@ -256,27 +257,28 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         }
     } else if ((code >= 17 && code <= 19) || (code >= 21 && code <= 28)) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-    } else if (code >= 41 && code <= 49) {
+    } else if (IsChameleon(code)) {
         piece = frameOf("Chameleon_%d.png", code - 40);
         grows = true;
         AddLevelColor(code - 40);
         m_iHasFlyers = 2;
-    } else if (code >= 51 && code <= 59) {
+    } else if (IsPest(code)) {
         piece = frameOf("Pest_%d.png", code - 50);
         grows = true;
-        if (piece) AddArmature(piece, "DropGemItemColor", 1, board_tag::kColourLight, code - 45, CentreOf(piece));
+        if (piece)
+            AddArmature(piece, "DropGemItemColor", 1, board_tag::kColourLight, code - 45, CentreOf(piece));
         m_iHasFlyers = 1;
-    } else if (code >= 61 && code <= 69) {
+    } else if (IsPaintedEgg(code)) {
         piece = frameOf("PaintedEgg_%d.png", code - 60);
         grows = true;
         AddLevelColor(code - 60);
-    } else if (code >= 91 && code <= 99) {
+    } else if (IsCountdownBomb(code)) {
         piece = frameOf("Bomb%d.png", code - 90);
         grows = true;
         cellCode = code - 90;
         if (piece) AddBombNumber(piece, c, LevelBombCountdown(m_iMovesLeft), 1);
         AddLevelColor(code - 90);
-    } else if (code >= 101 && code <= 106) {
+    } else if (IsWrappedFruit(code)) {
         piece = frameOf("Fruit%d.png", code - 100);
         grows = true;
         cellCode = code - 100;
@@ -286,10 +288,10 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                 piece->addChild(wrapper, 2, board_tag::kWrapper);
             }
         }
-    } else if (code >= -3 && code <= -1) {
+    } else if (IsDropObstacle(code)) {
         piece = LayeredPicture("obstacleDrop1.png", code <= -2 ? "obstacleDrop2.png" : nullptr,
                                code == -3 ? "obstacleDrop3.png" : nullptr);
-    } else if (code >= -8 && code <= -5) {
+    } else if (IsStone(code)) {
         piece = LayeredPicture("obstale1.png", code <= -6 ? "obstale2.png" : nullptr,
                                code == -7 ? "obstale3.png" : nullptr);
         ++Building().m_iStoneNum;
@@ -299,7 +301,8 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         m_iHasHoney = 1;
         if (piece) {
-            Node* monster = AddArmature(piece, "HoneyMonster", 1, board_tag::kMonsterAnimation, 1, CentreOf(piece) - Vec2(0, 1));
+            Node* monster = AddArmature(piece, "HoneyMonster", 1, board_tag::kMonsterAnimation, 1,
+                                        CentreOf(piece) - Vec2(0, 1));
             if (Armature* armature = dynamic_cast<Armature*>(monster)) {
                 armature->getAnimation()->setMovementEventCallFunc(
                     [this](Armature* a, MovementEventType type, const std::string& id) {
@@ -316,19 +319,19 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     } else if (code == ElementHoney) {
         piece = MakeBoardSprite("Diffuse.png", false);
         m_iHasHoney = 1;
-    } else if (code >= -13 && code <= -11) {
+    } else if (IsGemBox(code)) {
         piece = LayeredPicture("DropGem_1.png", code <= -12 ? "DropGem_2.png" : nullptr,
                                code == -13 ? "DropGem_3.png" : nullptr);
     } else if (code == ElementGem) {
         piece = LayeredPicture("DropGem_1.png", "DropGem_2.png", nullptr);
-    } else if (code >= -17 && code <= -15) {
+    } else if (IsRadishBox(code)) {
         piece = LayeredPicture("DropGem_4.png", code <= -16 ? "DropGem_2.png" : nullptr,
                                code == -17 ? "DropGem_3.png" : nullptr);
     } else if (code == ElementOre) {
         piece = LayeredPicture("Ore_2.png", "Ore_1.png", nullptr);
-    } else if (code >= -26 && code <= -21) {
+    } else if (IsMushroom(code)) {
         piece = fileOf("Mushroom_%d.png", -20 - code);
-    } else if (code >= -36 && code <= -31) {
+    } else if (IsColorMachine(code)) {
         const int m = -30 - code;
         record = false;
         piece = fileOf("Machine_%d.png", m);
@@ -374,8 +377,8 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                                                             "Export/FishbowlAnimation.ExportJson");
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         if (piece) {
-            if (Armature* a = dynamic_cast<Armature*>(
-                    AddArmature(piece, "FishbowlAnimation", 1, board_tag::kFishAnimation, -1, CentreOf(piece))))
+            if (Armature* a = dynamic_cast<Armature*>(AddArmature(
+                    piece, "FishbowlAnimation", 1, board_tag::kFishAnimation, -1, CentreOf(piece))))
                 a->getAnimation()->play("Animation1_guanzi");
             AddArmature(piece, "FishbowlAnimation", 1, board_tag::kAnimation, 7 - param, CentreOf(piece));
         }
@@ -398,11 +401,11 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     }
 
     // Obstacles make the neighbour hits and the blasts' blockers matter.
-    if ((code >= -3 && code <= -1) || (code >= -8 && code <= -5) || (code >= -18 && code <= -11) ||
-        (code >= -26 && code <= -21) || code == -40 || code == -44 || code == -45 || code == -46 ||
-        code == -48 || code == -50) {
+    if (IsDropObstacle(code) || IsStone(code) || (code >= -18 && code <= -11) || IsMushroom(code) ||
+        code == ElementBow || code == ElementStreetLight || code == ElementFishbowl || code == ElementSnail ||
+        code == ElementEnergyDrink || code == ElementJuiceCup) {
         m_iObstacleFlag = 1;
-    } else if (code == -41) {
+    } else if (code == ElementFruitTree) {
         m_iObstacleFlag = 2;
     }
 
@@ -472,7 +475,7 @@ void PlayingGameScene::InitFruitPostion() {
 
         Node* piece = code != 0 ? BuildElement(c, code, param) : nullptr;
         param = cube.m_iParam;
-        if (code >= -36 && code <= -31) continue;
+        if (IsColorMachine(code)) continue;
         if (param >= 8 && param <= 10) {
             cube.m_iParam = param = param - 3;
             AddLock(piece);
@@ -652,10 +655,13 @@ void PlayingGameScene::BuildOutline(int c, Node* tile) {
             tile->addChild(s, 1);
         }
     };
-    if (noUp && noLeft && (row == 0 || col == 0 || absent(c - 9))) corner("qv_cube_corner_1.png", board_tag::kOutlineTop, board_tag::kOutlineLeft);
+    if (noUp && noLeft && (row == 0 || col == 0 || absent(c - 9)))
+        corner("qv_cube_corner_1.png", board_tag::kOutlineTop, board_tag::kOutlineLeft);
     if (noUp && noRight) corner("qv_cube_corner_2.png", board_tag::kOutlineTop, board_tag::kOutlineRight);
-    if (noDown && noLeft && (col == 0 || row == 8 || absent(c + 7))) corner("qv_cube_corner_3.png", board_tag::kOutlineBottom, board_tag::kOutlineLeft);
-    if (noDown && noRight && (col == 7 || row == 8 || absent(c + 9))) corner("qv_cube_corner_4.png", board_tag::kOutlineBottom, board_tag::kOutlineRight);
+    if (noDown && noLeft && (col == 0 || row == 8 || absent(c + 7)))
+        corner("qv_cube_corner_3.png", board_tag::kOutlineBottom, board_tag::kOutlineLeft);
+    if (noDown && noRight && (col == 7 || row == 8 || absent(c + 9)))
+        corner("qv_cube_corner_4.png", board_tag::kOutlineBottom, board_tag::kOutlineRight);
 }
 
 void PlayingGameScene::Init_BeeEnergy_Positon() {
@@ -723,7 +729,7 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
         const char* full = Building().m_iSwarmSize == 5   ? "ContinueWinBee/BeesGenerator_State_Full_1.png"
                            : Building().m_iSwarmSize == 7 ? "ContinueWinBee/BeesGenerator_State_Full_2.png"
                            : Building().m_iSwarmSize == 9 ? "ContinueWinBee/BeesGenerator_State_Full_3.png"
-                                               : nullptr;
+                                                          : nullptr;
         if (full) {
             if (Node* state = place(MakeBoardSprite(full, false), static_cast<float>(x0 + gap), 1.0f, 1))
                 state->runAction(bounce(1.0f, 1.2f));

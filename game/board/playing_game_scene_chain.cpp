@@ -200,7 +200,8 @@ void PlayingGameScene::UndoChainPiece(int cell, bool loopEnd) {
     if (!piece) return;
     if (loopEnd) {
         // The repeated first cell of a loop: only the loop goes, the first cell stays linked.
-        if (Node* highlight = piece->getChildByTag(board_tag::kHighlight)) highlight->removeChildByTag(board_tag::kHighlightBubble);
+        if (Node* highlight = piece->getChildByTag(board_tag::kHighlight))
+            highlight->removeChildByTag(board_tag::kHighlightBubble);
         piece->setLocalZOrder(-1);
         return;
     }
@@ -413,7 +414,7 @@ void PlayingGameScene::HighlightChainPiece(Node* piece, int cell, int i) {
     if (m_iChainColor == 14) {
         light = bomb ? "HLight_Bomb.png" : "Coconut_Light_Small.png";
         red = bomb ? "HLight_Bomb.png" : "Coconut_Light_Red.png";
-    } else if (piece->getOpacity() == 254) {
+    } else if (piece->getOpacity() == kBeeOpacity) {
         light = "Bee_Light_Small.png";
         red = "Bee_Light_Red.png";
     } else if (colour == 13 || bomb) {
@@ -538,7 +539,8 @@ void PlayingGameScene::UpdateTotalScore(float dt) {
     // Light rings on the 6th, 10th, 13th, ... cells of a long chain.
     if (m_iChainLength > 5 && m_iChainCell[5] >= 0) {
         Node* sixth = PieceAt(m_iChainCell[5]);
-        if (sixth && !(sixth->getChildByTag(board_tag::kRowRing) && sixth->getChildByTag(board_tag::kColumnRing))) {
+        if (sixth &&
+            !(sixth->getChildByTag(board_tag::kRowRing) && sixth->getChildByTag(board_tag::kColumnRing))) {
             const int dc = std::abs(CellColumn(m_iChainCell[5]) - CellColumn(m_iChainCell[0]));
             const int dr = std::abs(CellRow(m_iChainCell[5]) - CellRow(m_iChainCell[0]));
             const int firstKind = dc < dr ? board_tag::kColumnRing : board_tag::kRowRing;

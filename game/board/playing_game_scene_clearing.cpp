@@ -29,7 +29,8 @@ void AddParticleAt(Node* parent, const char* name, Vec2 at, int z, int tag = -1,
 
 }  // namespace
 
-// The last chain cell of the release, the shuffles, the colour-ball pair, the monster aimed at and the tip overlay.
+// The last chain cell of the release, the shuffles, the colour-ball pair, the monster aimed at and the tip
+// overlay.
 struct PlayingGameScene::ClearingPart {
     int m_iLastChainCell = -1;
     int m_iAutoShuffleNum = 0;
@@ -334,7 +335,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         }
         if (colour >= 1 && colour <= 6)
             ++m_iQuestTally[colour + 2];
-        else if (code >= 7 && code <= 12)
+        else if (IsLockedFruit(code))
             ++m_iQuestTally[(code - 1) % 6 + 1 + 2];
     }
     // The light that flies to the bee board comes with the energy meters.
@@ -378,18 +379,18 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         ++m_iQuestTally[MissionQuestIce];
     }
 
-    const bool beePiece = node->getOpacity() == 254;
+    const bool beePiece = node->getOpacity() == kBeeOpacity;
     m_FruitMap.erase(node);
     fruit = nullptr;
     bool taken = false;
-    if (code >= 1 && code <= 6 && !beePiece && !bombNumber) taken = FruitFlyToMachine(node);
+    if (IsPlainFruit(code) && !beePiece && !bombNumber) taken = FruitFlyToMachine(node);
 
     // Ice a target counts is never broken silently, also while the end bonus skips the targets.
     bool iceTarget = false;
     for (int j = 0; j < m_iTargetIntCount / 2; ++j)
         if (m_vTargetList[2 * j] == TargetIce) iceTarget = true;
     if (m_iBlastTime == 0) {
-        const int targetColour = (code >= 51 && code <= 59) ? TargetPest : colour;
+        const int targetColour = IsPest(code) ? TargetPest : colour;
         const bool bearAimed = Clearing().m_iMonsterTarget >= 1;
         for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
             const int kind = m_vTargetList[2 * j];
@@ -403,7 +404,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             }
             if (!taken && !bearAimed && kind == targetColour && kind != TargetIce) {
                 if (beePiece || kind > 60) break;
-                if (code >= 51 && code <= 59) {
+                if (IsPest(code)) {
                     Armature* pest = Armature::create("DropGemItemColor");
                     if (pest) {
                         pest->setPosition(P);
@@ -514,7 +515,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
 
     EmptyCell(c);
     if (code >= 61 && code <= 66) {
-        AddParticleAt(this, formatName64("Juice%d.plist", code - 60).c_str(), P, 1, board_tag::kHitEffect + c, 0.3f);
+        AddParticleAt(this, formatName64("Juice%d.plist", code - 60).c_str(), P, 1, board_tag::kHitEffect + c,
+                      0.3f);
         EggGenerateSpecial(c);
     }
 
@@ -556,7 +558,7 @@ bool PlayingGameScene::LoopBeePiece(Node* piece, int cell, int code) {
     if (code < 1 || code > 6) return false;
     if (Sprite* sprite = dynamic_cast<Sprite*>(piece))
         sprite->setSpriteFrame(formatName64("Bee_%d.png", code));
-    piece->setOpacity(254);
+    piece->setOpacity(kBeeOpacity);
     piece->stopActionByTag(board_tag::kBreatheAction);
     piece->setScale(1);
     return true;
@@ -567,7 +569,8 @@ void PlayingGameScene::RingsToFairies(Node* piece, int cell) {
     for (int ringTag : {board_tag::kRowRing, board_tag::kColumnRing}) {
         Node* ring = piece->getChildByTag(ringTag);
         if (!ring) continue;
-        const int base = ringTag == board_tag::kRowRing ? board_tag::kRowMarkFlyer : board_tag::kColumnMarkFlyer;
+        const int base =
+            ringTag == board_tag::kRowRing ? board_tag::kRowMarkFlyer : board_tag::kColumnMarkFlyer;
         int tag = -1;
         for (int k = 0; k < board_tag::kFairySlots; ++k) {
             if (!getChildByTag(base + k)) {
@@ -624,7 +627,8 @@ void PlayingGameScene::DispatchFairyFlyers() {
     if (!any) {
         // Flyers on their way carry their target's tag now; count them until they land.
         for (int t = 0; t < kBoardCells && !any; ++t)
-            any = getChildByTag(board_tag::kRowMarkFlyer + t) || getChildByTag(board_tag::kColumnMarkFlyer + t);
+            any =
+                getChildByTag(board_tag::kRowMarkFlyer + t) || getChildByTag(board_tag::kColumnMarkFlyer + t);
         if (!any) m_iFairyWaiting = 0;
     }
 }

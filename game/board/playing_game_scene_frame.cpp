@@ -146,7 +146,8 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
                 Frame().m_pEnergyCircle->setType(ProgressTimer::Type::RADIAL);
                 Frame().m_pEnergyCircle->setMidpoint(Vec2(0.5f, 0.5f));
                 Frame().m_pEnergyCircle->setReverseDirection(false);
-                Frame().m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90 : 0);
+                Frame().m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90
+                                                                                                         : 0);
                 Frame().m_pEnergyCircle->setPosition(energyAt);
                 m_pTopPanel->addChild(Frame().m_pEnergyCircle, 1);
             }
@@ -226,9 +227,10 @@ void PlayingGameScene::ProgressLongWay(Node* panel, Vec2 position) {
 
 void PlayingGameScene::InitHudMenu() {
     Frame().m_pPauseItem = MenuItemImage::create("QV_Game_StopBtn_1.png", "QV_Game_StopBtn_2.png",
-                                         [this](Ref* sender) { PlayPause(sender); });
+                                                 [this](Ref* sender) { PlayPause(sender); });
     if (Frame().m_pPauseItem) {
-        Frame().m_pPauseItem->setPosition(static_cast<float>(m_iFitX + 40), static_cast<float>(m_iFitY / 2 + 95));
+        Frame().m_pPauseItem->setPosition(static_cast<float>(m_iFitX + 40),
+                                          static_cast<float>(m_iFitY / 2 + 95));
         Frame().m_pPauseItem->setScale(0.8f);
     }
 

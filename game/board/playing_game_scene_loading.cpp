@@ -40,15 +40,15 @@ std::vector<int> ListOf(const ValueMap& record, const char* key) {
 // A colour the refill can draw from: plain, locked, countdown-bomb, chameleon and egg pieces.
 int BuildColourOf(int code) {
     int colour = 0;
-    if (code >= 1 && code <= 6)
+    if (IsPlainFruit(code))
         colour = code;
-    else if (code >= 7 && code <= 12)
+    else if (IsLockedFruit(code))
         colour = code - 6;
-    else if (code >= 91 && code <= 99)
+    else if (IsCountdownBomb(code))
         colour = code - 90;
-    else if (code >= 41 && code <= 49)
+    else if (IsChameleon(code))
         colour = code - 40;
-    else if (code >= 61 && code <= 69)
+    else if (IsPaintedEgg(code))
         colour = code - 60;
     return colour >= 1 && colour <= 6 ? colour : 0;
 }

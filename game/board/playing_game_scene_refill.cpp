@@ -121,12 +121,14 @@ PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
                     m_iRefillIdle = 1;
                     return RefillWalk::Blocked;
                 }
-                if (t >= 16 && t <= 27) return RefillWalk::Blocked;
-                const bool passThrough = t == -45 || t == -43 || t == -42 || t == -41 || !piece;
+                if (IsObstacleBlock(t)) return RefillWalk::Blocked;
+                const bool passThrough = t == ElementFishbowl || IsFruitTree(t) || !piece;
                 if (!passThrough) {
-                    if (piece->getActionByTag(board_tag::kFallAction) || piece->getActionByTag(board_tag::kCarryAction)) return RefillWalk::TickOver;
-                    if ((t >= -10 && t <= -5) || piece->getChildByTag(board_tag::kLock) || piece->getChildByTag(board_tag::kKeyLock) ||
-                        (t >= -44 && t <= -18))
+                    if (piece->getActionByTag(board_tag::kFallAction) ||
+                        piece->getActionByTag(board_tag::kCarryAction))
+                        return RefillWalk::TickOver;
+                    if ((t >= -10 && t <= -5) || piece->getChildByTag(board_tag::kLock) ||
+                        piece->getChildByTag(board_tag::kKeyLock) || (t >= -44 && t <= -18))
                         return RefillWalk::Blocked;
                     if (piece->getActionByTag(board_tag::kClearAction)) return RefillWalk::Blocked;
                     MovePieceTo(c, a);
@@ -161,7 +163,7 @@ void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
     const int f = source < 0 ? source + 8 : source;
     const int d = cell - f;
     const Vec2 end(static_cast<float>(m_Cubes[cell].m_iPosX), static_cast<float>(m_Cubes[cell].m_iPosY));
-    const bool newPiece = piece->getOpacity() <= 251;
+    const bool newPiece = IsFreshOpacity(piece->getOpacity());
     const bool bothPortals =
         IsBoardCell(f) && IsPortalGround(m_Cubes[cell].m_iGround) && IsPortalGround(m_Cubes[f].m_iGround);
     const auto landed = CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); });
@@ -182,8 +184,8 @@ void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
             Sequence::create(MoveTo::create(FallTime(d), end - Vec2(0, 5)), MoveTo::create(0.04f, end)));
         if (newPiece) {
             const float wait = d < 16 ? 0.14f : d < 24 ? 0.12f : 0.1f;
-            fall = Sequence::create(DelayTime::create(wait), Spawn::create(move, FadeTo::create(0.1f, 253)),
-                                    landed);
+            fall = Sequence::create(DelayTime::create(wait),
+                                    Spawn::create(move, FadeTo::create(0.1f, kLandedOpacity)), landed);
         } else {
             fall = Sequence::create(move, landed);
         }
@@ -191,11 +193,12 @@ void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
         const Vec2 gate(static_cast<float>(m_Cubes[entrance].m_iPosX),
                         static_cast<float>(m_Cubes[entrance].m_iPosY));
         const float time = std::clamp((piece->getPositionY() - gate.y) * 0.16f / 58.0f, 0.2f, 0.7f);
-        FiniteTimeAction* sink = newPiece ? static_cast<FiniteTimeAction*>(Spawn::create(
-                                                MoveBy::create(0.13f, Vec2(0, -kCellSpan / 4.0f)),
-                                                ScaleTo::create(0.13f, 0.4f), FadeTo::create(0.1f, 253)))
-                                          : Spawn::create(MoveBy::create(0.13f, Vec2(0, -kCellSpan / 4.0f)),
-                                                          ScaleTo::create(0.13f, 0.4f));
+        FiniteTimeAction* sink =
+            newPiece ? static_cast<FiniteTimeAction*>(
+                           Spawn::create(MoveBy::create(0.13f, Vec2(0, -kCellSpan / 4.0f)),
+                                         ScaleTo::create(0.13f, 0.4f), FadeTo::create(0.1f, kLandedOpacity)))
+                     : Spawn::create(MoveBy::create(0.13f, Vec2(0, -kCellSpan / 4.0f)),
+                                     ScaleTo::create(0.13f, 0.4f));
         fall = Sequence::create(
             EaseSineInOut::create(Sequence::create(MoveTo::create(time, gate), sink,
                                                    CallFuncN::create([this](Node* n) { DropSetBlank(n); }),

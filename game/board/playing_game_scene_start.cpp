@@ -93,7 +93,8 @@ void PlayingGameScene::StartPlayGame() {
     if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
     data->SetWatchVideoNum(-20);
     if (m_pHudMenu) m_pHudMenu->setEnabled(true);
-    if (Scene* running = Director::getInstance()->getRunningScene()) running->removeChildByTag(board_tag::kSceneCover);
+    if (Scene* running = Director::getInstance()->getRunningScene())
+        running->removeChildByTag(board_tag::kSceneCover);
     if (data->GetGiftType() == 0) {
         m_iStartMoves += 3;
         UpdateLimitMove(3);
@@ -129,7 +130,8 @@ void PlayingGameScene::StartPlayGame() {
             StartRewardFlyer("Select_Booster1.png", board_tag::kColumnMarkFlyer, y);
             StartRewardFlyer("Select_Booster1.png", board_tag::kRowMarkFlyer, y);
         }
-        if (ball) StartRewardFlyer("Select_Booster2.png", board_tag::kColorBallFlyer, lines ? 460.0f : 500.0f);
+        if (ball)
+            StartRewardFlyer("Select_Booster2.png", board_tag::kColorBallFlyer, lines ? 460.0f : 500.0f);
         if (bees) {
             if (!lines && !ball) {
                 RewardsAmatureRemove(0);
@@ -252,7 +254,8 @@ void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
     PlayOnceAt("Moves_Arrow", flyer->getPosition(), 2, Node::INVALID_TAG, 1);
     // A column-mark flyer is kept for its landing, which removes it or sends it on to another
     // fruit; every other flyer goes now (it stays alive until this call-back returns).
-    const bool columnMark = tag >= board_tag::kColumnMarkFlyer && tag < board_tag::kColumnMarkFlyer + kBoardCells;
+    const bool columnMark =
+        tag >= board_tag::kColumnMarkFlyer && tag < board_tag::kColumnMarkFlyer + kBoardCells;
     if (!columnMark) flyer->removeFromParentAndCleanup(true);
 
     if (tag >= board_tag::kBeeFlyer && tag < board_tag::kBeeFlyer + kBoardCells) {
@@ -315,7 +318,7 @@ void PlayingGameScene::LoadBeePosition(int cell) {
             continue;
         }
         piece->setSpriteFrame(formatName64("Bee_%d.png", colour));
-        piece->setOpacity(254);
+        piece->setOpacity(kBeeOpacity);
         m_Cubes[cell].m_iType = colour;
         if (FruitData* record = FruitRecordOf(piece)) record->m_iType = colour;
         for (int child : {board_tag::kHighlight, board_tag::kFlyDotLight}) {
@@ -361,7 +364,8 @@ void PlayingGameScene::TeachTipShow(int) {
 
 int PlayingGameScene::GetFlyDotNum() {
     const auto reserved = [this](int c, bool withStartFlyer) {
-        for (int base : {board_tag::kRowMarkFlyer, board_tag::kColumnMarkFlyer, board_tag::kColorBallFlyer, board_tag::kMakerFlyer, board_tag::kBeeFlyer}) {
+        for (int base : {board_tag::kRowMarkFlyer, board_tag::kColumnMarkFlyer, board_tag::kColorBallFlyer,
+                         board_tag::kMakerFlyer, board_tag::kBeeFlyer}) {
             if (base == board_tag::kColorBallFlyer && !withStartFlyer) continue;
             if (getChildByTag(base + c)) return true;
         }
@@ -376,13 +380,15 @@ int PlayingGameScene::GetFlyDotNum() {
     };
     // Marked, highlighted or special pieces are taken; falling and carried ones are moving.
     const auto marked = [](Node* piece) {
-        for (int child : {board_tag::kRowMark, board_tag::kColumnMark, board_tag::kHighlight, board_tag::kEffect, board_tag::kStorm}) {
+        for (int child : {board_tag::kRowMark, board_tag::kColumnMark, board_tag::kHighlight,
+                          board_tag::kEffect, board_tag::kStorm}) {
             if (piece->getChildByTag(child)) return true;
         }
         return false;
     };
     const auto moving = [](Node* piece) {
-        return piece->getActionByTag(board_tag::kFallAction) != nullptr || piece->getActionByTag(board_tag::kCarryAction) != nullptr;
+        return piece->getActionByTag(board_tag::kFallAction) != nullptr ||
+               piece->getActionByTag(board_tag::kCarryAction) != nullptr;
     };
     const bool onePair = m_vGenerate.size() == 2;
 
@@ -393,15 +399,15 @@ int PlayingGameScene::GetFlyDotNum() {
         const FruitData* record = piece ? FruitRecordOf(piece) : nullptr;
         if (!record) continue;
         int code = record->m_iType;
-        if (code >= 41 && code <= 49) {
+        if (IsChameleon(code)) {
             code -= 40;
-        } else if (code >= 61 && code <= 69) {
+        } else if (IsPaintedEgg(code)) {
             if (onePair) continue;
             code -= 60;
         }
         if (code < 1 || code > 6 || reserved(c, true)) continue;
         if (code == 6 && m_iObstacleFlag == 2) continue;
-        if (piece->getOpacity() == 254 || nearFinger(c) || marked(piece) || moving(piece)) continue;
+        if (piece->getOpacity() == kBeeOpacity || nearFinger(c) || marked(piece) || moving(piece)) continue;
         return c;
     }
 
@@ -423,14 +429,14 @@ int PlayingGameScene::GetFlyDotNum() {
             continue;
         }
         int code = cube.m_iType;
-        if (code >= 41 && code <= 49) {
+        if (IsChameleon(code)) {
             code -= 40;
-        } else if (code >= 61 && code <= 69) {
+        } else if (IsPaintedEgg(code)) {
             if (onePair && m_vGenerate[0] > 5) continue;
             code -= 60;
         }
         if (code < 1 || code > 6 || reserved(c, false)) continue;
-        if (piece->getOpacity() == 254 || nearFinger(c)) continue;
+        if (piece->getOpacity() == kBeeOpacity || nearFinger(c)) continue;
         if (marked(piece)) {
             passOver = true;
             continue;
@@ -471,7 +477,8 @@ void PlayingGameScene::HightLightFlyDot(Node* flyer) {
     Node* piece = cell >= 0 ? PieceAt(cell) : nullptr;
     const FruitData* record = piece ? FruitRecordOf(piece) : nullptr;
     const int colour = record ? (record->m_iType > 40 ? record->m_iType % 10 : record->m_iType) : 0;
-    if (piece && !piece->getActionByTag(board_tag::kCarryAction) && !piece->getChildByTag(board_tag::kHighlight) && colour >= 1 && colour <= 6) {
+    if (piece && !piece->getActionByTag(board_tag::kCarryAction) &&
+        !piece->getChildByTag(board_tag::kHighlight) && colour >= 1 && colour <= 6) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
         if (piece->getChildByTag(board_tag::kLock)) {
             piece->removeChildByTag(board_tag::kLock);
@@ -491,7 +498,7 @@ void PlayingGameScene::HightLightFlyDot(Node* flyer) {
                 if (Node* mark = piece->getChildByTag(markTag)) mark->setPositionY(mark->getPositionY() - 2);
             }
             const int code = m_Cubes[cell].m_iType;
-            if (code >= 1 && code <= 6) {
+            if (IsPlainFruit(code)) {
                 const std::string light = piece->getChildByTag(board_tag::kBombNumber)
                                               ? std::string("HLight_Bomb.png")
                                               : formatName64("HLight%d.png", code);

@@ -37,7 +37,8 @@ ActionInterval* SplineBetween(float duration, const Vec2& from, const Vec2& to, 
 
 }  // namespace
 
-// The moves badges on their way (by handle: a maker flyer's tag can equal a badge's), the moves left at the win, and the pests still to make.
+// The moves badges on their way (by handle: a maker flyer's tag can equal a badge's), the moves left at the
+// win, and the pests still to make.
 struct PlayingGameScene::GoalsPart {
     std::vector<engine::NodeHandle<>> m_MovesBadges;
     int m_iCompleteMovesLeft = 0;
@@ -104,7 +105,8 @@ void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int slot) {
 void PlayingGameScene::FruitFlyToTarget(Node* node, int slot) {
     if (!node) return;
     if (slot < 0 || slot > 3) slot = 0;
-    for (int child : {board_tag::kEffect, board_tag::kHighlight, board_tag::kRowMark, board_tag::kColumnMark}) node->removeChildByTag(child);
+    for (int child : {board_tag::kEffect, board_tag::kHighlight, board_tag::kRowMark, board_tag::kColumnMark})
+        node->removeChildByTag(child);
     const float scaleBefore = node->getScaleX();
     node->setScale(1.0f);
     node->setLocalZOrder(3);
@@ -211,7 +213,8 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         for (const auto& [piece, record] : m_FruitMap) {
             if (record.m_iType >= 51 && record.m_iType <= 56) ++pests;
         }
-        if (pests + Goals().m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot]) ++Goals().m_iPestsToCreate;
+        if (pests + Goals().m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot])
+            ++Goals().m_iPestsToCreate;
     }
     node->removeFromParentAndCleanup(true);
 }
@@ -309,9 +312,10 @@ bool PlayingGameScene::MovesBadgeWaiting(int moves) {
     std::erase_if(Goals().m_MovesBadges, [this](const engine::NodeHandle<>& badge) {
         return !badge || badge.get()->getParent() != this;
     });
-    return std::any_of(Goals().m_MovesBadges.begin(), Goals().m_MovesBadges.end(), [moves](const engine::NodeHandle<>& badge) {
-        return badge.get()->getTag() == board_tag::kMovesBadge + moves;
-    });
+    return std::any_of(Goals().m_MovesBadges.begin(), Goals().m_MovesBadges.end(),
+                       [moves](const engine::NodeHandle<>& badge) {
+                           return badge.get()->getTag() == board_tag::kMovesBadge + moves;
+                       });
 }
 
 void PlayingGameScene::MoveUpdate(Node* node) {
@@ -531,7 +535,8 @@ void PlayingGameScene::LevelFailShow(float) {
     data->SetStarOfLevel(0);
     StopToolHint();
     PelmoraJava::UserDataSet(3, data->getTotalCoin());
-    PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft, m_iContinueNum);
+    PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft,
+                                   m_iContinueNum);
     const int windowType = data->getWindowType();
     if (windowType == WindowTypeBeginToolBuy) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 0, m_iGameMode);
     if (windowType == WindowTypeRelifeFail) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 2, m_iGameMode);
@@ -559,7 +564,8 @@ void PlayingGameScene::LevelCompleteShow(float) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
     Goals().m_iCompleteMovesLeft = m_iMovesLeft;
     PelmoraJava::UserDataSet(3, data->getTotalCoin());
-    PelmoraJava::ZRDataEnventtrack(1, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft, m_iContinueNum);
+    PelmoraJava::ZRDataEnventtrack(1, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft,
+                                   m_iContinueNum);
     if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
     m_pDarkOverlay = nullptr;
     if (Node* dialog = getChildByTag(DialogTag)) {

@@ -1,5 +1,7 @@
 // The board's tag ranges stay apart where a lookup by tag must find one node, and the two
 // collisions of the game's numbers are held by handle.
+#include "game/board/board_tags.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/scene/node.h"
-#include "game/board/board_tags.h"
 #include "game/shell/game_constants.h"
 #include "tests/game/board/board_model_env.h"
 

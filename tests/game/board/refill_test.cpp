@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "board_model_env.h"
-#include "game/board/chain_search.h"
 #include "engine/services/audio_engine.h"
+#include "game/board/chain_search.h"
 
 namespace {
 
