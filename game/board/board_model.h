@@ -4,17 +4,57 @@
 // the one way a cell is emptied, and the adjacency and crossbar rules. The board layer owns one;
 // rules, searches and tools read it without a scene.
 #include <array>
-#include <map>
+#include <cstddef>
+#include <unordered_map>
 
 #include "engine/scene/node.h"
 #include "game/board/board_codes.h"
 #include "game/board/cube_data.h"
 #include "game/board/fruit_data.h"
 
+// The record of each piece picture, found by the picture. A record is held with a handle to its
+// picture: once the picture is freed the record reads as absent, so a later picture made at the
+// same address never inherits it.
+class PieceRecords {
+public:
+    // The picture's record, made empty for a picture that has none.
+    FruitData& operator[](engine::Node* piece) {
+        Entry& entry = entries_[piece];
+        if (entry.piece.get() != piece) entry = Entry{piece, FruitData{}};
+        return entry.data;
+    }
+    FruitData* find(engine::Node* piece) {
+        if (!piece) return nullptr;
+        auto it = entries_.find(piece);
+        return it != entries_.end() && it->second.piece.get() == piece ? &it->second.data : nullptr;
+    }
+    void erase(engine::Node* piece) { entries_.erase(piece); }
+    void clear() { entries_.clear(); }
+    // No picture that lives has a record.
+    bool empty() const {
+        for (const auto& entry : entries_)
+            if (entry.second.piece) return false;
+        return true;
+    }
+    // Calls f(picture, record) for every picture that lives.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& entry : entries_)
+            if (engine::Node* piece = entry.second.piece.get()) f(piece, entry.second.data);
+    }
+
+private:
+    struct Entry {
+        engine::NodeHandle<> piece;
+        FruitData data;
+    };
+    std::unordered_map<const engine::Node*, Entry> entries_;
+};
+
 struct BoardModel {
     CubeData cubes[kBoardCells];
     // The record of each piece picture, added when the picture is made and erased when it goes.
-    std::map<engine::Node*, FruitData> fruits;
+    PieceRecords fruits;
     std::array<int, kBoardCells> bombCount = FilledCells<kBoardCells>(-1);
     int levelColors[6] = {};
     int levelColorNum = 0;
@@ -35,11 +75,7 @@ struct BoardModel {
     void TagPiece(engine::Node* piece, int cell) {
         if (IsBoardCell(cell)) tagged[static_cast<std::size_t>(cell)] = piece;
     }
-    FruitData* FruitOf(engine::Node* piece) {
-        if (!piece) return nullptr;
-        auto it = fruits.find(piece);
-        return it == fruits.end() ? nullptr : &it->second;
-    }
+    FruitData* FruitOf(engine::Node* piece) { return fruits.find(piece); }
     const FruitData* FruitOf(engine::Node* piece) const {
         return const_cast<BoardModel*>(this)->FruitOf(piece);
     }

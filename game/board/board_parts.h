@@ -99,8 +99,8 @@ struct BoardChainState {
     int m_iLineState = -2;
     std::array<int, 8> m_iRowBlastCell = FilledCells<8>(-1);
     std::array<int, 9> m_iColumnBlastCell = FilledCells<9>(-1);
-    engine::Node* m_pRedMarker = nullptr;  // the storm marker following the chain's head
-    engine::Node* m_pRedRotate = nullptr;
+    engine::NodeHandle<> m_pRedMarker;  // the storm marker following the chain's head
+    engine::NodeHandle<> m_pRedRotate;
     int m_iRedMarkerIndex = -1;
     int m_iTurnBlastNum = 0;
     unsigned char m_bMoveMade = 0;
@@ -126,9 +126,9 @@ struct BoardTurnState {
     int m_iHoneyMaySpread = 0;
     int m_iBlastTime = 0;       // the end-of-level bonus is running
     int m_iColorBallCount = 0;  // colour balls set off and not finished
-    engine::Node* m_pStormKnife = nullptr;
+    engine::NodeHandle<> m_pStormKnife;
     int m_iToolInUse = 0;
-    engine::Node* m_pTipFinger = nullptr;
+    engine::NodeHandle<> m_pTipFinger;
     int m_iTipStep = 0;
     int m_iTipState = 0;
 };
@@ -153,28 +153,28 @@ struct BoardGoals {
 };
 
 // The heads-up display's nodes and the screen fit they are placed by. The nodes belong to the
-// scene tree.
+// scene tree; the board holds them by handle.
 struct BoardHudNodes {
     engine::Size m_VisibleSize;
     int m_iFitX = 0;
     int m_iFitY = 0;
     int m_iBoosterRowY = 103;
-    engine::Sprite* m_pTopPanel = nullptr;
-    engine::Label* m_pMovesLabel = nullptr;
-    engine::Label* m_pLevelLabel = nullptr;
-    engine::Armature* m_pGirl = nullptr;
-    engine::Armature* m_pEnergyArmature = nullptr;
-    engine::ProgressTimer* m_pScoreBar = nullptr;
+    engine::NodeHandle<engine::Sprite> m_pTopPanel;
+    engine::NodeHandle<engine::Label> m_pMovesLabel;
+    engine::NodeHandle<engine::Label> m_pLevelLabel;
+    engine::NodeHandle<engine::Armature> m_pGirl;
+    engine::NodeHandle<engine::Armature> m_pEnergyArmature;
+    engine::NodeHandle<engine::ProgressTimer> m_pScoreBar;
     float m_fScoreBarScale = 0;
     engine::Vec2 m_StarPos[3];
-    ShowLevelTime* m_pLevelHud = nullptr;
-    engine::Menu* m_pHudMenu = nullptr;
-    engine::MenuItemImage* m_pBoosterItem[3] = {};
+    engine::NodeHandle<ShowLevelTime> m_pLevelHud;
+    engine::NodeHandle<engine::Menu> m_pHudMenu;
+    engine::NodeHandle<engine::MenuItemImage> m_pBoosterItem[3];
     int m_iBoosterCount[3] = {};
     int m_iBoosterTutorial = 0;
-    engine::Armature* m_pTargetEffect = nullptr;
+    engine::NodeHandle<engine::Armature> m_pTargetEffect;
     int m_iShakeOn = 0;
-    engine::Label* m_pRewardCoinLabel = nullptr;
+    engine::NodeHandle<engine::Label> m_pRewardCoinLabel;
     engine::NodeHandle<> m_RedLights[2];  // a creature level's warning lights, top and bottom
-    engine::Node* m_pDarkOverlay = nullptr;
+    engine::NodeHandle<> m_pDarkOverlay;
 };

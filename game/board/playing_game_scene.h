@@ -78,7 +78,7 @@ public:
     // The names below are the model's parts under the names the game's rules use.
     BoardModel m_Model;
     CubeData (&m_Cubes)[kBoardCells] = m_Model.cubes;
-    std::map<engine::Node*, FruitData>& m_FruitMap = m_Model.fruits;
+    PieceRecords& m_FruitMap = m_Model.fruits;
     std::array<int, kBoardCells>& m_iBombCount = m_Model.bombCount;
     int (&m_iLevelColors)[6] = m_Model.levelColors;
     int& m_iLevelColorNum = m_Model.levelColorNum;

@@ -71,7 +71,7 @@ Node* AddArmature(Node* parent, const char* name, int z, int tag, int movement, 
 struct PlayingGameScene::BuildingPart {
     int m_iSwarmSize = 0;
     int m_iBeeEnergyNum = 0;
-    engine::Label* m_pBeeEnergyLabel = nullptr;
+    engine::NodeHandle<engine::Label> m_pBeeEnergyLabel;
     int m_iStoneNum = 0;
     int m_iStone2Num = 0;
     int m_iStone3Num = 0;
@@ -526,7 +526,7 @@ void PlayingGameScene::InitFruitPostion() {
             if (FruitData* fruit = FruitRecordOf(cube.m_pSprite)) {
                 fruit->m_iType = colour;
                 fruit->m_iSubType = (colour - 1) % 3 + 1;
-                if (Sprite* sprite = dynamic_cast<Sprite*>(cube.m_pSprite)) {
+                if (Sprite* sprite = dynamic_cast<Sprite*>(cube.m_pSprite.get())) {
                     const bool bomb = m_iBombCount[c] >= 1 && m_iBombCount[c] <= 20;
                     sprite->setSpriteFrame(formatName64(bomb ? "Bomb%d.png" : "Fruit%d.png", colour));
                 }

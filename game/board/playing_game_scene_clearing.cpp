@@ -36,7 +36,7 @@ struct PlayingGameScene::ClearingPart {
     int m_iAutoShuffleNum = 0;
     int m_iColorBallPair = 0;
     int m_iMonsterTarget = 0;
-    engine::Node* m_pTipOverlay = nullptr;
+    engine::NodeHandle<> m_pTipOverlay;
 };
 
 void PlayingGameScene::PartDeleter::operator()(ClearingPart* part) const {

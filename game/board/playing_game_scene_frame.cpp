@@ -45,8 +45,8 @@ constexpr BoosterButton kBoosterButtons[3] = {
 
 // The energy circle and the pause button.
 struct PlayingGameScene::FramePart {
-    engine::ProgressTimer* m_pEnergyCircle = nullptr;
-    engine::MenuItemImage* m_pPauseItem = nullptr;
+    engine::NodeHandle<engine::ProgressTimer> m_pEnergyCircle;
+    engine::NodeHandle<engine::MenuItemImage> m_pPauseItem;
 };
 
 void PlayingGameScene::PartDeleter::operator()(FramePart* part) const {

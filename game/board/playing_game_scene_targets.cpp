@@ -210,9 +210,9 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         effectAt(2);
     } else if (kind == TargetPest) {
         int pests = 0;
-        for (const auto& [piece, record] : m_FruitMap) {
+        m_FruitMap.forEach([&pests](engine::Node*, const FruitData& record) {
             if (record.m_iType >= 51 && record.m_iType <= 56) ++pests;
-        }
+        });
         if (pests + Goals().m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot])
             ++Goals().m_iPestsToCreate;
     }
@@ -448,7 +448,7 @@ void PlayingGameScene::MovesZeroToOver(float) {
 }
 
 void PlayingGameScene::RelifeLayerCallBack(int type) {
-    auto* overlay = dynamic_cast<ClippingNode*>(m_pDarkOverlay);
+    auto* overlay = dynamic_cast<ClippingNode*>(m_pDarkOverlay.get());
     if (!overlay || !overlay->getStencil()) return;
     Node* stencil = overlay->getStencil();
     if (type == 1) {

@@ -57,3 +57,28 @@ TEST_F(BoardModelPlain, EmptyingACellKeepsCellsOutsideTheBoardOut) {
     EXPECT_EQ(model.cubes[6].m_iState, -1);
     model.EmptyCell(-3);  // ignored
 }
+
+// A record outlives nothing: once its picture is freed it reads as absent, so a picture made
+// later at the same address starts without one.
+TEST_F(BoardModelPlain, APieceRecordGoesWithItsPicture) {
+    PieceRecords records;
+    engine::RefPtr<engine::Node> kept(engine::Node::create());
+    engine::Node* raw = kept.get();
+    records[raw] = FruitData{4, 1, 0, 0};
+    ASSERT_NE(records.find(raw), nullptr);
+    EXPECT_EQ(records.find(raw)->m_iType, 4);
+    EXPECT_FALSE(records.empty());
+    int seen = 0;
+    records.forEach([&](engine::Node* piece, const FruitData& record) {
+        EXPECT_EQ(piece, raw);
+        EXPECT_EQ(record.m_iType, 4);
+        ++seen;
+    });
+    EXPECT_EQ(seen, 1);
+
+    engine::AutoreleasePool::instance().clear();  // the creation's reference
+    kept.reset();                                 // the last one: the picture is freed
+    EXPECT_EQ(records.find(raw), nullptr);
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(records.find(nullptr), nullptr);
+}
