@@ -13,7 +13,9 @@
 
 #include "engine/armature/armature.h"
 #include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 #include "engine/base/value.h"
+#include "engine/input/event_listener.h"
 #include "engine/scene/layer.h"
 #include "game/board/board_codes.h"
 #include "game/board/board_dialog_calls.h"
@@ -178,9 +180,9 @@ public:
     static int NewBombCountdown(int movesLeft);
     bool KeyColumnClear(int cell) const;
 
-    // --- Seams for the obstacle, creature, special and booster behaviour that comes later.
-    // Each is named as those features name it; until they come it does what is noted in its
-    // definition (mostly nothing, since the boards that can be played hold nothing to act on).
+    // --- The obstacle, creature, special and booster behaviour, named as those features name it.
+    // Each does what is noted in its definition: mostly nothing, since the boards that can be
+    // played hold nothing for it to act on.
     void CrossFruitBow(engine::Vec2 position, int cell, int direction);
     void RemoveCrossBar(int cell);
     void setObscaleBow(int cell, int hit);
@@ -225,7 +227,7 @@ public:
                            const std::string& name);
     void EnergyBallNormal(engine::Armature* armature, engine::MovementEventType type,
                           const std::string& name);
-    // The three booster buttons (their in-play use comes with the boosters).
+    // The three booster buttons (a press in play does nothing).
     void ToolSpecialCall(engine::Ref* sender);
     // Reloads the three booster counts and redraws their badges and HUD counts.
     void ToolFreshNumCall() override;
@@ -256,8 +258,8 @@ public:
     void SchedulePlayFunctions(bool withNoMoveCheck);
     void StartRewardFlyer(const char* picture, int tagBase, float startY);
 
-    // Seams of the start for the features that come later: tutorial steps, flyer targets, line
-    // specials made by a flyer, the monsters' entrance. Each does what its definition notes.
+    // The start's tutorial steps, flyer targets, line specials made by a flyer and the monsters'
+    // entrance. Each does what its definition notes.
     void TeachTipShow(int step);
     int GetFlyDotNum();
     void HightLightFlyDot(engine::Node* flyer);
@@ -281,8 +283,8 @@ public:
     // A counter reached zero: closes an open continue offer as the win does.
     void CloseDialogForWin();
 
-    // Out of moves, continues, failure and the win, as far as the main road needs them; the
-    // continue ladder, the dark overlay's windows and the end bonus come later.
+    // Out of moves, continues, failure and the win: the out-of-moves offer, extra moves, the
+    // retry board and the hand-over to the end board (no continue ladder, no end bonus).
     void LevelFaileShow(float dt = 0);
     void MovesZeroToOver(float dt);
     void ContinueGameStart(int moves) override;
@@ -341,7 +343,7 @@ private:
     std::unique_ptr<GoalsPart, PartDeleter> m_pGoalsPart;
     std::unique_ptr<FramePart, PartDeleter> m_pFramePart;
     std::unique_ptr<LoadingPart, PartDeleter> m_pLoadingPart;
-    engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_pTouchListener;  // the board's own touches
 
     // A moves badge of `moves` is still on its way.
     bool MovesBadgeWaiting(int moves);

@@ -1,6 +1,7 @@
 // Targets, moves and countdown bombs: counted pieces fly to their counters, the decision whether
-// the level is won, lost or goes on, the moves counter and the bombs. Also the main road's part
-// of the out-of-moves hand-over, the continue and the win.
+// the level is won, lost or goes on, the moves counter and the bombs. Also the out-of-moves
+// hand-over, the continue with extra moves, the retry after a failure and the win's hand-over to
+// the end board.
 #include <algorithm>
 
 #include "engine/action/actions.h"
@@ -384,7 +385,7 @@ void PlayingGameScene::BombFruitBow(int cell) {
     m_iLevelOver = 1;
 }
 
-// ---- Out of moves, continues, failure and the win (the main road's part)
+// ---- Out of moves, continues, failure and the win
 
 int PlayingGameScene::LevelPoints() const {
     // A feast that does not count here (-1) brings no points.
@@ -472,8 +473,8 @@ void PlayingGameScene::ContinueGameStart(int moves) {
                Node::INVALID_TAG, 1);
     m_iOutOfMovesGrace = 0;
 
-    // From the third continue on the offer's moves give way to a fixed 8; the gifts of the higher
-    // continues come with the continue ladder.
+    // From the third continue on the offer's moves give way to a fixed 8; a continue adds moves
+    // and nothing else.
     const int rung = m_iContinueNum;
     const int badge = rung <= 2 ? moves : 8;
     const float delay = rung <= 2 ? 0.6f : (rung <= 4 ? 0.7f : 1.0f);
@@ -548,13 +549,13 @@ void PlayingGameScene::LevelFailShow(float) {
         log("board: the retry board of level %d could not be made", m_iCurrentLevel + 1);
         return;
     }
-    // This board may be the one being removed: it stays alive until the frame ends.
-    retain();
+    // This board may be the one being removed, with call-backs of its own still running: it
+    // stays alive until the next frame.
+    Director::getInstance()->runOnMainThread([keep = engine::RefPtr<PlayingGameScene>(this)] {});
     fresh->setPosition(0, 0);
     running->removeChildByTag(MainLayerTag);
     running->removeChildByTag(OverLayerTag);
     running->addChild(fresh, 0, MainLayerTag);
-    autorelease();
 }
 
 void PlayingGameScene::LevelCompleteShow(float) {
@@ -583,8 +584,8 @@ void PlayingGameScene::LevelCompleteShow(float) {
         m_iRewardCoin = 10;
     }
     data->SetLevelCountResult(LevelCountLeftMoves, m_iMovesLeft);
-    // The end bonus comes with its own feature; until then the win is recorded after the pause
-    // the bonus would start with (at once on the first level, which has no bonus).
+    // No end bonus runs: the win is recorded after the pause a bonus starts with (at once on the
+    // first level, which has no bonus).
     if (m_iCurrentLevel == 0 && m_iGameMode != ModeChallenge) {
         LevelShowOver(0);
     } else {
@@ -598,7 +599,7 @@ void PlayingGameScene::LevelShowOver(float) {
     m_iStarNum = std::max(1, m_iStarNum);
     if (m_iGameMode == ModeNormal) data->SetStarOfLevel(m_iStarNum);
     AddQuestTallies();
-    // The coin safe of the newest levels comes with the end bonus.
+    // The win goes straight to the end board; no coin safe is offered.
     TransToGameOver(0);
 }
 
