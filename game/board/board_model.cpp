@@ -1,11 +1,13 @@
 #include "game/board/board_model.h"
 
+#include <utility>
+
 engine::Node* BoardModel::MovePiece(int from, int to) {
     if (!IsBoardCell(from) || !IsBoardCell(to) || from == to) return nullptr;
     CubeData& source = cubes[from];
     CubeData& target = cubes[to];
     target.m_iState = 1;
-    target.m_pSprite = source.m_pSprite;
+    target.m_pSprite = std::move(source.m_pSprite);
     target.m_iType = source.m_iType;
     target.m_iParam = source.m_iParam;
     bombCount[static_cast<std::size_t>(to)] = bombCount[static_cast<std::size_t>(from)];
