@@ -17,6 +17,7 @@
 #include "engine/services/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
+#include "game/board/chain_search.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
@@ -45,86 +46,6 @@ constexpr int kFramesPerLevel = 60 * 60 * 6;
 constexpr int kChainBudget = 40000;
 // A level that offers no move for this long is stuck (a missing asset, a board without chains).
 constexpr int kStallFrames = 60 * 90;
-
-// ---------------------------------------------------------------- chain search
-
-int Neighbours(int cell, int out[8]) {
-    int n = 0;
-    const int r = cell / kColumns, c = cell % kColumns;
-    for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc) {
-            const int rr = r + dr, cc = c + dc;
-            if ((dr || dc) && rr >= 0 && rr < kRows && cc >= 0 && cc < kColumns)
-                out[n++] = rr * kColumns + cc;
-        }
-    return n;
-}
-
-struct ChainSearch {
-    const std::vector<int>& color;
-    int budget;
-    int goal;
-    std::array<bool, kCells> used{};
-    std::vector<int> path, best;
-
-    ChainSearch(const std::vector<int>& c, int b, int g) : color(c), budget(b), goal(g) {}
-
-    int FreeLinks(int cell, int col) const {
-        int nb[8], k = 0;
-        const int n = Neighbours(cell, nb);
-        for (int i = 0; i < n; ++i) k += !used[nb[i]] && color[nb[i]] == col;
-        return k;
-    }
-    void Walk(int cell) {
-        if (budget <= 0 || static_cast<int>(best.size()) >= goal) return;
-        --budget;
-        used[cell] = true;
-        path.push_back(cell);
-        if (path.size() > best.size()) best = path;
-        const int col = color[cell];
-        int nb[8];
-        const int n = Neighbours(cell, nb);
-        // Cells with few onward links first: a long path seldom leaves dead ends behind.
-        std::array<std::pair<int, int>, 8> order{};
-        int k = 0;
-        for (int i = 0; i < n; ++i)
-            if (!used[nb[i]] && color[nb[i]] == col) order[k++] = {FreeLinks(nb[i], col), nb[i]};
-        for (int i = 1; i < k; ++i)
-            for (int j = i; j > 0 && order[j] < order[j - 1]; --j) std::swap(order[j], order[j - 1]);
-        for (int i = 0; i < k; ++i) Walk(order[i].second);
-        path.pop_back();
-        used[cell] = false;
-    }
-};
-
-std::vector<int> Component(const std::vector<int>& color, int start, std::vector<bool>& seen) {
-    std::vector<int> cells{start};
-    seen[start] = true;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        int nb[8];
-        const int n = Neighbours(cells[i], nb);
-        for (int j = 0; j < n; ++j)
-            if (!seen[nb[j]] && color[nb[j]] == color[start]) {
-                seen[nb[j]] = true;
-                cells.push_back(nb[j]);
-            }
-    }
-    return cells;
-}
-
-std::vector<int> LongestFrom(const std::vector<int>& color, const std::vector<int>& starts, int size,
-                             int budget) {
-    std::vector<int> best;
-    const int perStart = std::max(50, budget / std::max<int>(1, static_cast<int>(starts.size())));
-    for (int s : starts) {
-        ChainSearch search(color, perStart, size);
-        search.best = best;
-        search.Walk(s);
-        if (search.best.size() > best.size()) best = search.best;
-        if (static_cast<int>(best.size()) >= size) break;
-    }
-    return best;
-}
 
 // ---------------------------------------------------------------- board access
 
@@ -469,48 +390,9 @@ std::string CellCode(PlayingGameScene& board, int c) {
 std::vector<int> FindLongChain(const std::vector<int>& colors, int mustStart, int budget,
                                const std::vector<int>& preferred) {
     if (colors.size() != static_cast<std::size_t>(kCells)) return {};
-    std::vector<bool> seen(kCells, false);
-    if (mustStart >= 0) {
-        if (mustStart >= kCells || colors[static_cast<std::size_t>(mustStart)] <= 0) return {};
-        const std::vector<int> comp = Component(colors, mustStart, seen);
-        std::vector<int> chain = LongestFrom(colors, {mustStart}, static_cast<int>(comp.size()), budget);
-        return chain.size() >= 3 ? chain : std::vector<int>{};
-    }
-    std::vector<std::vector<int>> comps;
-    for (int c = 0; c < kCells; ++c)
-        if (colors[static_cast<std::size_t>(c)] > 0 && !seen[static_cast<std::size_t>(c)])
-            comps.push_back(Component(colors, c, seen));
-    std::stable_sort(comps.begin(), comps.end(),
-                     [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    auto isPreferred = [&](int col) {
-        return std::find(preferred.begin(), preferred.end(), col) != preferred.end();
-    };
-    std::vector<int> best;
-    for (const std::vector<int>& comp : comps) {
-        const int size = static_cast<int>(comp.size());
-        const int have = static_cast<int>(best.size());
-        const bool prefComp = isPreferred(colors[static_cast<std::size_t>(comp[0])]);
-        const bool prefBest = have > 0 && isPreferred(colors[static_cast<std::size_t>(best[0])]);
-        if (size < 3 || size < have || (size == have && !(prefComp && !prefBest))) continue;
-        // The ends of long paths are mostly the cells with the fewest links.
-        std::vector<std::pair<int, int>> starts;
-        for (int c : comp) {
-            int nb[8], k = 0;
-            const int n = Neighbours(c, nb);
-            for (int j = 0; j < n; ++j)
-                k += colors[static_cast<std::size_t>(nb[j])] == colors[static_cast<std::size_t>(c)];
-            starts.push_back({k, c});
-        }
-        std::sort(starts.begin(), starts.end());
-        std::vector<int> order;
-        for (const auto& s : starts) order.push_back(s.second);
-        if (order.size() > 8) order.resize(8);
-        const std::vector<int> found = LongestFrom(colors, order, size, budget / 2 + size * 40);
-        const bool longer = found.size() > best.size();
-        const bool tieBetter = found.size() == best.size() && !found.empty() && prefComp && !prefBest;
-        if (longer || tieBetter) best = found;
-    }
-    return best.size() >= 3 ? best : std::vector<int>{};
+    ChainField field;
+    std::copy(colors.begin(), colors.end(), field.colour.begin());
+    return FindLongestChain(field, mustStart, budget, preferred, ChainSearchLimits{50, 8, 40});
 }
 
 PlayingGameScene* RunningBoard(Harness& harness) {

@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/board_codes.h"
+#include "game/board/chain_search.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/shell/game_constants.h"
@@ -165,62 +166,22 @@ private:
     std::string lastLog_;
 };
 
-// The longest simple same-colour path over 8-neighbour links that the board would accept,
-// found by a bounded depth-first search (a colour's cells form small groups, so it is exact in
-// practice; the bound only keeps a pathological board from taking long).
-class ChainSearch {
-public:
-    explicit ChainSearch(PlayingGameScene* board) : board_(board) {
-        for (int c = 0; c < kBoardCells; ++c) {
-            const int colour = board->LinkColorAt(c);
-            const bool linkable = colour >= 1 && colour <= 6 && board->m_Cubes[c].m_iState == 1 &&
-                                  board->m_Cubes[c].m_iCover != CoverLouver && board->PieceAt(c) &&
-                                  !board->PieceAt(c)->getActionByTag(11);
-            colour_[c] = linkable ? colour : 0;
-        }
+// The longest simple same-colour path over 8-neighbour links that the board would accept
+// (crossbars respected), by the board's chain search with a budget that makes it exact in
+// practice (a colour's cells form small groups; the bound only keeps a pathological board from
+// taking long).
+std::vector<int> LongestChainOf(PlayingGameScene* board) {
+    ChainField field;
+    field.bars = &board->m_Model;
+    for (int c = 0; c < kBoardCells; ++c) {
+        const int colour = board->LinkColorAt(c);
+        const bool linkable = colour >= 1 && colour <= 6 && board->m_Cubes[c].m_iState == 1 &&
+                              board->m_Cubes[c].m_iCover != CoverLouver && board->PieceAt(c) &&
+                              !board->PieceAt(c)->getActionByTag(11);
+        field.colour[c] = linkable ? colour : 0;
     }
-
-    std::vector<int> longest() {
-        for (int c = 0; c < kBoardCells; ++c) {
-            if (colour_[c] == 0) continue;
-            path_.assign(1, c);
-            used_.fill(false);
-            used_[c] = true;
-            extend(c);
-        }
-        return best_;
-    }
-
-private:
-    void extend(int head) {
-        if (path_.size() > best_.size()) best_ = path_;
-        if (++visits_ > kVisitBudget || best_.size() == static_cast<std::size_t>(kBoardCells)) return;
-        for (int dr = -1; dr <= 1; ++dr) {
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int row = CellRow(head) + dr;
-                const int col = CellColumn(head) + dc;
-                if ((dr == 0 && dc == 0) || row < 0 || row >= kBoardRows || col < 0 || col >= kBoardColumns)
-                    continue;
-                const int next = row * kBoardColumns + col;
-                if (used_[next] || colour_[next] != colour_[head] || board_->CrossbarRefuses(head, next))
-                    continue;
-                used_[next] = true;
-                path_.push_back(next);
-                extend(next);
-                path_.pop_back();
-                used_[next] = false;
-            }
-        }
-    }
-
-    static constexpr long kVisitBudget = 2'000'000;
-    PlayingGameScene* board_;
-    std::array<int, kBoardCells> colour_{};
-    std::array<bool, kBoardCells> used_{};
-    std::vector<int> path_;
-    std::vector<int> best_;
-    long visits_ = 0;
-};
+    return FindLongestChain(field, -1, 2'000'000, {}, ChainSearchLimits{50, kBoardCells, 0});
+}
 
 constexpr double kLoadGoalSeconds = 0.002;
 constexpr double kListReadGoalSeconds = 0.005;
@@ -404,7 +365,7 @@ void BM_LongChainAndRefill(benchmark::State& state) {
             state.SkipWithError(board ? "play did not start" : error.c_str());
             return;
         }
-        const std::vector<int> chain = ChainSearch(board).longest();
+        const std::vector<int> chain = LongestChainOf(board);
         if (chain.size() < 3) {
             state.SkipWithError("the board offers no chain of 3");
             return;

@@ -12,10 +12,6 @@ inline constexpr int kBoardColumns = 8;
 inline constexpr int kBoardRows = 9;
 inline constexpr int kBoardCells = kBoardColumns * kBoardRows;
 inline constexpr int kCellSpan = 58;
-// Tags shared by several parts of the board: target icon k is a board child with tag 300 + k; a
-// piece's countdown number is its child with tag 200.
-inline constexpr int kTargetIconTagBase = 300;
-inline constexpr int kBombNumberChild = 200;
 
 enum ElementType {
     ElementEmpty = 0,
@@ -119,6 +115,66 @@ inline constexpr int CellRow(int cell) {
 }
 inline constexpr int CellColumn(int cell) {
     return cell % kBoardColumns;
+}
+
+// The ranges of the element table, by the name of their first code.
+inline constexpr bool CodeIn(int code, int low, int high) {
+    return code >= low && code <= high;
+}
+inline constexpr bool IsPlainFruit(int code) {
+    return CodeIn(code, ElementFruit, ElementFruit + 5);
+}
+inline constexpr bool IsLockedFruit(int code) {
+    return CodeIn(code, ElementLockedFruit, ElementLockedFruit + 5);
+}
+// The other cells of a colour obstacle's or a bear's block, the block's first cell included.
+inline constexpr bool IsObstacleBlock(int code) {
+    return CodeIn(code, ElementColorObstacleSmall, 27);
+}
+inline constexpr bool IsChameleon(int code) {
+    return CodeIn(code, ElementChameleon, ElementChameleon + 8);
+}
+inline constexpr bool IsPest(int code) {
+    return CodeIn(code, ElementPest, ElementPest + 8);
+}
+inline constexpr bool IsPaintedEgg(int code) {
+    return CodeIn(code, ElementPaintedEgg, ElementPaintedEgg + 8);
+}
+inline constexpr bool IsCountdownBomb(int code) {
+    return CodeIn(code, ElementCountdownBomb, ElementCountdownBomb + 8);
+}
+inline constexpr bool IsWrappedFruit(int code) {
+    return CodeIn(code, ElementWrappedFruit, ElementWrappedFruit + 5);
+}
+inline constexpr bool IsDropObstacle(int code) {
+    return CodeIn(code, ElementDropObstacle - 2, ElementDropObstacle);
+}
+inline constexpr bool IsStone(int code) {
+    return CodeIn(code, ElementStone - 3, ElementStone);
+}
+inline constexpr bool IsGemBox(int code) {
+    return CodeIn(code, ElementGemBox - 2, ElementGemBox);
+}
+inline constexpr bool IsRadishBox(int code) {
+    return CodeIn(code, ElementRadishBox - 2, ElementRadishBox);
+}
+inline constexpr bool IsMushroom(int code) {
+    return CodeIn(code, ElementMushroom - 5, ElementMushroom);
+}
+inline constexpr bool IsColorMachine(int code) {
+    return CodeIn(code, ElementColorMachine - 5, ElementColorMachine);
+}
+inline constexpr bool IsFruitTree(int code) {
+    return CodeIn(code, ElementFruitTree - 2, ElementFruitTree);
+}
+
+// Opacity marks a piece picture carries: a bee piece, a piece that was switched or has landed,
+// and a refilled piece still on its way in (any opacity up to the fresh mark).
+inline constexpr unsigned char kBeeOpacity = 254;
+inline constexpr unsigned char kLandedOpacity = 253;
+inline constexpr unsigned char kFreshOpacity = 251;
+inline constexpr bool IsFreshOpacity(int opacity) {
+    return opacity <= kFreshOpacity;
 }
 
 // Ground codes 21..59 are the two ends of space portals.

@@ -2,13 +2,11 @@
 // The record of one board cell. The board layer holds 72 of them in cell order; a cell the level
 // does not list keeps state -1 and is never filled, linked or drawn.
 
-namespace engine {
-class Node;
-}
+#include "engine/scene/node.h"
 
 struct CubeData {
     int m_iState = -1;                  // -1 no cell, 0 empty, 1 holds an element
-    engine::Node* m_pSprite = nullptr;  // the piece picture (board child tagged with the cell), not owned
+    engine::NodeHandle<> m_pSprite;     // the piece picture (board child tagged with the cell), not owned
     int m_iType = 0;                    // element code as the cell sees it (plain colour for locked,
                                         // wrapped fruits and countdown bombs)
     int m_iGround = 0;

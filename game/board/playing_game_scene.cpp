@@ -26,9 +26,8 @@ PlayingGameScene::~PlayingGameScene() {
     // Removal with clean-up has already stopped timers, actions and listeners; a board that was
     // never added (its initialisation failed) still holds its own listener registration.
     if (m_pTouchListener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener);
-        m_pTouchListener->release();
-        m_pTouchListener = nullptr;
+        Director::getInstance()->getEventDispatcher()->removeEventListener(m_pTouchListener.get());
+        m_pTouchListener.reset();
     }
     m_FruitMap.clear();
     m_pLevelList.reset();
@@ -124,12 +123,11 @@ bool PlayingGameScene::init() {
 
     setTouchEnabled(false);
     m_pTouchListener = EventListenerTouchOneByOne::create();
-    m_pTouchListener->retain();
     m_pTouchListener->setSwallowTouches(true);
     m_pTouchListener->onTouchBegan = [this](Touch* t, Event* e) { return BoardTouchBegan(t, e); };
     m_pTouchListener->onTouchMoved = [this](Touch* t, Event* e) { BoardTouchMoved(t, e); };
     m_pTouchListener->onTouchEnded = [this](Touch* t, Event* e) { BoardTouchEnded(t, e); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener.get(), this);
     setKeyboardEnabled(true);
     return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The board layer of a level: the board, its pieces, the heads-up display over it and every
-// dialog of the level. One class; its behaviour is split by theme over several source files
-// (playing_game_scene_<theme>.cpp), and the board model lives in files of its own.
+// dialog of the level. One class, the face the game and its dialogs know; its behaviour is
+// split by theme over several source files (playing_game_scene_<theme>.cpp). Its state lives in
+// parts: the board model (board_model.h), and the level facts, the built board's content, the
+// chain, the turn, the goals and the HUD's nodes (board_parts.h), each a base so that the rules
+// keep their member names. What one theme alone uses is private to that theme's file.
 #include <array>
 #include <map>
 #include <memory>
@@ -10,10 +13,14 @@
 
 #include "engine/armature/armature.h"
 #include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 #include "engine/base/value.h"
+#include "engine/input/event_listener.h"
 #include "engine/scene/layer.h"
 #include "game/board/board_codes.h"
 #include "game/board/board_dialog_calls.h"
+#include "game/board/board_model.h"
+#include "game/board/board_parts.h"
 #include "game/board/cube_data.h"
 #include "game/board/fruit_data.h"
 #include "game/shell/game_constants.h"
@@ -32,7 +39,14 @@ class Sprite;
 class Touch;
 }
 
-class PlayingGameScene : public engine::Layer, public BoardDialogCalls {
+class PlayingGameScene : public engine::Layer,
+                         public BoardDialogCalls,
+                         public BoardLevelFacts,
+                         public BoardContent,
+                         public BoardChainState,
+                         public BoardTurnState,
+                         public BoardGoals,
+                         public BoardHudNodes {
 public:
     // A scene with a new board layer at z -1, tag 88.
     static engine::Scene* scene();
@@ -40,7 +54,7 @@ public:
 
     bool init() override;
 
-    // ==== level loading, board model, building, chain, clearing, refill (board-a) ====
+    // ==== level loading, board model, building, chain, clearing, refill ====
     // --- Level loading. The frame's initialisation calls ReadLevelFacts, then LoadLevel (which
     // calls Init_LevelTarget_Positon once the record is read), then nothing more of this group:
     // LoadLevel hands the LevelData over itself. A false answer means the level was refused: the
@@ -61,71 +75,17 @@ public:
     // Sends the player to the level map through the 0.2 s fade (a level that cannot be played).
     void BackToLevelMap();
 
-    LevelData m_LevelData;
-    std::shared_ptr<const engine::PlistDictionaryFile> m_pLevelList;  // the level list, kept until the board goes
-    engine::ValueVector m_pLevelEntry;                     // the level's entry in it
-    engine::ValueMap m_pLevelRecord;                       // the LevelRecord
-    bool m_bLevelRefused = false;                          // loading sent the player back to the map
-    int m_iGameMode = 1;
-    int m_iCurrentLevel = 0;
-    int m_iNewestLevel = 0;
-    int m_iHardLevel = 0;
-    int m_iWinStreak = 0;
-    int m_iBestScore = 0;
-    int m_iStatLevel = 0;
-    int m_iCoinsAtLoad = 0;
-    int m_iMovesLeft = 0;
-    int m_iStartMoves = 0;
-    int m_iDifficultyLevel = 0;
-    std::vector<int> m_vTargetList;
-    std::vector<int> m_vLineData;
-    std::vector<int> m_vScores;
-    std::vector<int> m_vTips;
-    std::vector<int> m_vTips2;
-    std::vector<int> m_vTips3;
-    std::vector<int> m_vGenerate;
-    int m_iTargetIntCount = 0;
-    int m_iGenerateWeight[10] = {};
-    int m_iCoconutChance = -1;
-    int m_iChameleonChance = 0;
-    int m_iEggChance = -1;
-    int m_iColorMachineNeed = 0;
-    int m_iTipStepsLeft = 0;
-    int m_iTipStepsTotal = 0;
-
-    // --- Board model. The piece of cell c is the board child tagged c; its record is
-    // m_FruitMap[piece]; the cell record is m_Cubes[c]. Whatever moves a piece moves all of them
-    // together with the cell's bomb countdown and parameter (MovePieceTo).
-    CubeData m_Cubes[kBoardCells];
-    std::map<engine::Node*, FruitData> m_FruitMap;
-    std::array<int, kBoardCells> m_iBombCount = FilledCells<kBoardCells>(-1);
-    int m_iLevelColors[6] = {};
-    int m_iLevelColorNum = 0;
-    int m_PortalPair[20][2] = {};  // (entrance, exit) by portal number 1..19
-    std::array<int, 15> m_iHoneyMonsterCells = FilledCells<15>(-1);
-    std::map<int, int> m_MonsterHits;
-    int m_iHasMonster = 0;
-    int m_iHasSpawners = 0;
-    int m_iObstacleFlag = 0;
-    int m_iHasHoney = 0;
-    int m_iHasSnails = 0;
-    int m_iHasBombs = 0;
-    int m_iHasBrambles = 0;
-    int m_iBramblesMayGrow = 0;
-    int m_iHasFlyers = 0;
-    unsigned char m_bHasSticks = 0;
-    int m_iStoneNum = 0;
-    int m_iStone2Num = 0;
-    int m_iStone3Num = 0;
-    int m_iIceNum = 0;
-    int m_iStickNum = 0;
-    unsigned char m_bHasRoads = 0;
-    ColorMachineRecord m_ColorMachine[6];
-    int m_CellSize[2] = {kCellSpan, kCellSpan};
-    int m_BoardOrigin[2] = {};
-    int m_iBoardOffsetX = 0;
-    int m_iBoardOffsetY = 0;
-    int m_iBaseShiftY = -35;
+    // --- Board model. The piece of cell c is the board child tagged c, found through the model;
+    // its record is m_FruitMap[piece]; the cell record is m_Cubes[c]. Whatever moves a piece
+    // moves all of them together with the cell's bomb countdown and parameter (MovePieceTo).
+    // The names below are the model's parts under the names the game's rules use.
+    BoardModel m_Model;
+    CubeData (&m_Cubes)[kBoardCells] = m_Model.cubes;
+    PieceRecords& m_FruitMap = m_Model.fruits;
+    std::array<int, kBoardCells>& m_iBombCount = m_Model.bombCount;
+    int (&m_iLevelColors)[6] = m_Model.levelColors;
+    int& m_iLevelColorNum = m_Model.levelColorNum;
+    int (&m_PortalPair)[20][2] = m_Model.portalPair;
 
     // Model helpers: the record of a picture (null without one), a cell's picture, its link
     // colour (-1 without a record), the neighbours test of chains, and the one way a piece
@@ -159,13 +119,6 @@ public:
                               const std::string& name);
     void CheckIceOnRoad(int cell);
     void SearchRiverRoadNum(int cell);
-    int m_iSwarmSize = 0;
-    std::vector<int> m_vEnergy;
-    int m_iEnergyColor = 0;
-    int m_iBeeEnergyNeed = 0;
-    int m_iBeeEnergyNum = 0;
-    engine::Label* m_pBeeEnergyLabel = nullptr;
-    int m_iRoadPathNum = 0;
 
     // --- Chain input
     bool BoardTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -193,19 +146,6 @@ public:
     bool CrossbarRefuses(int from, int to) const;
     // An armature played once at a board point and removed when its movement completes.
     engine::Armature* PlayOnceAt(const std::string& armature, engine::Vec2 at, int z, int tag, int movement);
-    engine::Vec2 m_TouchPoint;
-    std::array<int, kBoardCells> m_iChainCell = FilledCells<kBoardCells>(-1);
-    int m_iChainLength = 0;
-    int m_iChainColor = 0;
-    int m_iFingerCell = -1;
-    int m_iLineState = -2;
-    std::array<int, 8> m_iRowBlastCell = FilledCells<8>(-1);
-    std::array<int, 9> m_iColumnBlastCell = FilledCells<9>(-1);
-    engine::Node* m_pRedMarker = nullptr;
-    engine::Node* m_pRedRotate = nullptr;
-    int m_iRedMarkerIndex = -1;
-    int m_iTurnBlastNum = 0;
-    unsigned char m_bMoveMade = 0;
 
     // --- Releasing and clearing
     void touchEnded(engine::Touch* touch, engine::Event* event);
@@ -218,13 +158,6 @@ public:
     bool LoopBeePiece(engine::Node* piece, int cell, int code);
     void RingsToFairies(engine::Node* piece, int cell);
     void DispatchFairyFlyers();
-    int m_iLoopCell = -1;
-    int m_iLastChainCell = -1;
-    int m_iCutCount = 0;
-    int m_iMovesUsed = 0;
-    int m_iFairyWaiting = 0;
-    int m_iClearing = 0;
-    int m_iQuestTally[kMissionQuestCount] = {};
 
     // --- Refill and falling
     void Check_Blank_Data(float dt);
@@ -247,22 +180,10 @@ public:
     int PortalEntranceOf(int exitCell) const;
     static int NewBombCountdown(int movesLeft);
     bool KeyColumnClear(int cell) const;
-    int m_iAdsAsked = 0;
-    int m_iRefillIdle = 1;
-    int m_iRefillFollowUp = 0;
-    int m_iFlyerStepDone = 0;
-    int m_iLanded = 0;
-    int m_iNextKeyColumn = -1;
-    int m_iKeysToRelease = 0;
-    int m_iKeysInFlight = 0;
-    int m_iAutoShuffleNum = 0;
-    int m_iRoadRollDue = 0;
-    int m_iRoadRolling = 0;
-    int m_iHoneyMaySpread = 0;
 
-    // --- Seams for the obstacle, creature, special and booster behaviour that comes later.
-    // Each is named as those features name it; until they come it does what is noted in its
-    // definition (mostly nothing, since the boards that can be played hold nothing to act on).
+    // --- The obstacle, creature, special and booster behaviour, named as those features name it.
+    // Each does what is noted in its definition: mostly nothing, since the boards that can be
+    // played hold nothing for it to act on.
     void CrossFruitBow(engine::Vec2 position, int cell, int direction);
     void RemoveCrossBar(int cell);
     void setObscaleBow(int cell, int hit);
@@ -285,18 +206,8 @@ public:
     // The booster hint; virtual so that a board can be watched for the hints it asks for.
     virtual void ToolFigerShow(int kind, int category);
     void UseToolOnFruit(engine::Node* piece);
-    int m_iBlastTime = 0;       // the end-of-level bonus is running
-    int m_iColorBallCount = 0;  // colour balls set off and not finished
-    int m_iColorBallPair = 0;
-    engine::Node* m_pStormKnife = nullptr;
-    int m_iToolInUse = 0;
-    engine::Node* m_pTipFinger = nullptr;
-    engine::Node* m_pTipOverlay = nullptr;
-    int m_iTipStep = 0;
-    int m_iTipState = 0;
-    int m_iMonsterTarget = 0;
 
-    // ==== frame, HUD, start of play, targets and moves, score (board-b)
+    // ==== frame, HUD, start of play, targets and moves, score ====
     ~PlayingGameScene() override;
     void onEnter() override;
     void onExit() override;
@@ -318,7 +229,7 @@ public:
                            const std::string& name);
     void EnergyBallNormal(engine::Armature* armature, engine::MovementEventType type,
                           const std::string& name);
-    // The three booster buttons (their in-play use comes with the boosters).
+    // The three booster buttons (a press in play does nothing).
     void ToolSpecialCall(engine::Ref* sender);
     // Reloads the three booster counts and redraws their badges and HUD counts.
     void ToolFreshNumCall() override;
@@ -331,32 +242,6 @@ public:
     void InitBackground();
     void InitHudMenu();
     void SetBoosterBadge(int booster);
-
-    engine::Size m_VisibleSize;
-    int m_iFitX = 0;
-    int m_iFitY = 0;
-    int m_iBoosterRowY = 103;
-    engine::Sprite* m_pTopPanel = nullptr;
-    engine::Label* m_pMovesLabel = nullptr;
-    engine::Label* m_pLevelLabel = nullptr;
-    engine::Armature* m_pGirl = nullptr;
-    engine::ProgressTimer* m_pEnergyCircle = nullptr;
-    engine::Armature* m_pEnergyArmature = nullptr;
-    engine::ProgressTimer* m_pScoreBar = nullptr;
-    float m_fScoreBarScale = 0;
-    engine::Vec2 m_StarPos[3];
-    class ShowLevelTime* m_pLevelHud = nullptr;
-    engine::Menu* m_pHudMenu = nullptr;
-    engine::MenuItemImage* m_pPauseItem = nullptr;
-    engine::MenuItemImage* m_pBoosterItem[3] = {};
-    int m_iBoosterCount[3] = {};
-    int m_iBoosterTutorial = 0;
-    int m_iTargetLeft[4] = {};
-    engine::Vec2 m_TargetIconPos[4];
-    engine::Armature* m_pTargetEffect = nullptr;
-    int m_iFeastCount = -1;
-    int m_iShakeOn = 0;
-    engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
 
     // --- Start of play and level-start rewards
     void ShowTargetLayer(float dt) override;
@@ -374,12 +259,9 @@ public:
     // The four repeating play functions, and the no-move check when asked.
     void SchedulePlayFunctions(bool withNoMoveCheck);
     void StartRewardFlyer(const char* picture, int tagBase, float startY);
-    int m_iBeginReward[3] = {};
-    int m_iRewardCoin = 0;  // the level's reward coins, raised by the end bonus
-    engine::Label* m_pRewardCoinLabel = nullptr;
 
-    // Seams of the start for the features that come later: tutorial steps, flyer targets, line
-    // specials made by a flyer, the monsters' entrance. Each does what its definition notes.
+    // The start's tutorial steps, flyer targets, line specials made by a flyer and the monsters'
+    // entrance. Each does what its definition notes.
     void TeachTipShow(int step);
     int GetFlyDotNum();
     void HightLightFlyDot(engine::Node* flyer);
@@ -402,13 +284,9 @@ public:
     int TargetSlotsLeft() const;
     // A counter reached zero: closes an open continue offer as the win does.
     void CloseDialogForWin();
-    int m_iLevelOver = 0;
-    int m_iOutOfMovesGrace = 0;
-    int m_iPestsInFlight = 0;
-    int m_iPestsToCreate = 0;
 
-    // Out of moves, continues, failure and the win, as far as the main road needs them; the
-    // continue ladder, the dark overlay's windows and the end bonus come later.
+    // Out of moves, continues, failure and the win: the out-of-moves offer, extra moves, the
+    // retry board and the hand-over to the end board (no continue ladder, no end bonus).
     void LevelFaileShow(float dt = 0);
     void MovesZeroToOver(float dt);
     void ContinueGameStart(int moves) override;
@@ -422,9 +300,6 @@ public:
     void TransToGameOver(float dt = 0);
     void AddQuestTallies();
     int LevelPoints() const;
-    int m_iContinueNum = 0;
-    int m_iCompleteMovesLeft = 0;
-    engine::Node* m_pDarkOverlay = nullptr;
 
     // --- Score, stars and progress bar
     void Check_Update_Progress(float dt);
@@ -433,10 +308,45 @@ public:
     static int PieceScore(int cutCount);
     // The bar goal for the score: whole percent of score * scale * 100 / 243.
     void UpdateScoreBarGoal();
-    int m_iScore = 0;
-    int m_iStarNum = 0;
-    int m_iScoreBarGoal = 0;
 
 protected:
-    PlayingGameScene() = default;
+    PlayingGameScene() { m_Model.layer = this; }
+
+private:
+    // The state only one theme's file uses, made on first use and defined in that file.
+    struct BuildingPart;
+    struct ClearingPart;
+    struct RefillPart;
+    struct GoalsPart;
+    struct FramePart;
+    struct LoadingPart;
+    struct PartDeleter {
+        void operator()(BuildingPart* part) const;
+        void operator()(ClearingPart* part) const;
+        void operator()(RefillPart* part) const;
+        void operator()(GoalsPart* part) const;
+        void operator()(FramePart* part) const;
+        void operator()(LoadingPart* part) const;
+    };
+    template <class Part>
+    static Part& MadeOnFirstUse(std::unique_ptr<Part, PartDeleter>& part) {
+        if (!part) part.reset(new Part);
+        return *part;
+    }
+    BuildingPart& Building();
+    ClearingPart& Clearing();
+    RefillPart& Refill();
+    GoalsPart& Goals();
+    FramePart& Frame();
+    LoadingPart& Loading();
+    std::unique_ptr<BuildingPart, PartDeleter> m_pBuildingPart;
+    std::unique_ptr<ClearingPart, PartDeleter> m_pClearingPart;
+    std::unique_ptr<RefillPart, PartDeleter> m_pRefillPart;
+    std::unique_ptr<GoalsPart, PartDeleter> m_pGoalsPart;
+    std::unique_ptr<FramePart, PartDeleter> m_pFramePart;
+    std::unique_ptr<LoadingPart, PartDeleter> m_pLoadingPart;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> m_pTouchListener;  // the board's own touches
+
+    // A moves badge of `moves` is still on its way.
+    bool MovesBadgeWaiting(int moves);
 };

@@ -11,6 +11,8 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_helpers.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/show_level_time.h"
 #include "game/shell/global_data.h"
@@ -18,10 +20,6 @@
 using namespace engine;
 
 namespace {
-
-bool ChanceHits(int n) {
-    return n >= 1 && rand() % n == 0;
-}
 
 // A countdown for a bomb the level places as a plain fruit.
 int FruitBombCountdown(int movesLeft) {
@@ -46,20 +44,16 @@ Sprite* LayeredPicture(const char* base, const char* second, const char* third) 
     if (second) {
         if (Sprite* layer = Sprite::create(second)) {
             layer->setPosition(piece->getContentSize().width / 2, piece->getContentSize().height / 2);
-            piece->addChild(layer, 1, 22);
+            piece->addChild(layer, 1, board_tag::kLayer);
             if (third) {
                 if (Sprite* inner = Sprite::create(third)) {
                     inner->setPosition(layer->getContentSize().width / 2, layer->getContentSize().height / 2);
-                    layer->addChild(inner, 1, 22);
+                    layer->addChild(inner, 1, board_tag::kLayer);
                 }
             }
         }
     }
     return piece;
-}
-
-Vec2 CentreOf(Node* node) {
-    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
 }
 
 Node* AddArmature(Node* parent, const char* name, int z, int tag, int movement, Vec2 at) {
@@ -73,6 +67,26 @@ Node* AddArmature(Node* parent, const char* name, int z, int tag, int movement, 
 
 }  // namespace
 
+// The build's own counters, the colour machines, and the bee energy's count and label.
+struct PlayingGameScene::BuildingPart {
+    int m_iSwarmSize = 0;
+    int m_iBeeEnergyNum = 0;
+    engine::NodeHandle<engine::Label> m_pBeeEnergyLabel;
+    int m_iStoneNum = 0;
+    int m_iStone2Num = 0;
+    int m_iStone3Num = 0;
+    int m_iStickNum = 0;
+    ColorMachineRecord m_ColorMachine[6];
+};
+
+void PlayingGameScene::PartDeleter::operator()(BuildingPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::BuildingPart& PlayingGameScene::Building() {
+    return MadeOnFirstUse(m_pBuildingPart);
+}
+
 Sprite* PlayingGameScene::MakeBoardSprite(const std::string& name, bool frame) {
     if (name.empty()) return nullptr;
     return frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
@@ -84,7 +98,7 @@ void PlayingGameScene::AddBombNumber(Node* piece, int cell, int n, int z) {
     m_iHasBombs = 1;
     if (Sprite* number = MakeBoardSprite(formatName64("Bomb_Num_%d.png", n), true)) {
         number->setPosition(CentreOf(piece));
-        piece->addChild(number, z, 200);
+        piece->addChild(number, z, board_tag::kBombNumber);
     }
     if (ParticleSystemQuad* frame = ParticleSystemQuad::create("BombFrame.plist")) {
         frame->setPosition(piece->getContentSize().width - 6, piece->getContentSize().height - 4);
@@ -184,7 +198,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         return MakeBoardSprite(formatName64(format, n), false);
     };
 
-    if (code >= 1 && code <= 6) {
+    if (IsPlainFruit(code)) {
         const bool bomb = ChanceHits(m_LevelData.m_iBomb);
         piece = frameOf(bomb ? "Bomb%d.png" : "Fruit%d.png", code);
         grows = true;
@@ -192,11 +206,11 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         if (piece && ChanceHits(m_LevelData.m_iFruitLock)) {
             if (Sprite* wrapper = MakeBoardSprite("WaiPiece.png", true)) {
                 wrapper->setPosition(CentreOf(piece));
-                piece->addChild(wrapper, 2, 12);
+                piece->addChild(wrapper, 2, board_tag::kWrapper);
             }
         }
         if (bomb && piece) AddBombNumber(piece, c, FruitBombCountdown(m_iMovesLeft), 3);
-    } else if (code >= 7 && code <= 12) {
+    } else if (IsLockedFruit(code)) {
         piece = frameOf("Fruit%d.png", code - 6);
         grows = true;
         cellCode = recordCode = code - 6;
@@ -204,22 +218,24 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         if (piece) {
             if (Sprite* lock = MakeBoardSprite("Lock.png", true)) {
                 lock->setPosition(CentreOf(piece));
-                piece->addChild(lock, 2, 300);
+                piece->addChild(lock, 2, board_tag::kLock);
             }
         }
     } else if (code == ElementColorBall) {
         piece = MakeBoardSprite("QV_EmptyCube.png", true);
         grows = true;
-        if (piece) AddArmature(piece, "SpecialElement_Effect", 2, 33, 0, CentreOf(piece));
+        if (piece) AddArmature(piece, "SpecialElement_Effect", 2, board_tag::kEffect, 0, CentreOf(piece));
     } else if (code == ElementCoconut) {
         piece = MakeBoardSprite("Coconut_1.png", true);
     } else if (code == ElementKeyCarrier) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "RedMonsterAnimation", 1, 99, 0, CentreOf(piece));
+        if (piece)
+            AddArmature(piece, "RedMonsterAnimation", 1, board_tag::kCarrierAnimation, 0, CentreOf(piece));
     } else if (code == 16 || code == 20) {
         if (cube.m_iCover == CoverLouver) {
             piece = MakeBoardSprite("InvisibleGrid.png", false);
-            removeChildByTag(600 + c);
+            if (Node* louver = m_Louvers[c]) louver->removeFromParent();
+            m_Louvers[c] = nullptr;
             m_MonsterHits[c] = code == 16 ? 40 : 60;
             m_iHasMonster = 1;
         } else {
@@ -234,57 +250,59 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                     if (Sprite* slot =
                             fileOf(small ? "ColorObstacle_Small_%d.png" : "ColorObstacle_Big_%d.png", k)) {
                         slot->setPosition(CentreOf(piece));
-                        piece->addChild(slot, 1, 30 + k);
+                        piece->addChild(slot, 1, board_tag::kSlot + k);
                     }
                 }
             }
         }
     } else if ((code >= 17 && code <= 19) || (code >= 21 && code <= 28)) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-    } else if (code >= 41 && code <= 49) {
+    } else if (IsChameleon(code)) {
         piece = frameOf("Chameleon_%d.png", code - 40);
         grows = true;
         AddLevelColor(code - 40);
         m_iHasFlyers = 2;
-    } else if (code >= 51 && code <= 59) {
+    } else if (IsPest(code)) {
         piece = frameOf("Pest_%d.png", code - 50);
         grows = true;
-        if (piece) AddArmature(piece, "DropGemItemColor", 1, 19, code - 45, CentreOf(piece));
+        if (piece)
+            AddArmature(piece, "DropGemItemColor", 1, board_tag::kColourLight, code - 45, CentreOf(piece));
         m_iHasFlyers = 1;
-    } else if (code >= 61 && code <= 69) {
+    } else if (IsPaintedEgg(code)) {
         piece = frameOf("PaintedEgg_%d.png", code - 60);
         grows = true;
         AddLevelColor(code - 60);
-    } else if (code >= 91 && code <= 99) {
+    } else if (IsCountdownBomb(code)) {
         piece = frameOf("Bomb%d.png", code - 90);
         grows = true;
         cellCode = code - 90;
         if (piece) AddBombNumber(piece, c, LevelBombCountdown(m_iMovesLeft), 1);
         AddLevelColor(code - 90);
-    } else if (code >= 101 && code <= 106) {
+    } else if (IsWrappedFruit(code)) {
         piece = frameOf("Fruit%d.png", code - 100);
         grows = true;
         cellCode = code - 100;
         if (piece) {
             if (Sprite* wrapper = MakeBoardSprite("WaiPiece.png", true)) {
                 wrapper->setPosition(CentreOf(piece));
-                piece->addChild(wrapper, 2, 12);
+                piece->addChild(wrapper, 2, board_tag::kWrapper);
             }
         }
-    } else if (code >= -3 && code <= -1) {
+    } else if (IsDropObstacle(code)) {
         piece = LayeredPicture("obstacleDrop1.png", code <= -2 ? "obstacleDrop2.png" : nullptr,
                                code == -3 ? "obstacleDrop3.png" : nullptr);
-    } else if (code >= -8 && code <= -5) {
+    } else if (IsStone(code)) {
         piece = LayeredPicture("obstale1.png", code <= -6 ? "obstale2.png" : nullptr,
                                code == -7 ? "obstale3.png" : nullptr);
-        ++m_iStoneNum;
-        if (code <= -6) ++m_iStone2Num;
-        if (code == -7) ++m_iStone3Num;
+        ++Building().m_iStoneNum;
+        if (code <= -6) ++Building().m_iStone2Num;
+        if (code == -7) ++Building().m_iStone3Num;
     } else if (code == ElementHoneyMonster) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         m_iHasHoney = 1;
         if (piece) {
-            Node* monster = AddArmature(piece, "HoneyMonster", 1, 11, 1, CentreOf(piece) - Vec2(0, 1));
+            Node* monster = AddArmature(piece, "HoneyMonster", 1, board_tag::kMonsterAnimation, 1,
+                                        CentreOf(piece) - Vec2(0, 1));
             if (Armature* armature = dynamic_cast<Armature*>(monster)) {
                 armature->getAnimation()->setMovementEventCallFunc(
                     [this](Armature* a, MovementEventType type, const std::string& id) {
@@ -301,19 +319,19 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     } else if (code == ElementHoney) {
         piece = MakeBoardSprite("Diffuse.png", false);
         m_iHasHoney = 1;
-    } else if (code >= -13 && code <= -11) {
+    } else if (IsGemBox(code)) {
         piece = LayeredPicture("DropGem_1.png", code <= -12 ? "DropGem_2.png" : nullptr,
                                code == -13 ? "DropGem_3.png" : nullptr);
     } else if (code == ElementGem) {
         piece = LayeredPicture("DropGem_1.png", "DropGem_2.png", nullptr);
-    } else if (code >= -17 && code <= -15) {
+    } else if (IsRadishBox(code)) {
         piece = LayeredPicture("DropGem_4.png", code <= -16 ? "DropGem_2.png" : nullptr,
                                code == -17 ? "DropGem_3.png" : nullptr);
     } else if (code == ElementOre) {
         piece = LayeredPicture("Ore_2.png", "Ore_1.png", nullptr);
-    } else if (code >= -26 && code <= -21) {
+    } else if (IsMushroom(code)) {
         piece = fileOf("Mushroom_%d.png", -20 - code);
-    } else if (code >= -36 && code <= -31) {
+    } else if (IsColorMachine(code)) {
         const int m = -30 - code;
         record = false;
         piece = fileOf("Machine_%d.png", m);
@@ -328,7 +346,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                     bar->setPercentage(0);
                     bar->setReverseDirection(false);
                     bar->setPosition(at);
-                    piece->addChild(bar, 1, 33);
+                    piece->addChild(bar, 1, board_tag::kEffect);
                 }
             }
             if (Sprite* cover = fileOf("Machine_%d_Cover.png", m)) {
@@ -337,7 +355,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
             }
         }
         if (m_iColorMachineNeed == 0) m_iColorMachineNeed = 20;
-        m_ColorMachine[m - 1] = {0, m_iColorMachineNeed, c};
+        Building().m_ColorMachine[m - 1] = {0, m_iColorMachineNeed, c};
     } else if (code == ElementPlantStatue) {
         piece = LayeredPicture("PlantStatue_3.png", "PlantStatue_2.png", "PlantStatue_1.png");
     } else if (code == ElementBow) {
@@ -345,12 +363,12 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         for (int k = 1; piece && k < param && k <= 9; ++k) {
             if (Sprite* ribbon = fileOf("Bow_%d.png", 100 + k)) {
                 ribbon->setPosition(CentreOf(piece));
-                piece->addChild(ribbon, -1, 100 + k);
+                piece->addChild(ribbon, -1, board_tag::kRibbon + k);
             }
         }
     } else if (code == ElementFruitTree) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "FruitTreeAnimation", 1, 22, 0, CentreOf(piece));
+        if (piece) AddArmature(piece, "FruitTreeAnimation", 1, board_tag::kAnimation, 0, CentreOf(piece));
     } else if (code == ElementStreetLight) {
         piece = LayeredPicture("StreetLight_0.png", "StreetLight_1.png", nullptr);
     } else if (code == ElementFishbowl) {
@@ -359,14 +377,14 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                                                             "Export/FishbowlAnimation.ExportJson");
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         if (piece) {
-            if (Armature* a = dynamic_cast<Armature*>(
-                    AddArmature(piece, "FishbowlAnimation", 1, 21, -1, CentreOf(piece))))
+            if (Armature* a = dynamic_cast<Armature*>(AddArmature(
+                    piece, "FishbowlAnimation", 1, board_tag::kFishAnimation, -1, CentreOf(piece))))
                 a->getAnimation()->play("Animation1_guanzi");
-            AddArmature(piece, "FishbowlAnimation", 1, 22, 7 - param, CentreOf(piece));
+            AddArmature(piece, "FishbowlAnimation", 1, board_tag::kAnimation, 7 - param, CentreOf(piece));
         }
     } else if (code == ElementSnail) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "SnailAnimation", 1, 22, 1, CentreOf(piece));
+        if (piece) AddArmature(piece, "SnailAnimation", 1, board_tag::kAnimation, 1, CentreOf(piece));
         m_iHasSnails = 1;
     } else if (code == ElementEnergyDrink) {
         if (param > 5) cube.m_iParam = param = 3;
@@ -383,11 +401,11 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     }
 
     // Obstacles make the neighbour hits and the blasts' blockers matter.
-    if ((code >= -3 && code <= -1) || (code >= -8 && code <= -5) || (code >= -18 && code <= -11) ||
-        (code >= -26 && code <= -21) || code == -40 || code == -44 || code == -45 || code == -46 ||
-        code == -48 || code == -50) {
+    if (IsDropObstacle(code) || IsStone(code) || (code >= -18 && code <= -11) || IsMushroom(code) ||
+        code == ElementBow || code == ElementStreetLight || code == ElementFishbowl || code == ElementSnail ||
+        code == ElementEnergyDrink || code == ElementJuiceCup) {
         m_iObstacleFlag = 1;
-    } else if (code == -41) {
+    } else if (code == ElementFruitTree) {
         m_iObstacleFlag = 2;
     }
 
@@ -396,6 +414,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     const Vec2 at = CellCentre(c);
     piece->setPosition(at);
     addChild(piece, -1, c);
+    m_Model.TagPiece(piece, c);
     cube.m_pSprite = piece;
     if (grows) {
         piece->setScale(0);
@@ -435,16 +454,19 @@ void PlayingGameScene::InitFruitPostion() {
 
         Sprite* coverPicture = nullptr;
         if (cover == CoverLouver) {
-            if ((coverPicture = MakeBoardSprite("Louver.png", false))) addChild(coverPicture, 2, 600 + c);
+            if ((coverPicture = MakeBoardSprite("Louver.png", false))) {
+                addChild(coverPicture, 2, board_tag::kLouver + c);
+                m_Louvers[c] = coverPicture;
+            }
         } else if (cover == CoverCrossbar1 || cover == CoverCrossbar2) {
             if ((coverPicture =
                      MakeBoardSprite(cover == CoverCrossbar1 ? "Crossbar_1.png" : "Crossbar_2.png", false)))
-                addChild(coverPicture, 1, 500 + c);
+                addChild(coverPicture, 1, board_tag::kCrossbar + c);
         } else if (cover == CoverSpawner) {
             m_iHasSpawners = 1;
             if ((coverPicture = MakeBoardSprite("InvisibleGrid.png", false))) {
                 coverPicture->setScale(0.5f);
-                addChild(coverPicture, 2, 2400 + c);
+                addChild(coverPicture, 2, board_tag::kSpawner + c);
                 coverPicture->setPosition(centre + Vec2(0, 39));
                 coverPicture = nullptr;
             }
@@ -453,7 +475,7 @@ void PlayingGameScene::InitFruitPostion() {
 
         Node* piece = code != 0 ? BuildElement(c, code, param) : nullptr;
         param = cube.m_iParam;
-        if (code >= -36 && code <= -31) continue;
+        if (IsColorMachine(code)) continue;
         if (param >= 8 && param <= 10) {
             cube.m_iParam = param = param - 3;
             AddLock(piece);
@@ -461,8 +483,8 @@ void PlayingGameScene::InitFruitPostion() {
             AddLock(piece);
         }
         if (code >= 1 && piece && param >= 5 && param <= 7) {
-            if (param == 5 || param == 7) AddLineMark(piece, 0);
-            if (param == 6 || param == 7) AddLineMark(piece, 1);
+            if (param == 5 || param == 7) AddLineMark(piece, board_tag::kRowMark);
+            if (param == 6 || param == 7) AddLineMark(piece, board_tag::kColumnMark);
             cube.m_iParam = 0;
         }
     }
@@ -489,13 +511,13 @@ void PlayingGameScene::InitFruitPostion() {
         CubeData& cube = m_Cubes[c];
         if (cube.m_iState == -1) continue;
         const Vec2 centre = CellCentre(c);
-        Node* tile = getChildByTag(9000 + c);
+        Node* tile = getChildByTag(board_tag::kTile + c);
         if (!tile) {
             tile = MakeBoardSprite((CellRow(c) + CellColumn(c)) % 2 == 0 ? "qv_cube1.png" : "qv_cube2.png",
                                    false);
             if (tile) {
                 tile->setPosition(centre);
-                addChild(tile, -5, 9000 + c);
+                addChild(tile, -5, board_tag::kTile + c);
             }
         }
 
@@ -504,7 +526,7 @@ void PlayingGameScene::InitFruitPostion() {
             if (FruitData* fruit = FruitRecordOf(cube.m_pSprite)) {
                 fruit->m_iType = colour;
                 fruit->m_iSubType = (colour - 1) % 3 + 1;
-                if (Sprite* sprite = dynamic_cast<Sprite*>(cube.m_pSprite)) {
+                if (Sprite* sprite = dynamic_cast<Sprite*>(cube.m_pSprite.get())) {
                     const bool bomb = m_iBombCount[c] >= 1 && m_iBombCount[c] <= 20;
                     sprite->setSpriteFrame(formatName64(bomb ? "Bomb%d.png" : "Fruit%d.png", colour));
                 }
@@ -530,10 +552,10 @@ void PlayingGameScene::InitFruitPostion() {
 }
 
 void PlayingGameScene::AddLock(Node* piece) {
-    if (!piece || piece->getChildByTag(300)) return;
+    if (!piece || piece->getChildByTag(board_tag::kLock)) return;
     if (Sprite* lock = MakeBoardSprite("Lock.png", true)) {
         lock->setPosition(CentreOf(piece));
-        piece->addChild(lock, 2, 300);
+        piece->addChild(lock, 2, board_tag::kLock);
     }
 }
 
@@ -544,12 +566,12 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
         Sprite* ice = MakeBoardSprite("ice_cube.png", true);
         if (!ice) return;
         ice->setPosition(centre);
-        addChild(ice, -3, 800 + c);
+        addChild(ice, -3, board_tag::kIce + c);
         ++m_iIceNum;
         if (twoLayers) {
             if (Sprite* second = Sprite::createWithFileOrFrame("ice_cube_double.png")) {
                 second->setPosition(CentreOf(ice));
-                ice->addChild(second, 1, 22);
+                ice->addChild(second, 1, board_tag::kLayer);
                 ++m_iIceNum;
             }
         }
@@ -565,9 +587,9 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
         case GroundStickDoubleIce:
             if (Sprite* stick = MakeBoardSprite("Ground24.png", false)) {
                 stick->setPosition(centre);
-                addChild(stick, -4, 900 + c);
+                addChild(stick, -4, board_tag::kStick + c);
             }
-            ++m_iStickNum;
+            ++Building().m_iStickNum;
             m_bHasSticks = 1;
             addIce(ground == GroundStickDoubleIce);
             break;
@@ -575,7 +597,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
             if (tile && m_iHasFlyers != 1) {
                 if (Sprite* gate = MakeBoardSprite("Game_Portal.png", false)) {
                     gate->setPosition(tile->getContentSize().width / 2, CellRow(c) == 8 ? 13.0f : 0.0f);
-                    tile->addChild(gate, 2, 999);
+                    tile->addChild(gate, 2, board_tag::kKeyGate);
                     if (ParticleSystemQuad* light = ParticleSystemQuad::create("Portal_Light.plist")) {
                         light->setScale(1.2f);
                         light->setPosition(CentreOf(gate));
@@ -587,7 +609,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
         case GroundBramble:
             if (Sprite* bramble = MakeBoardSprite("Brambles_1.png", true)) {
                 bramble->setPosition(centre);
-                addChild(bramble, -3, 2300 + c);
+                addChild(bramble, -3, board_tag::kBramble + c);
             }
             m_iHasBrambles = 1;
             m_iBramblesMayGrow = 1;
@@ -597,7 +619,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
                 const bool entrance = IsPortalEntrance(ground);
                 const int number = entrance ? ground - 20 : ground - 40;
                 m_PortalPair[number][entrance ? 0 : 1] = c;
-                AddArmature(this, "SpacePortal_Ani", 0, 400 + c, entrance ? 0 : 1,
+                AddArmature(this, "SpacePortal_Ani", 0, board_tag::kPortalAnimation + c, entrance ? 0 : 1,
                             centre + Vec2(0, entrance ? -30.0f : 30.0f));
             } else if ((ground >= 11 && ground <= 20) || ground == 100 || ground >= 101) {
                 // Road pictures and their rolling come with the conveyor roads.
@@ -621,10 +643,10 @@ void PlayingGameScene::BuildOutline(int c, Node* tile) {
             tile->addChild(s, 1, tag);
         }
     };
-    if (noUp) line("qv_cube_line1.png", 1);
-    if (noDown) line("qv_cube_line2.png", 2);
-    if (noLeft) line("qv_cube_line3.png", 3);
-    if (noRight) line("qv_cube_line4.png", 4);
+    if (noUp) line("qv_cube_line1.png", board_tag::kOutlineTop);
+    if (noDown) line("qv_cube_line2.png", board_tag::kOutlineBottom);
+    if (noLeft) line("qv_cube_line3.png", board_tag::kOutlineLeft);
+    if (noRight) line("qv_cube_line4.png", board_tag::kOutlineRight);
     const auto corner = [&](const char* name, int lineA, int lineB) {
         tile->removeChildByTag(lineA);
         tile->removeChildByTag(lineB);
@@ -633,20 +655,23 @@ void PlayingGameScene::BuildOutline(int c, Node* tile) {
             tile->addChild(s, 1);
         }
     };
-    if (noUp && noLeft && (row == 0 || col == 0 || absent(c - 9))) corner("qv_cube_corner_1.png", 1, 3);
-    if (noUp && noRight) corner("qv_cube_corner_2.png", 1, 4);
-    if (noDown && noLeft && (col == 0 || row == 8 || absent(c + 7))) corner("qv_cube_corner_3.png", 2, 3);
-    if (noDown && noRight && (col == 7 || row == 8 || absent(c + 9))) corner("qv_cube_corner_4.png", 2, 4);
+    if (noUp && noLeft && (row == 0 || col == 0 || absent(c - 9)))
+        corner("qv_cube_corner_1.png", board_tag::kOutlineTop, board_tag::kOutlineLeft);
+    if (noUp && noRight) corner("qv_cube_corner_2.png", board_tag::kOutlineTop, board_tag::kOutlineRight);
+    if (noDown && noLeft && (col == 0 || row == 8 || absent(c + 7)))
+        corner("qv_cube_corner_3.png", board_tag::kOutlineBottom, board_tag::kOutlineLeft);
+    if (noDown && noRight && (col == 7 || row == 8 || absent(c + 9)))
+        corner("qv_cube_corner_4.png", board_tag::kOutlineBottom, board_tag::kOutlineRight);
 }
 
 void PlayingGameScene::Init_BeeEnergy_Positon() {
     GlobalData* data = GlobalData::instance();
-    m_iSwarmSize = 0;
+    Building().m_iSwarmSize = 0;
     if (m_iGameMode == ModeNormal && m_iNewestLevel > 24 && m_iCurrentLevel + 1 == m_iNewestLevel &&
         (data->GetContinueLevelNum() & 1) != 0 && m_iWinStreak >= 0) {
-        m_iSwarmSize = m_iWinStreak == 0 ? 3 : m_iWinStreak == 1 ? 5 : m_iWinStreak == 2 ? 7 : 9;
+        Building().m_iSwarmSize = m_iWinStreak == 0 ? 3 : m_iWinStreak == 1 ? 5 : m_iWinStreak == 2 ? 7 : 9;
     }
-    const int gap = m_iSwarmSize > 0 ? 55 : 45;
+    const int gap = Building().m_iSwarmSize > 0 ? 55 : 45;
 
     const auto isLevelColour = [this](int colour) {
         for (int k = 0; k < m_iLevelColorNum; ++k)
@@ -687,7 +712,7 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
         return node;
     };
     place(MakeBoardSprite("BatEnergy_Board.png", false), static_cast<float>(x0), 1.0f, 0);
-    if (m_iSwarmSize > 0)
+    if (Building().m_iSwarmSize > 0)
         place(MakeBoardSprite("ContinueWinBee/Limit_Activities_BeesGenerator_FruitBoard.png", false),
               x0 - 47.0f, 0.9f, 1);
     place(MakeBoardSprite(formatName64("Fruit%d.png", m_iEnergyColor), true), x0 - 47.0f, 0.55f, 1);
@@ -696,15 +721,15 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
                                 ScaleTo::create(0.3f, low), ScaleTo::create(0.3f, high),
                                 ScaleTo::create(0.3f, low));
     };
-    if (m_iSwarmSize > 0) {
+    if (Building().m_iSwarmSize > 0) {
         if (Node* empty =
                 place(MakeBoardSprite("ContinueWinBee/Limit_Activities_BeesGenerator_State_Empty.png", false),
                       static_cast<float>(x0 + gap), 1.0f, 1))
             empty->runAction(bounce(1.0f, 1.2f));
-        const char* full = m_iSwarmSize == 5   ? "ContinueWinBee/BeesGenerator_State_Full_1.png"
-                           : m_iSwarmSize == 7 ? "ContinueWinBee/BeesGenerator_State_Full_2.png"
-                           : m_iSwarmSize == 9 ? "ContinueWinBee/BeesGenerator_State_Full_3.png"
-                                               : nullptr;
+        const char* full = Building().m_iSwarmSize == 5   ? "ContinueWinBee/BeesGenerator_State_Full_1.png"
+                           : Building().m_iSwarmSize == 7 ? "ContinueWinBee/BeesGenerator_State_Full_2.png"
+                           : Building().m_iSwarmSize == 9 ? "ContinueWinBee/BeesGenerator_State_Full_3.png"
+                                                          : nullptr;
         if (full) {
             if (Node* state = place(MakeBoardSprite(full, false), static_cast<float>(x0 + gap), 1.0f, 1))
                 state->runAction(bounce(1.0f, 1.2f));
@@ -713,20 +738,20 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
     if (Node* bee = place(MakeBoardSprite(formatName64("Bee_%d.png", m_iEnergyColor), true),
                           static_cast<float>(x0 + gap), 0.6f, 1)) {
         bee->runAction(bounce(0.6f, 0.8f));
-        if (m_iSwarmSize > 0) {
+        if (Building().m_iSwarmSize > 0) {
             if (Label* swarm = Label::createWithBMFont("LuckyWheel_ProgressFont.fnt",
-                                                       formatName64("%d", m_iSwarmSize))) {
+                                                       formatName64("%d", Building().m_iSwarmSize))) {
                 swarm->setPosition(bee->getPosition() + Vec2(13, -10));
                 m_pTopPanel->addChild(swarm, 1);
             }
         }
     }
-    m_iBeeEnergyNum = 0;
-    m_pBeeEnergyLabel =
-        Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%d", m_iBeeEnergyNum));
-    if (m_pBeeEnergyLabel) {
-        m_pBeeEnergyLabel->setPosition(x0 - 15.0f, 15);
-        m_pTopPanel->addChild(m_pBeeEnergyLabel, 1);
+    Building().m_iBeeEnergyNum = 0;
+    Building().m_pBeeEnergyLabel =
+        Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%d", Building().m_iBeeEnergyNum));
+    if (Building().m_pBeeEnergyLabel) {
+        Building().m_pBeeEnergyLabel->setPosition(x0 - 15.0f, 15);
+        m_pTopPanel->addChild(Building().m_pBeeEnergyLabel, 1);
     }
     if (Label* need =
             Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%s%d", "/", m_iBeeEnergyNeed))) {

@@ -7,16 +7,14 @@
 #include "engine/base/format.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_helpers.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/music_play_manager.h"
 
 using namespace engine;
 
 namespace {
-
-Vec2 CentreOf(Node* node) {
-    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
-}
 
 float MarkerScaleFor(int steps) {
     static const float kScales[] = {0.8f, 1.0f, 1.2f, 1.4f, 1.6f};
@@ -28,42 +26,23 @@ float MarkerScaleFor(int steps) {
 // ---- model helpers ---------------------------------------------------------------------------
 
 FruitData* PlayingGameScene::FruitRecordOf(Node* piece) {
-    if (!piece) return nullptr;
-    auto it = m_FruitMap.find(piece);
-    return it == m_FruitMap.end() ? nullptr : &it->second;
+    return m_Model.FruitOf(piece);
 }
 
 Node* PlayingGameScene::PieceAt(int cell) const {
-    return IsBoardCell(cell) ? getChildByTag(cell) : nullptr;
+    return m_Model.PieceAt(cell);
 }
 
 int PlayingGameScene::LinkColorAt(int cell) {
-    const FruitData* fruit = FruitRecordOf(PieceAt(cell));
-    return fruit ? FruitLinkColor(fruit->m_iType) : -1;
+    return m_Model.LinkColorAt(cell);
 }
 
 bool PlayingGameScene::AreNeighbours(int a, int b) {
-    if (!IsBoardCell(a) || !IsBoardCell(b) || a == b) return false;
-    const int dr = CellRow(a) - CellRow(b);
-    const int dc = CellColumn(a) - CellColumn(b);
-    return dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1;
+    return ::AreNeighbours(a, b);
 }
 
 void PlayingGameScene::MovePieceTo(int from, int to) {
-    if (!IsBoardCell(from) || !IsBoardCell(to) || from == to) return;
-    CubeData& source = m_Cubes[from];
-    CubeData& target = m_Cubes[to];
-    target.m_iState = 1;
-    target.m_pSprite = source.m_pSprite;
-    target.m_iType = source.m_iType;
-    target.m_iParam = source.m_iParam;
-    if (target.m_pSprite) target.m_pSprite->setTag(to);
-    m_iBombCount[to] = m_iBombCount[from];
-    source.m_iState = 0;
-    source.m_pSprite = nullptr;
-    source.m_iType = 0;
-    source.m_iParam = 0;
-    m_iBombCount[from] = -1;
+    if (Node* piece = m_Model.MovePiece(from, to)) piece->setTag(to);
 }
 
 void PlayingGameScene::RemovePiece(Node* piece) {
@@ -73,12 +52,7 @@ void PlayingGameScene::RemovePiece(Node* piece) {
 }
 
 void PlayingGameScene::EmptyCell(int cell) {
-    if (!IsBoardCell(cell)) return;
-    CubeData& cube = m_Cubes[cell];
-    if (cube.m_iState != -1) cube.m_iState = 0;
-    cube.m_pSprite = nullptr;
-    cube.m_iType = 0;
-    m_iBombCount[cell] = -1;
+    m_Model.EmptyCell(cell);
 }
 
 // ---- touches ---------------------------------------------------------------------------------
@@ -116,7 +90,7 @@ void PlayingGameScene::Check_Fruit_Cut(float dt) {
     for (int c = 0; c < kBoardCells; ++c) {
         Node* piece = PieceAt(c);
         if (!piece) continue;
-        if (piece->getActionByTag(11)) return;
+        if (piece->getActionByTag(board_tag::kCarryAction)) return;
         const int dx = static_cast<int>(m_TouchPoint.x) - static_cast<int>(piece->getPositionX());
         const int dy = static_cast<int>(m_TouchPoint.y) - static_cast<int>(piece->getPositionY());
         if (static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) >= radius) continue;
@@ -165,36 +139,36 @@ void PlayingGameScene::Check_Fruit_Cut(float dt) {
 void PlayingGameScene::StormSweepPiece(Node* piece, int cell, int code) {
     if (code == ElementJuiceCup || code == ElementColorBall) return;
     if (code == ElementKeyCarrier) {
-        piece->removeChildByTag(0);
-        piece->removeChildByTag(1);
-        if (piece->getChildByTag(301)) {
-            piece->removeChildByTag(301);
-            PlayOnceAt("BrambleAnimation", piece->getPosition(), 1, 1400 + cell, 1);
-            piece->stopActionByTag(23);
+        piece->removeChildByTag(board_tag::kRowMark);
+        piece->removeChildByTag(board_tag::kColumnMark);
+        if (piece->getChildByTag(board_tag::kKeyLock)) {
+            piece->removeChildByTag(board_tag::kKeyLock);
+            PlayOnceAt("BrambleAnimation", piece->getPosition(), 1, board_tag::kHitEffect + cell, 1);
+            piece->stopActionByTag(board_tag::kBreatheAction);
         }
-        if (piece->getChildByTag(300)) {
-            piece->removeChildByTag(300);
-            PlayOnceAt("LockAnimation", piece->getPosition(), 1, 1400 + cell, 0);
+        if (piece->getChildByTag(board_tag::kLock)) {
+            piece->removeChildByTag(board_tag::kLock);
+            PlayOnceAt("LockAnimation", piece->getPosition(), 1, board_tag::kHitEffect + cell, 0);
             ++m_iQuestTally[MissionQuestFrame];
         }
-        if (piece->getChildByTag(12)) {
-            piece->removeChildByTag(12);
+        if (piece->getChildByTag(board_tag::kWrapper)) {
+            piece->removeChildByTag(board_tag::kWrapper);
             PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, -1, 0);
         }
         return;
     }
     RemoveCrossBar(cell);
-    if (getChildByTag(1400 + cell)) return;
-    if (piece->getChildByTag(0)) {
+    if (getChildByTag(board_tag::kHitEffect + cell)) return;
+    if (piece->getChildByTag(board_tag::kRowMark)) {
         CrossFruitBow(piece->getPosition(), cell, 0);
-        piece->removeChildByTag(0);
+        piece->removeChildByTag(board_tag::kRowMark);
     }
-    if (piece->getChildByTag(1)) {
+    if (piece->getChildByTag(board_tag::kColumnMark)) {
         CrossFruitBow(piece->getPosition(), cell, 1);
-        piece->removeChildByTag(1);
+        piece->removeChildByTag(board_tag::kColumnMark);
     }
     if (code < 0) {
-        Node* layer = piece->getChildByTag(22);
+        Node* layer = piece->getChildByTag(board_tag::kLayer);
         if (layer && layer->getOpacity() < 254) return;
     }
     FruitCutedBow(piece);
@@ -226,30 +200,31 @@ void PlayingGameScene::UndoChainPiece(int cell, bool loopEnd) {
     if (!piece) return;
     if (loopEnd) {
         // The repeated first cell of a loop: only the loop goes, the first cell stays linked.
-        if (Node* highlight = piece->getChildByTag(22)) highlight->removeChildByTag(42);
+        if (Node* highlight = piece->getChildByTag(board_tag::kHighlight))
+            highlight->removeChildByTag(board_tag::kHighlightBubble);
         piece->setLocalZOrder(-1);
         return;
     }
-    piece->stopActionByTag(23);
+    piece->stopActionByTag(board_tag::kBreatheAction);
     piece->runAction(ScaleTo::create(0.2f, 1.0f));
-    piece->removeChildByTag(22);
-    piece->removeChildByTag(15);
-    piece->removeChildByTag(25);
-    if (!piece->getChildByTag(300)) {
-        if (piece->getChildByTag(0)) {
+    piece->removeChildByTag(board_tag::kHighlight);
+    piece->removeChildByTag(board_tag::kRowRing);
+    piece->removeChildByTag(board_tag::kColumnRing);
+    if (!piece->getChildByTag(board_tag::kLock)) {
+        if (piece->getChildByTag(board_tag::kRowMark)) {
             if (m_iLineState == 2)
                 m_iLineState = 1;
             else if (m_iLineState == 0)
                 m_iLineState = -1;
         }
-        if (piece->getChildByTag(1)) {
+        if (piece->getChildByTag(board_tag::kColumnMark)) {
             if (m_iLineState == 2)
                 m_iLineState = 0;
             else if (m_iLineState == 1)
                 m_iLineState = -1;
         }
     }
-    if (piece->getChildByTag(111) && m_pRedMarker) RemoveRedMarker();
+    if (piece->getChildByTag(board_tag::kStorm) && m_pRedMarker) RemoveRedMarker();
 }
 
 void PlayingGameScene::RemoveRedMarker() {
@@ -268,7 +243,7 @@ void PlayingGameScene::UndoChainFrom(int keep) {
         const bool loopEnd =
             k >= 4 && m_iChainCell[k] == first && (k + 1 >= kBoardCells || m_iChainCell[k + 1] < 0);
         UndoChainPiece(m_iChainCell[k], loopEnd);
-        removeChildByTag(200 + k);
+        removeChildByTag(board_tag::kChainLine + k);
         m_iChainCell[k] = -1;
         --m_iChainLength;
         undone = true;
@@ -284,9 +259,9 @@ int PlayingGameScene::LineStateOfChain(int stateBefore) {
         const int cell = m_iChainCell[k];
         if (k > 0 && cell == m_iChainCell[0]) continue;  // a loop's repeated first cell
         Node* piece = PieceAt(cell);
-        if (!piece || piece->getChildByTag(300)) continue;
-        if (piece->getChildByTag(0)) ++horizontal;
-        if (piece->getChildByTag(1)) ++vertical;
+        if (!piece || piece->getChildByTag(board_tag::kLock)) continue;
+        if (piece->getChildByTag(board_tag::kRowMark)) ++horizontal;
+        if (piece->getChildByTag(board_tag::kColumnMark)) ++vertical;
     }
     if (horizontal + vertical == 0) return stateBefore == -2 ? -2 : -1;
     if (horizontal + vertical >= 2) return 2;
@@ -299,9 +274,9 @@ void PlayingGameScene::MarkerFollowHead(int index, int cell) {
         RemoveRedMarker();
         return;
     }
-    m_pRedMarker->stopActionByTag(5);
+    m_pRedMarker->stopActionByTag(board_tag::kMarkerGrowAction);
     Action* grow = ScaleTo::create(0.2f, MarkerScaleFor(index - m_iRedMarkerIndex));
-    grow->setTag(5);
+    grow->setTag(board_tag::kMarkerGrowAction);
     m_pRedMarker->runAction(grow);
     if (Node* piece = PieceAt(cell)) {
         m_pRedMarker->setPosition(piece->getPosition());
@@ -314,7 +289,7 @@ void PlayingGameScene::BlastsFollowHead() {
     // the head, and the marks go with them so that the next preview finds every crossing again.
     m_iRowBlastCell.fill(-1);
     m_iColumnBlastCell.fill(-1);
-    for (int cell = 0; cell < kBoardCells; ++cell) removeChildByTag(700 + cell);
+    for (int cell = 0; cell < kBoardCells; ++cell) removeChildByTag(board_tag::kBlastMark + cell);
     if (m_iChainLength <= 0) return;
     const int head = m_iChainCell[m_iChainLength - 1];
     if (m_iLineState == 0 || m_iLineState == 2) m_iRowBlastCell[0] = head;
@@ -322,27 +297,7 @@ void PlayingGameScene::BlastsFollowHead() {
 }
 
 bool PlayingGameScene::CrossbarRefuses(int p, int cell) const {
-    const auto cover = [this](int c) { return IsBoardCell(c) ? m_Cubes[c].m_iCover : CoverNone; };
-    if (cover(p) == CoverCrossbar1) {
-        if (cell == p + 1) return true;
-        if (cell == p - 7 && cover(p - 8) == CoverCrossbar1) return true;
-        if (cell == p + 9 && cover(p + 8) == CoverCrossbar1) return true;
-    }
-    if (cover(p) == CoverCrossbar2) {
-        if (cell == p + 8) return true;
-        if (cell == p + 9 && cover(p + 1) == CoverCrossbar2) return true;
-        if (cell == p + 7 && cover(p - 1) == CoverCrossbar2) return true;
-    }
-    if (cover(cell) == CoverCrossbar2) {
-        if (cell == p - 8) return true;
-        if (cell == p - 7 && cover(cell - 1) == CoverCrossbar2) return true;
-        if (cell == p - 9 && cover(cell + 1) == CoverCrossbar2) return true;
-    }
-    if (cover(cell) == CoverCrossbar1) {
-        if (cell == p - 1) return true;
-        if ((cell == p + 7 || cell == p - 9) && cover(p - 1) == CoverCrossbar1) return true;
-    }
-    return false;
+    return ::CrossbarRefuses(m_Model, p, cell);
 }
 
 int PlayingGameScene::AddCutedTag(int cell, int colour) {
@@ -351,7 +306,7 @@ int PlayingGameScene::AddCutedTag(int cell, int colour) {
     Node* piece = PieceAt(cell);
     if (!piece) return 0;
 
-    const bool highlighted = piece->getChildByTag(22) != nullptr;
+    const bool highlighted = piece->getChildByTag(board_tag::kHighlight) != nullptr;
     int from = m_iChainLength;
     if (highlighted && !(cell == m_iChainCell[0] && m_iChainLength >= 4)) from = 0;
     int found = -1;
@@ -389,11 +344,11 @@ int PlayingGameScene::AddCutedTag(int cell, int colour) {
 
     if (i >= 4 && cell == m_iChainCell[0]) {
         piece->setLocalZOrder(0);
-        if (Node* highlight = piece->getChildByTag(22)) {
+        if (Node* highlight = piece->getChildByTag(board_tag::kHighlight)) {
             if (Sprite* bubble = MakeBoardSprite("Hint.png", false)) {
                 bubble->setPosition(highlight->getContentSize().width / 2,
                                     highlight->getContentSize().height / 2 + 30);
-                highlight->addChild(bubble, 1, 42);
+                highlight->addChild(bubble, 1, board_tag::kHighlightBubble);
                 if (m_iChainColor >= 1 && m_iChainColor <= 6) {
                     if (Sprite* bee = MakeBoardSprite(formatName64("Bee_%d.png", m_iChainColor), true)) {
                         bee->setScale(0.8f);
@@ -405,7 +360,7 @@ int PlayingGameScene::AddCutedTag(int cell, int colour) {
         }
     }
 
-    if (!m_pRedMarker && (i == 8 || piece->getChildByTag(111))) {
+    if (!m_pRedMarker && (i == 8 || piece->getChildByTag(board_tag::kStorm))) {
         if (m_iNewestLevel > 2 || m_iGameMode == ModeChallenge) {
             if (Sprite* marker = MakeBoardSprite("Red_Circle.png", false)) {
                 marker->setScale(0);
@@ -440,18 +395,18 @@ void PlayingGameScene::HighlightChainPiece(Node* piece, int cell, int i) {
         addChild(flash, 2);
         flash->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), RemoveSelf::create()));
     }
-    if (!piece->getActionByTag(23)) {
+    if (!piece->getActionByTag(board_tag::kBreatheAction)) {
         Action* breathe = RepeatForever::create(
             Sequence::create(ScaleTo::create(0.5f, 1.1f, 1.05f), ScaleTo::create(0.5f, 1, 1),
                              ScaleTo::create(0.5f, 1.05f, 1.1f), ScaleTo::create(0.5f, 1, 1)));
-        breathe->setTag(23);
+        breathe->setTag(board_tag::kBreatheAction);
         piece->runAction(breathe);
     }
     int note = m_iChainLength - 1;
     if (note > 11) note %= 12;
     MusicPlayManager::instance()->PlayFruitLineEffect(note);
 
-    const bool bomb = piece->getChildByTag(200) != nullptr;
+    const bool bomb = piece->getChildByTag(board_tag::kBombNumber) != nullptr;
     const int cellCode = m_Cubes[cell].m_iType;
     const FruitData* fruit = FruitRecordOf(piece);
     const int colour = fruit ? FruitLinkColor(fruit->m_iType) : 0;
@@ -459,7 +414,7 @@ void PlayingGameScene::HighlightChainPiece(Node* piece, int cell, int i) {
     if (m_iChainColor == 14) {
         light = bomb ? "HLight_Bomb.png" : "Coconut_Light_Small.png";
         red = bomb ? "HLight_Bomb.png" : "Coconut_Light_Red.png";
-    } else if (piece->getOpacity() == 254) {
+    } else if (piece->getOpacity() == kBeeOpacity) {
         light = "Bee_Light_Small.png";
         red = "Bee_Light_Red.png";
     } else if (colour == 13 || bomb) {
@@ -471,7 +426,7 @@ void PlayingGameScene::HighlightChainPiece(Node* piece, int cell, int i) {
     } else if (cellCode >= 51 && cellCode <= 56) {
         light = "Pest_Light_Small.png";
         red = "Pest_Light_Red.png";
-        piece->removeChildByTag(19);
+        piece->removeChildByTag(board_tag::kColourLight);
     } else if (cellCode >= 41 && cellCode <= 46) {
         light = "Chameleon_Light_Small.png";
         red = "Chameleon_Light_Red.png";
@@ -481,7 +436,7 @@ void PlayingGameScene::HighlightChainPiece(Node* piece, int cell, int i) {
     }
     if (Sprite* highlight = MakeBoardSprite(light, false)) {
         highlight->setPosition(CentreOf(piece));
-        piece->addChild(highlight, 1, 22);
+        piece->addChild(highlight, 1, board_tag::kHighlight);
         if (i >= 6) {
             if (Sprite* redLight = MakeBoardSprite(red, false)) {
                 redLight->setPosition(CentreOf(highlight));
@@ -491,11 +446,11 @@ void PlayingGameScene::HighlightChainPiece(Node* piece, int cell, int i) {
         }
     }
 
-    if (!piece->getChildByTag(300)) {
+    if (!piece->getChildByTag(board_tag::kLock)) {
         const auto turn = [](Node* mark) {
             if (mark && mark->getRotation() != 90) mark->runAction(RotateTo::create(0.3f, 90));
         };
-        if (Node* h = piece->getChildByTag(0)) {
+        if (Node* h = piece->getChildByTag(board_tag::kRowMark)) {
             if (m_iLineState < 0)
                 m_iLineState = 0;
             else if (m_iLineState == 1)
@@ -505,7 +460,7 @@ void PlayingGameScene::HighlightChainPiece(Node* piece, int cell, int i) {
                 turn(h);
             }
         }
-        if (Node* v = piece->getChildByTag(1)) {
+        if (Node* v = piece->getChildByTag(board_tag::kColumnMark)) {
             if (m_iLineState < 0)
                 m_iLineState = 1;
             else if (m_iLineState == 0)
@@ -541,8 +496,8 @@ void PlayingGameScene::PutLineOnFruit(int from, int to, int index) {
         MakeBoardSprite(formatName64(index > 9 ? "QV_Red_Line_%d.png" : "QV_Line_%d.png", kind), false);
     if (!line) return;
     line->setPosition(at);
-    removeChildByTag(200 + index);
-    addChild(line, -3, 200 + index);
+    removeChildByTag(board_tag::kChainLine + index);
+    addChild(line, -3, board_tag::kChainLine + index);
 }
 
 void PlayingGameScene::AddLightOnFruit(int cell, int ringTag) {
@@ -584,15 +539,16 @@ void PlayingGameScene::UpdateTotalScore(float dt) {
     // Light rings on the 6th, 10th, 13th, ... cells of a long chain.
     if (m_iChainLength > 5 && m_iChainCell[5] >= 0) {
         Node* sixth = PieceAt(m_iChainCell[5]);
-        if (sixth && !(sixth->getChildByTag(15) && sixth->getChildByTag(25))) {
+        if (sixth &&
+            !(sixth->getChildByTag(board_tag::kRowRing) && sixth->getChildByTag(board_tag::kColumnRing))) {
             const int dc = std::abs(CellColumn(m_iChainCell[5]) - CellColumn(m_iChainCell[0]));
             const int dr = std::abs(CellRow(m_iChainCell[5]) - CellRow(m_iChainCell[0]));
-            const int firstKind = dc < dr ? 25 : 15;
+            const int firstKind = dc < dr ? board_tag::kColumnRing : board_tag::kRowRing;
             AddLightOnFruit(m_iChainCell[5], firstKind);
-            int kind = firstKind == 15 ? 25 : 15;
+            int kind = firstKind == board_tag::kRowRing ? board_tag::kColumnRing : board_tag::kRowRing;
             for (int k = 9; k <= 42 && k < m_iChainLength && m_iChainCell[k] >= 0; k += 3) {
                 AddLightOnFruit(m_iChainCell[k], kind);
-                kind = kind == 15 ? 25 : 15;
+                kind = kind == board_tag::kRowRing ? board_tag::kColumnRing : board_tag::kRowRing;
             }
         }
     }
@@ -606,7 +562,7 @@ void PlayingGameScene::CheckBlankCubeNum(int unused) {
         if (code > -11) return false;
         if (code == ElementStreetLight) {
             Node* piece = PieceAt(cell);
-            return !(piece && !piece->getChildByTag(22));
+            return !(piece && !piece->getChildByTag(board_tag::kHighlight));
         }
         return true;
     };
@@ -658,25 +614,25 @@ void PlayingGameScene::CheckBlankCubeNum(int unused) {
     }
     for (int cell = 0; cell < kBoardCells; ++cell) {
         if (m_Cubes[cell].m_iState < 0 || reached[cell]) continue;
-        removeChildByTag(700 + cell);
+        removeChildByTag(board_tag::kBlastMark + cell);
         if (Node* piece = PieceAt(cell)) {
-            for (int tag : {0, 1})
+            for (int tag : {board_tag::kRowMark, board_tag::kColumnMark})
                 if (Node* mark = piece->getChildByTag(tag)) mark->runAction(RotateTo::create(0.3f, 0));
         }
     }
 }
 
 void PlayingGameScene::DrawBlankCubeNum(int cell, int direction) {
-    if (cell > 71 || cell < 0 || getChildByTag(700 + cell)) return;
+    if (cell > 71 || cell < 0 || getChildByTag(board_tag::kBlastMark + cell)) return;
     if (Sprite* mark = MakeBoardSprite("QV_DarkCube.png", false)) {
         mark->setPosition(CellCentre(cell));
-        addChild(mark, -3, 700 + cell);
+        addChild(mark, -3, board_tag::kBlastMark + cell);
     }
     const bool rowHead = (m_iLineState == 0 || m_iLineState == 2) && m_iRowBlastCell[0] == cell;
     const bool columnHead = (m_iLineState == 1 || m_iLineState == 2) && m_iColumnBlastCell[0] == cell;
     if (rowHead || columnHead) return;
     Node* piece = PieceAt(cell);
-    if (!piece || piece->getChildByTag(22)) return;
+    if (!piece || piece->getChildByTag(board_tag::kHighlight)) return;
     const auto add = [cell](auto& list) {
         for (int& entry : list) {
             if (entry == cell) return;
@@ -687,7 +643,7 @@ void PlayingGameScene::DrawBlankCubeNum(int cell, int direction) {
         }
     };
     // A line special that a blast reaches goes off across it.
-    if (Node* h = piece->getChildByTag(0)) {
+    if (Node* h = piece->getChildByTag(board_tag::kRowMark)) {
         if (direction == 0) {
             h->runAction(RotateTo::create(0.3f, 90));
             add(m_iColumnBlastCell);
@@ -695,7 +651,7 @@ void PlayingGameScene::DrawBlankCubeNum(int cell, int direction) {
             add(m_iRowBlastCell);
         }
     }
-    if (Node* v = piece->getChildByTag(1)) {
+    if (Node* v = piece->getChildByTag(board_tag::kColumnMark)) {
         if (direction == 1) {
             v->runAction(RotateTo::create(0.3f, 90));
             add(m_iRowBlastCell);

@@ -9,6 +9,7 @@
 #include "engine/scene/label.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
@@ -28,6 +29,24 @@ void AddParticleAt(Node* parent, const char* name, Vec2 at, int z, int tag = -1,
 
 }  // namespace
 
+// The last chain cell of the release, the shuffles, the colour-ball pair, the monster aimed at and the tip
+// overlay.
+struct PlayingGameScene::ClearingPart {
+    int m_iLastChainCell = -1;
+    int m_iAutoShuffleNum = 0;
+    int m_iColorBallPair = 0;
+    int m_iMonsterTarget = 0;
+    engine::NodeHandle<> m_pTipOverlay;
+};
+
+void PlayingGameScene::PartDeleter::operator()(ClearingPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::ClearingPart& PlayingGameScene::Clearing() {
+    return MadeOnFirstUse(m_pClearingPart);
+}
+
 // ---- release ---------------------------------------------------------------------------------
 
 void PlayingGameScene::BoardTouchEnded(Touch* touch, Event* event) {
@@ -39,9 +58,9 @@ void PlayingGameScene::BoardTouchEnded(Touch* touch, Event* event) {
     m_iFingerCell = -1;
     m_iRowBlastCell.fill(-1);
     m_iColumnBlastCell.fill(-1);
-    if (m_pTipOverlay && m_iTipState == 1) {
-        m_pTipOverlay->removeFromParent();
-        m_pTipOverlay = nullptr;
+    if (Clearing().m_pTipOverlay && m_iTipState == 1) {
+        Clearing().m_pTipOverlay->removeFromParent();
+        Clearing().m_pTipOverlay = nullptr;
         if (m_pTipFinger) m_pTipFinger->removeFromParent();
         m_pTipFinger = nullptr;
     }
@@ -62,7 +81,7 @@ void PlayingGameScene::SetBlankCube(int a, int b) {
         Node* piece = PieceAt(cell);
         if (!piece || chainTooShort()) break;
         CrossFruitBow(piece->getPosition(), cell, 0);
-        piece->removeChildByTag(0);
+        piece->removeChildByTag(board_tag::kRowMark);
         if (m_iLineState == 0) FruitCutedBow(piece);
     }
     for (std::size_t k = 0; k < 8 && k < m_iColumnBlastCell.size(); ++k) {
@@ -71,14 +90,14 @@ void PlayingGameScene::SetBlankCube(int a, int b) {
         Node* piece = PieceAt(cell);
         if (!piece || chainTooShort()) break;
         CrossFruitBow(piece->getPosition(), cell, 1);
-        piece->removeChildByTag(1);
+        piece->removeChildByTag(board_tag::kColumnMark);
         FruitCutedBow(piece);
     }
     for (int cell = 0; cell < kBoardCells; ++cell) {
-        Node* mark = getChildByTag(700 + cell);
+        Node* mark = getChildByTag(board_tag::kBlastMark + cell);
         if (!mark) continue;
         if (Node* piece = PieceAt(cell)) {
-            for (int tag : {0, 1})
+            for (int tag : {board_tag::kRowMark, board_tag::kColumnMark})
                 if (Node* line = piece->getChildByTag(tag)) line->runAction(RotateTo::create(0.3f, 0));
         }
         mark->removeFromParent();
@@ -88,16 +107,16 @@ void PlayingGameScene::SetBlankCube(int a, int b) {
 void PlayingGameScene::FruitStartBow() {
     m_iCutCount = 0;
     m_iLoopCell = -1;
-    m_iLastChainCell = -1;
+    Clearing().m_iLastChainCell = -1;
     if (m_iChainLength >= 2) {
-        m_iLastChainCell = m_iChainCell[m_iChainLength - 1];
-        if (m_iLastChainCell == m_iChainCell[0]) m_iLoopCell = m_iLastChainCell;
+        Clearing().m_iLastChainCell = m_iChainCell[m_iChainLength - 1];
+        if (Clearing().m_iLastChainCell == m_iChainCell[0]) m_iLoopCell = Clearing().m_iLastChainCell;
     }
 
-    if (m_iChainLength >= 3) m_iMonsterTarget = 0;
+    if (m_iChainLength >= 3) Clearing().m_iMonsterTarget = 0;
     if (m_iHasMonster >= 1) {
         const int t = CheckMonsterTarget();
-        if (t >= 1 && t <= 71) m_iMonsterTarget = t;
+        if (t >= 1 && t <= 71) Clearing().m_iMonsterTarget = t;
     }
 
     bool scheduled = false;
@@ -117,18 +136,18 @@ void PlayingGameScene::FruitStartBow() {
                         Action* clear =
                             Sequence::create(DelayTime::create(k * 0.12f),
                                              CallFuncN::create([this](Node* n) { FruitCutedBow(n); }));
-                        clear->setTag(119);
+                        clear->setTag(board_tag::kClearAction);
                         piece->runAction(clear);
                     }
                 }
             }
-            removeChildByTag(200 + k);
+            removeChildByTag(board_tag::kChainLine + k);
             m_iChainCell[k] = -1;
         }
     } else {
         for (int k = 0; k < kBoardCells && m_iChainCell[k] >= 0; ++k) {
             UndoChainPiece(m_iChainCell[k], false);
-            removeChildByTag(200 + k);
+            removeChildByTag(board_tag::kChainLine + k);
             m_iChainCell[k] = -1;
             --m_iChainLength;
         }
@@ -136,7 +155,7 @@ void PlayingGameScene::FruitStartBow() {
     }
 
     if (scheduled) {
-        m_iAutoShuffleNum = 0;
+        Clearing().m_iAutoShuffleNum = 0;
         UpdateLimitMove(-1);
         ++m_iMovesUsed;
         if (m_iMovesLeft <= 0) setTouchEnabled(false);
@@ -173,63 +192,63 @@ void PlayingGameScene::FruitStartBow() {
 // ---- clearing one piece ----------------------------------------------------------------------
 
 void PlayingGameScene::BreakOverlayEffects(Node* piece) {
-    piece->removeChildByTag(22);
-    piece->stopActionByTag(23);
-    if (piece->getActionByTag(211)) {
+    piece->removeChildByTag(board_tag::kHighlight);
+    piece->stopActionByTag(board_tag::kBreatheAction);
+    if (piece->getActionByTag(board_tag::kWobbleAction)) {
         // A colour ball's wobble is undone: the piece goes back to its cell.
-        piece->stopActionByTag(211);
+        piece->stopActionByTag(board_tag::kWobbleAction);
         const int cell = piece->getTag();
         if (IsBoardCell(cell)) piece->setPosition(CellCentre(cell));
-        piece->removeChildByTag(33);
+        piece->removeChildByTag(board_tag::kEffect);
     }
 }
 
 void PlayingGameScene::FruitCutedBow(Node* node) {
     if (!node) return;
     const int c = node->getTag();
-    if (!IsBoardCell(c) || getChildByTag(1400 + c)) return;
+    if (!IsBoardCell(c) || getChildByTag(board_tag::kHitEffect + c)) return;
     FruitData* fruit = FruitRecordOf(node);
     if (!fruit) return;
     const int code = fruit->m_iType;
     if (m_iHasMonster == 0 && code >= 16 && code <= 29) return;
     const int colour = FruitLinkColor(code);
     const Vec2 P = node->getPosition();
-    const bool highlighted = node->getChildByTag(22) != nullptr;
+    const bool highlighted = node->getChildByTag(board_tag::kHighlight) != nullptr;
 
     if (c == m_iLoopCell && highlighted) {
         if (LoopBeePiece(node, c, code)) return;
     }
-    if (c == m_iLastChainCell) m_iLastChainCell = -1;
-    if (node->getChildByTag(66)) {
-        node->removeChildByTag(66);
+    if (c == Clearing().m_iLastChainCell) Clearing().m_iLastChainCell = -1;
+    if (node->getChildByTag(board_tag::kSwitchMark)) {
+        node->removeChildByTag(board_tag::kSwitchMark);
         AddParticleAt(this, "Smoke.plist", P, 2);
     }
 
     // Overlays break instead of the piece.
-    if (node->getChildByTag(300)) {
-        node->removeChildByTag(300);
+    if (node->getChildByTag(board_tag::kLock)) {
+        node->removeChildByTag(board_tag::kLock);
         node->setScale(1);
         MusicPlayManager::instance()->PlaySoundEffect("Music/Lock.mp3");
-        PlayOnceAt("LockAnimation", P, 1, 1400 + c, 0);
+        PlayOnceAt("LockAnimation", P, 1, board_tag::kHitEffect + c, 0);
         if (m_iLevelOver == 0) ++m_iQuestTally[MissionQuestFrame];
         if (code >= 1) {
-            node->removeChildByTag(22);
-            node->stopActionByTag(23);
+            node->removeChildByTag(board_tag::kHighlight);
+            node->stopActionByTag(board_tag::kBreatheAction);
             RingsToFairies(node, c);
         }
         BreakOverlayEffects(node);
         if (code == ElementKeyCarrier) TheKeyIsDown(c);
         return;
     }
-    if (node->getChildByTag(301)) {
-        node->removeChildByTag(301);
+    if (node->getChildByTag(board_tag::kKeyLock)) {
+        node->removeChildByTag(board_tag::kKeyLock);
         PlayOnceAt("BrambleAnimation", P, 1, -1, 1);
         BreakOverlayEffects(node);
         m_iBramblesMayGrow = 0;
         return;
     }
-    if (node->getChildByTag(12)) {
-        node->removeChildByTag(12);
+    if (node->getChildByTag(board_tag::kWrapper)) {
+        node->removeChildByTag(board_tag::kWrapper);
         node->setScale(1);
         MusicPlayManager::instance()->PlaySoundEffect("Music/Lock.mp3");
         PlayOnceAt("CaneSpieceAnimation", P, 1, -1, 0);
@@ -246,29 +265,29 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     if (code == ElementCoconut) {
         newCrack = MakeBoardSprite("Coconut_2.png", true);
     } else if (code == ElementKeyCarrier) {
-        node->removeChildByTag(0);
-        node->removeChildByTag(1);
-        if (node->getChildByTag(301)) {
-            node->removeChildByTag(301);
-            PlayOnceAt("BrambleAnimation", P, 1, 1400 + c, 1);
-            node->stopActionByTag(23);
+        node->removeChildByTag(board_tag::kRowMark);
+        node->removeChildByTag(board_tag::kColumnMark);
+        if (node->getChildByTag(board_tag::kKeyLock)) {
+            node->removeChildByTag(board_tag::kKeyLock);
+            PlayOnceAt("BrambleAnimation", P, 1, board_tag::kHitEffect + c, 1);
+            node->stopActionByTag(board_tag::kBreatheAction);
         }
         BreakOverlayEffects(node);
         return;
     } else if (code == ElementPlantStatue) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/StonePiece.mp3");
-        Node* layer = node->getChildByTag(22);
-        if (layer && layer->getChildByTag(22)) {
-            layer->removeChildByTag(22);
-            AddParticleAt(this, "PlantStatueSpiece1.plist", P, 1, 1400 + c);
+        Node* layer = node->getChildByTag(board_tag::kLayer);
+        if (layer && layer->getChildByTag(board_tag::kLayer)) {
+            layer->removeChildByTag(board_tag::kLayer);
+            AddParticleAt(this, "PlantStatueSpiece1.plist", P, 1, board_tag::kHitEffect + c);
             return;
         }
         if (layer) {
-            node->removeChildByTag(22);
-            AddParticleAt(this, "PlantStatueSpiece2.plist", P, 1, 1400 + c);
+            node->removeChildByTag(board_tag::kLayer);
+            AddParticleAt(this, "PlantStatueSpiece2.plist", P, 1, board_tag::kHitEffect + c);
             return;
         }
-        AddParticleAt(this, "PlantStatueSpiece3.plist", P, 1, 1400 + c);
+        AddParticleAt(this, "PlantStatueSpiece3.plist", P, 1, board_tag::kHitEffect + c);
         for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
             if (m_vTargetList[2 * j] != TargetPlantStatue) continue;
             if (Sprite* token = MakeBoardSprite("Target_PlantStatue.png", false)) {
@@ -282,8 +301,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         EmptyCell(c);
         return;
     } else if (code == ElementOre) {
-        node->removeChildByTag(22);
-        AddParticleAt(this, "OreSpiece1.plist", P, 2, 1400 + c);
+        node->removeChildByTag(board_tag::kLayer);
+        AddParticleAt(this, "OreSpiece1.plist", P, 2, board_tag::kHitEffect + c);
         m_Cubes[c].m_iType = -19;
         fruit->m_iType = -19;
         BreakOverlayEffects(node);
@@ -299,7 +318,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
 
     // A plain piece.
     MusicPlayManager::instance()->PlayFruitBowEffect(code);
-    const bool bombNumber = node->getChildByTag(200) != nullptr;
+    const bool bombNumber = node->getChildByTag(board_tag::kBombNumber) != nullptr;
     if (bombNumber) {
         if (Sprite* flash = MakeBoardSprite("4.png", false)) {
             flash->setPosition(P);
@@ -309,27 +328,27 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         }
         if (m_iLevelOver == 0) ++m_iQuestTally[MissionQuestBomb];
     } else {
-        if (node->getActionByTag(211)) {
+        if (node->getActionByTag(board_tag::kWobbleAction)) {
             PlayOnceAt("SpecialElement_Effect", P, 0, -1, 3);
-        } else if (m_iColorBallPair <= 99) {
+        } else if (Clearing().m_iColorBallPair <= 99) {
             PlayOnceAt("BasicBlast", P, 0, -1, 0);
         }
         if (colour >= 1 && colour <= 6)
             ++m_iQuestTally[colour + 2];
-        else if (code >= 7 && code <= 12)
+        else if (IsLockedFruit(code))
             ++m_iQuestTally[(code - 1) % 6 + 1 + 2];
     }
     // The light that flies to the bee board comes with the energy meters.
 
     RingsToFairies(node, c);
     if (!highlighted) {
-        if (node->getChildByTag(0)) {
+        if (node->getChildByTag(board_tag::kRowMark)) {
             CrossFruitBow(P, c, 0);
-            node->removeChildByTag(0);
+            node->removeChildByTag(board_tag::kRowMark);
         }
-        if (node->getChildByTag(1)) {
+        if (node->getChildByTag(board_tag::kColumnMark)) {
             CrossFruitBow(P, c, 1);
-            node->removeChildByTag(1);
+            node->removeChildByTag(board_tag::kColumnMark);
         }
     }
 
@@ -353,30 +372,30 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         ++m_iFeastCount;
     }
 
-    Node* ice = getChildByTag(800 + c);
+    Node* ice = getChildByTag(board_tag::kIce + c);
     if (ice) {
         AddParticleAt(this, "IceeSpiece.plist", P, -1, -1, 1.1f);
         MusicPlayManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
         ++m_iQuestTally[MissionQuestIce];
     }
 
-    const bool beePiece = node->getOpacity() == 254;
+    const bool beePiece = node->getOpacity() == kBeeOpacity;
     m_FruitMap.erase(node);
     fruit = nullptr;
     bool taken = false;
-    if (code >= 1 && code <= 6 && !beePiece && !bombNumber) taken = FruitFlyToMachine(node);
+    if (IsPlainFruit(code) && !beePiece && !bombNumber) taken = FruitFlyToMachine(node);
 
     // Ice a target counts is never broken silently, also while the end bonus skips the targets.
     bool iceTarget = false;
     for (int j = 0; j < m_iTargetIntCount / 2; ++j)
         if (m_vTargetList[2 * j] == TargetIce) iceTarget = true;
     if (m_iBlastTime == 0) {
-        const int targetColour = (code >= 51 && code <= 59) ? TargetPest : colour;
-        const bool bearAimed = m_iMonsterTarget >= 1;
+        const int targetColour = IsPest(code) ? TargetPest : colour;
+        const bool bearAimed = Clearing().m_iMonsterTarget >= 1;
         for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
             const int kind = m_vTargetList[2 * j];
-            if (!taken && kind == TargetBomb && !bearAimed && node->getChildByTag(200)) {
-                node->removeChildByTag(200);
+            if (!taken && kind == TargetBomb && !bearAimed && node->getChildByTag(board_tag::kBombNumber)) {
+                node->removeChildByTag(board_tag::kBombNumber);
                 m_iBombCount[c] = -1;
                 HandPieceToFlight(node);
                 FruitFlyToTarget(node, j);
@@ -385,7 +404,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             }
             if (!taken && !bearAimed && kind == targetColour && kind != TargetIce) {
                 if (beePiece || kind > 60) break;
-                if (code >= 51 && code <= 59) {
+                if (IsPest(code)) {
                     Armature* pest = Armature::create("DropGemItemColor");
                     if (pest) {
                         pest->setPosition(P);
@@ -402,8 +421,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
                 taken = true;
                 continue;
             }
-            if (ice && kind == TargetIce && !ice->getActionByTag(29)) {
-                if (Node* second = ice->getChildByTag(22)) {
+            if (ice && kind == TargetIce && !ice->getActionByTag(board_tag::kFlightAction)) {
+                if (Node* second = ice->getChildByTag(board_tag::kLayer)) {
                     if (Sprite* copy = MakeBoardSprite("ice_cube.png", true)) {
                         copy->setPosition(P);
                         addChild(copy, -4);
@@ -418,7 +437,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
                 continue;
             }
             if (kind == TargetBramble) {
-                if (Node* bramble = getChildByTag(2300 + c)) {
+                if (Node* bramble = getChildByTag(board_tag::kBramble + c)) {
                     AddParticleAt(this, "Brambles_piece1.plist", P, -1);
                     if (Sprite* copy = MakeBoardSprite("Brambles_1.png", true)) {
                         copy->setPosition(P);
@@ -430,7 +449,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
                 }
             }
             if (kind == TargetCoconut) {
-                if (Node* crack = getChildByTag(1800 + c)) {
+                if (Node* crack = getChildByTag(board_tag::kCrack + c)) {
                     if (Sprite* copy = MakeBoardSprite("Coconut_2.png", true)) {
                         copy->setPosition(P);
                         addChild(copy, -4);
@@ -442,7 +461,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             }
         }
     }
-    if (Node* crack = getChildByTag(1800 + c)) {
+    if (Node* crack = getChildByTag(board_tag::kCrack + c)) {
         AddParticleAt(this, "IceeSpiece.plist", P, -1);
         MusicPlayManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
         crack->removeFromParent();
@@ -450,10 +469,10 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     if (newCrack) {
         newCrack->setPosition(P);
         newCrack->setScale(0.2f);
-        addChild(newCrack, -3, 1800 + c);
+        addChild(newCrack, -3, board_tag::kCrack + c);
         newCrack->runAction(ScaleTo::create(0.3f, 1.0f));
     }
-    if (Node* bramble = getChildByTag(2300 + c)) {
+    if (Node* bramble = getChildByTag(board_tag::kBramble + c)) {
         AddParticleAt(this, "Brambles_piece1.plist", P, -1);
         bramble->removeFromParent();
     }
@@ -471,8 +490,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
             createBeeFly(P, m_Cubes[c].m_iType);
             if (m_iBeginReward[2] == 1) createBeeFly(P, m_Cubes[c].m_iType);
         }
-        if (node->getChildByTag(200)) {
-            node->removeChildByTag(200);
+        if (node->getChildByTag(board_tag::kBombNumber)) {
+            node->removeChildByTag(board_tag::kBombNumber);
             m_iBombCount[c] = -1;
         }
         if (m_pStormKnife) {
@@ -486,7 +505,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
                 Spawn::create(MoveBy::create(0.3f, Vec2(static_cast<float>(dx), static_cast<float>(dy))),
                               FadeTo::create(0.3f, 200)),
                 RemoveSelf::create()));
-        } else if (m_iMonsterTarget >= 1) {
+        } else if (Clearing().m_iMonsterTarget >= 1) {
             node->setTag(-1);
             FruitFlyToMonsterHit(node, -1);
         } else {
@@ -496,12 +515,13 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
 
     EmptyCell(c);
     if (code >= 61 && code <= 66) {
-        AddParticleAt(this, formatName64("Juice%d.plist", code - 60).c_str(), P, 1, 1400 + c, 0.3f);
+        AddParticleAt(this, formatName64("Juice%d.plist", code - 60).c_str(), P, 1, board_tag::kHitEffect + c,
+                      0.3f);
         EggGenerateSpecial(c);
     }
 
-    if (ice && !iceTarget && !ice->getActionByTag(29)) {
-        Node* second = ice->getChildByTag(22);
+    if (ice && !iceTarget && !ice->getActionByTag(board_tag::kFlightAction)) {
+        Node* second = ice->getChildByTag(board_tag::kLayer);
         if (second) {
             if (second->getOpacity() >= 241) second->removeFromParent();
         } else if (ice->getOpacity() >= 241) {
@@ -517,14 +537,14 @@ void PlayingGameScene::HandPieceToFlight(Node* piece) {
 }
 
 bool PlayingGameScene::LoopBeePiece(Node* piece, int cell, int code) {
-    piece->removeChildByTag(22);
-    if (piece->getChildByTag(300)) {
-        piece->removeChildByTag(300);
-        PlayOnceAt("LockAnimation", piece->getPosition(), 1, 1400 + cell, 0);
+    piece->removeChildByTag(board_tag::kHighlight);
+    if (piece->getChildByTag(board_tag::kLock)) {
+        piece->removeChildByTag(board_tag::kLock);
+        PlayOnceAt("LockAnimation", piece->getPosition(), 1, board_tag::kHitEffect + cell, 0);
         ++m_iQuestTally[MissionQuestFrame];
     }
-    if (piece->getChildByTag(12)) {
-        piece->removeChildByTag(12);
+    if (piece->getChildByTag(board_tag::kWrapper)) {
+        piece->removeChildByTag(board_tag::kWrapper);
         PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, -1, 0);
     }
     if (Sprite* ring = MakeBoardSprite("Game_Circle.png", false)) {
@@ -538,20 +558,21 @@ bool PlayingGameScene::LoopBeePiece(Node* piece, int cell, int code) {
     if (code < 1 || code > 6) return false;
     if (Sprite* sprite = dynamic_cast<Sprite*>(piece))
         sprite->setSpriteFrame(formatName64("Bee_%d.png", code));
-    piece->setOpacity(254);
-    piece->stopActionByTag(23);
+    piece->setOpacity(kBeeOpacity);
+    piece->stopActionByTag(board_tag::kBreatheAction);
     piece->setScale(1);
     return true;
 }
 
 void PlayingGameScene::RingsToFairies(Node* piece, int cell) {
     const Vec2 P = piece->getPosition();
-    for (int ringTag : {15, 25}) {
+    for (int ringTag : {board_tag::kRowRing, board_tag::kColumnRing}) {
         Node* ring = piece->getChildByTag(ringTag);
         if (!ring) continue;
-        const int base = ringTag == 15 ? 1100 : 1200;
+        const int base =
+            ringTag == board_tag::kRowRing ? board_tag::kRowMarkFlyer : board_tag::kColumnMarkFlyer;
         int tag = -1;
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < board_tag::kFairySlots; ++k) {
             if (!getChildByTag(base + k)) {
                 tag = base + k;
                 break;
@@ -580,23 +601,23 @@ void PlayingGameScene::RingsToFairies(Node* piece, int cell) {
 void PlayingGameScene::DispatchFairyFlyers() {
     if (m_iFairyWaiting == 0) return;
     bool any = false;
-    for (int i = 0; i < 8; ++i) {
-        for (int base : {1100, 1200}) {
+    for (int i = 0; i < board_tag::kFairySlots; ++i) {
+        for (int base : {board_tag::kRowMarkFlyer, board_tag::kColumnMarkFlyer}) {
             Node* flyer = getChildByTag(base + i);
             if (!flyer) continue;
             any = true;
-            if (flyer->getActionByTag(22)) continue;
+            if (flyer->getActionByTag(board_tag::kFlyerGoAction)) continue;
             if (m_iRefillIdle == 1 && m_bMoveMade == 0 && m_iLanded == 1) {
                 const int t = GetFlyDotNum();
                 Node* target = PieceAt(t);
                 if (!target) continue;
-                flyer->setTag((base == 1100 ? 1100 : 1200) + t);
+                flyer->setTag(base + t);
                 MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
                 AddParticleAt(flyer, "Bonus_Fog.plist", Vec2(), 1);
                 Action* go =
                     Sequence::create(DelayTime::create(i * 0.1f), MoveTo::create(0.5f, target->getPosition()),
                                      CallFuncN::create([this](Node* n) { HightLightFlyDot(n); }));
-                go->setTag(22);
+                go->setTag(board_tag::kFlyerGoAction);
                 flyer->runAction(go);
             } else if (flyer->getPositionY() < m_iFitY + 650) {
                 flyer->setPositionY(flyer->getPositionY() + 2);
@@ -606,7 +627,8 @@ void PlayingGameScene::DispatchFairyFlyers() {
     if (!any) {
         // Flyers on their way carry their target's tag now; count them until they land.
         for (int t = 0; t < kBoardCells && !any; ++t)
-            any = getChildByTag(1100 + t) || getChildByTag(1200 + t);
+            any =
+                getChildByTag(board_tag::kRowMarkFlyer + t) || getChildByTag(board_tag::kColumnMarkFlyer + t);
         if (!any) m_iFairyWaiting = 0;
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/pause_play_layer.h"
 #include "game/level_dialogs/quit_level_layer.h"
@@ -24,9 +25,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr int kBackgroundTag = 99;
-constexpr int kBadgeTag = 22;
 
 struct BoosterButton {
     const char* normal;
@@ -44,6 +42,20 @@ constexpr BoosterButton kBoosterButtons[3] = {
 };
 
 }  // namespace
+
+// The energy circle and the pause button.
+struct PlayingGameScene::FramePart {
+    engine::NodeHandle<engine::ProgressTimer> m_pEnergyCircle;
+    engine::NodeHandle<engine::MenuItemImage> m_pPauseItem;
+};
+
+void PlayingGameScene::PartDeleter::operator()(FramePart* part) const {
+    delete part;
+}
+
+PlayingGameScene::FramePart& PlayingGameScene::Frame() {
+    return MadeOnFirstUse(m_pFramePart);
+}
 
 Sprite* PlayingGameScene::CreateBoardTargetIcon(int kind) {
     // The board names its fruit icons by the kind itself, also for 7..9.
@@ -70,7 +82,7 @@ void PlayingGameScene::InitBackground() {
                              : Sprite::create(formatName64("play_bg_%d.jpg", number));
     if (!background) return;
     background->setPosition(m_VisibleSize.width / 2, m_VisibleSize.height / 2);
-    addChild(background, -5, kBackgroundTag);
+    addChild(background, -5, board_tag::kBackground);
     if (m_iGameMode != ModeChallenge) {
         const std::string overlay = formatName64("play_bg_add%d.png", number);
         // The overlay is optional: ask before making it, so that its absence logs nothing.
@@ -129,14 +141,15 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
             m_pTopPanel->addChild(circleBack, 1);
         }
         if (Sprite* circle = Sprite::createWithFileOrFrame("EnergyCircle.png")) {
-            m_pEnergyCircle = ProgressTimer::create(circle);
-            if (m_pEnergyCircle) {
-                m_pEnergyCircle->setType(ProgressTimer::Type::RADIAL);
-                m_pEnergyCircle->setMidpoint(Vec2(0.5f, 0.5f));
-                m_pEnergyCircle->setReverseDirection(false);
-                m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90 : 0);
-                m_pEnergyCircle->setPosition(energyAt);
-                m_pTopPanel->addChild(m_pEnergyCircle, 1);
+            Frame().m_pEnergyCircle = ProgressTimer::create(circle);
+            if (Frame().m_pEnergyCircle) {
+                Frame().m_pEnergyCircle->setType(ProgressTimer::Type::RADIAL);
+                Frame().m_pEnergyCircle->setMidpoint(Vec2(0.5f, 0.5f));
+                Frame().m_pEnergyCircle->setReverseDirection(false);
+                Frame().m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90
+                                                                                                         : 0);
+                Frame().m_pEnergyCircle->setPosition(energyAt);
+                m_pTopPanel->addChild(Frame().m_pEnergyCircle, 1);
             }
         }
         m_pEnergyArmature = Armature::create("BeeEnergy");
@@ -169,7 +182,7 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
         const Vec2 position = TargetIconPosition(panelX, panelWidth, panelY, count, k);
         icon->setScale(0);
         icon->setPosition(position);
-        addChild(icon, -1, kTargetIconTagBase + k);
+        addChild(icon, -1, board_tag::kTargetIcon + k);
         m_LevelData.m_iTargetType[k] = kind;
         m_LevelData.m_iTargetNum[k] = need;
         m_LevelData.m_iTargetPos[2 * k] = static_cast<int>(position.x);
@@ -213,11 +226,12 @@ void PlayingGameScene::ProgressLongWay(Node* panel, Vec2 position) {
 }
 
 void PlayingGameScene::InitHudMenu() {
-    m_pPauseItem = MenuItemImage::create("QV_Game_StopBtn_1.png", "QV_Game_StopBtn_2.png",
-                                         [this](Ref* sender) { PlayPause(sender); });
-    if (m_pPauseItem) {
-        m_pPauseItem->setPosition(static_cast<float>(m_iFitX + 40), static_cast<float>(m_iFitY / 2 + 95));
-        m_pPauseItem->setScale(0.8f);
+    Frame().m_pPauseItem = MenuItemImage::create("QV_Game_StopBtn_1.png", "QV_Game_StopBtn_2.png",
+                                                 [this](Ref* sender) { PlayPause(sender); });
+    if (Frame().m_pPauseItem) {
+        Frame().m_pPauseItem->setPosition(static_cast<float>(m_iFitX + 40),
+                                          static_cast<float>(m_iFitY / 2 + 95));
+        Frame().m_pPauseItem->setScale(0.8f);
     }
 
     const std::string backName = m_iHardLevel == 0
@@ -253,7 +267,7 @@ void PlayingGameScene::InitHudMenu() {
         if (!IsBoosterUnlocked(b)) item->setEnabled(false);
     }
 
-    m_pHudMenu = Menu::create(m_pPauseItem, m_pBoosterItem[0], m_pBoosterItem[1], m_pBoosterItem[2]);
+    m_pHudMenu = Menu::create(Frame().m_pPauseItem, m_pBoosterItem[0], m_pBoosterItem[1], m_pBoosterItem[2]);
     if (m_pHudMenu) {
         m_pHudMenu->setPosition(0, 0);
         addChild(m_pHudMenu, 0);
@@ -265,7 +279,7 @@ void PlayingGameScene::SetBoosterBadge(int b) {
     if (b < 1 || b > 3) return;
     MenuItemImage* item = m_pBoosterItem[b - 1];
     if (!item) return;
-    item->removeChildByTag(kBadgeTag);
+    item->removeChildByTag(board_tag::kBoosterBadge);
     const int count = m_iBoosterCount[b - 1];
     const Size size = item->getContentSize();
     std::string badge;
@@ -284,7 +298,7 @@ void PlayingGameScene::SetBoosterBadge(int b) {
     if (badge.empty()) return;
     if (Sprite* sprite = Sprite::createWithFileOrFrame(badge)) {
         sprite->setPosition(at);
-        item->addChild(sprite, 1, kBadgeTag);
+        item->addChild(sprite, 1, board_tag::kBoosterBadge);
     }
 }
 

@@ -40,15 +40,15 @@ std::vector<int> ListOf(const ValueMap& record, const char* key) {
 // A colour the refill can draw from: plain, locked, countdown-bomb, chameleon and egg pieces.
 int BuildColourOf(int code) {
     int colour = 0;
-    if (code >= 1 && code <= 6)
+    if (IsPlainFruit(code))
         colour = code;
-    else if (code >= 7 && code <= 12)
+    else if (IsLockedFruit(code))
         colour = code - 6;
-    else if (code >= 91 && code <= 99)
+    else if (IsCountdownBomb(code))
         colour = code - 90;
-    else if (code >= 41 && code <= 49)
+    else if (IsChameleon(code))
         colour = code - 40;
-    else if (code >= 61 && code <= 69)
+    else if (IsPaintedEgg(code))
         colour = code - 60;
     return colour >= 1 && colour <= 6 ? colour : 0;
 }
@@ -103,6 +103,19 @@ int RewardIdAfterClash(int id, int z) {
 }
 
 }  // namespace
+
+// The coins the player had when the level loaded.
+struct PlayingGameScene::LoadingPart {
+    int m_iCoinsAtLoad = 0;
+};
+
+void PlayingGameScene::PartDeleter::operator()(LoadingPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::LoadingPart& PlayingGameScene::Loading() {
+    return MadeOnFirstUse(m_pLoadingPart);
+}
 
 void PlayingGameScene::SeperateStringArr(const std::string& text, std::vector<std::string>& pieces,
                                          char separator) {
@@ -170,9 +183,9 @@ void PlayingGameScene::ReadLevelFacts() {
     m_iNewestLevel = m_iGameMode == ModeChallenge ? data->GetChallengeLevel(2) : data->GetLevelOfCurrent();
     m_iBestScore = data->GetLevelRecordScore();
     m_iWinStreak = data->GetContinueWin();
-    m_iCoinsAtLoad = data->getTotalCoin();
+    Loading().m_iCoinsAtLoad = data->getTotalCoin();
     m_iStatLevel = m_iCurrentLevel;
-    data->SetLevelCountResult(LevelCountTotalCoin, m_iCoinsAtLoad);
+    data->SetLevelCountResult(LevelCountTotalCoin, Loading().m_iCoinsAtLoad);
 }
 
 bool PlayingGameScene::LoadLevel() {
@@ -241,7 +254,7 @@ bool PlayingGameScene::LoadLevel() {
 
     const int moves = IntOf(record, "Moves", 0);
     m_iMovesLeft = m_iGameMode == ModeNormal
-                       ? MovesAfterRule(moves, m_iCurrentLevel, m_iWinStreak, m_iCoinsAtLoad)
+                       ? MovesAfterRule(moves, m_iCurrentLevel, m_iWinStreak, Loading().m_iCoinsAtLoad)
                        : moves;
     if (m_iMovesLeft < 0) m_iMovesLeft = 0;
     m_iStartMoves = m_iMovesLeft;

@@ -9,6 +9,8 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_helpers.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
@@ -18,10 +20,6 @@ using namespace engine;
 
 namespace {
 
-bool ChanceHits(int n) {
-    return n >= 1 && rand() % n == 0;
-}
-
 // Tier 0..3 of a family with three 1-in-N chances; a later success overrides.
 int DrawTier(const int (&chances)[3]) {
     if (chances[0] < 1 && chances[1] < 1 && chances[2] < 1) return 0;
@@ -29,10 +27,6 @@ int DrawTier(const int (&chances)[3]) {
     if (ChanceHits(chances[1])) tier = 2;
     if (ChanceHits(chances[2])) tier = 3;
     return tier;
-}
-
-Vec2 CentreOf(Node* node) {
-    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
 }
 
 float FallTime(int d) {
@@ -44,6 +38,20 @@ float FallTime(int d) {
 }
 
 }  // namespace
+
+// The refill's follow-up scan and the one advert request of a board without moves.
+struct PlayingGameScene::RefillPart {
+    int m_iAdsAsked = 0;
+    int m_iRefillFollowUp = 0;
+};
+
+void PlayingGameScene::PartDeleter::operator()(RefillPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::RefillPart& PlayingGameScene::Refill() {
+    return MadeOnFirstUse(m_pRefillPart);
+}
 
 int PlayingGameScene::PortalEntranceOf(int exitCell) const {
     if (!IsBoardCell(exitCell) || !IsPortalExit(m_Cubes[exitCell].m_iGround)) return -1;
@@ -58,7 +66,7 @@ int PlayingGameScene::PortalEntranceOf(int exitCell) const {
 
 void PlayingGameScene::Check_Blank_Data(float dt) {
     if (m_iBlastTime == 0 && (m_iClearing == 1 || m_iRefillIdle == 1)) {
-        if (m_iRefillFollowUp == 1 && m_iColorBallCount <= 0) {
+        if (Refill().m_iRefillFollowUp == 1 && m_iColorBallCount <= 0) {
             if (m_bHasRoads) {
                 m_iRoadRolling = 1;
                 scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::RoadStartRollingSch), 0.23f);
@@ -67,7 +75,7 @@ void PlayingGameScene::Check_Blank_Data(float dt) {
                 scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::ButterFlyColorSchedule), 0.3f);
             else
                 m_iFlyerStepDone = 1;
-            m_iRefillFollowUp = 0;
+            Refill().m_iRefillFollowUp = 0;
         }
         return;
     }
@@ -86,7 +94,7 @@ void PlayingGameScene::Check_Blank_Data(float dt) {
     }
     if (!moved) {
         if ((m_iRoadRollDue == 1 && m_iRoadRolling == 0 && m_bHasRoads) || m_iHasFlyers > 0)
-            m_iRefillFollowUp = 1;
+            Refill().m_iRefillFollowUp = 1;
         m_iRefillIdle = 1;
     }
 }
@@ -102,7 +110,7 @@ PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
         if (cube.m_iState != -1) {
             if (belowTop && m_Cubes[c - 8].m_iCover == CoverCrossbar2) return RefillWalk::Blocked;
             if (cube.m_iState == 0) {
-                if (cube.m_iCover == CoverSpawner || getChildByTag(2400 + c)) {
+                if (cube.m_iCover == CoverSpawner || getChildByTag(board_tag::kSpawner + c)) {
                     CreateNewFruit(a, c);
                     return RefillWalk::ColumnDone;
                 }
@@ -113,14 +121,16 @@ PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
                     m_iRefillIdle = 1;
                     return RefillWalk::Blocked;
                 }
-                if (t >= 16 && t <= 27) return RefillWalk::Blocked;
-                const bool passThrough = t == -45 || t == -43 || t == -42 || t == -41 || !piece;
+                if (IsObstacleBlock(t)) return RefillWalk::Blocked;
+                const bool passThrough = t == ElementFishbowl || IsFruitTree(t) || !piece;
                 if (!passThrough) {
-                    if (piece->getActionByTag(10) || piece->getActionByTag(11)) return RefillWalk::TickOver;
-                    if ((t >= -10 && t <= -5) || piece->getChildByTag(300) || piece->getChildByTag(301) ||
-                        (t >= -44 && t <= -18))
+                    if (piece->getActionByTag(board_tag::kFallAction) ||
+                        piece->getActionByTag(board_tag::kCarryAction))
+                        return RefillWalk::TickOver;
+                    if ((t >= -10 && t <= -5) || piece->getChildByTag(board_tag::kLock) ||
+                        piece->getChildByTag(board_tag::kKeyLock) || (t >= -44 && t <= -18))
                         return RefillWalk::Blocked;
-                    if (piece->getActionByTag(119)) return RefillWalk::Blocked;
+                    if (piece->getActionByTag(board_tag::kClearAction)) return RefillWalk::Blocked;
                     MovePieceTo(c, a);
                     DropFruitDown(piece, a, c);
                     const bool straightAbove = CellColumn(c) == CellColumn(a) && c <= a;
@@ -145,14 +155,15 @@ PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
 // ---- B. the fall -----------------------------------------------------------------------------
 
 void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
-    if (!piece || !IsBoardCell(cell) || piece->getActionByTag(11)) return;
-    piece->stopActionByTag(10);
+    if (!piece || !IsBoardCell(cell) || piece->getActionByTag(board_tag::kCarryAction)) return;
+    piece->stopActionByTag(board_tag::kFallAction);
     m_iLanded = 0;
     piece->setTag(cell);
+    m_Model.TagPiece(piece, cell);
     const int f = source < 0 ? source + 8 : source;
     const int d = cell - f;
     const Vec2 end(static_cast<float>(m_Cubes[cell].m_iPosX), static_cast<float>(m_Cubes[cell].m_iPosY));
-    const bool newPiece = piece->getOpacity() <= 251;
+    const bool newPiece = IsFreshOpacity(piece->getOpacity());
     const bool bothPortals =
         IsBoardCell(f) && IsPortalGround(m_Cubes[cell].m_iGround) && IsPortalGround(m_Cubes[f].m_iGround);
     const auto landed = CallFuncN::create([this](Node* n) { MoveOverSetBlank(n); });
@@ -173,8 +184,8 @@ void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
             Sequence::create(MoveTo::create(FallTime(d), end - Vec2(0, 5)), MoveTo::create(0.04f, end)));
         if (newPiece) {
             const float wait = d < 16 ? 0.14f : d < 24 ? 0.12f : 0.1f;
-            fall = Sequence::create(DelayTime::create(wait), Spawn::create(move, FadeTo::create(0.1f, 253)),
-                                    landed);
+            fall = Sequence::create(DelayTime::create(wait),
+                                    Spawn::create(move, FadeTo::create(0.1f, kLandedOpacity)), landed);
         } else {
             fall = Sequence::create(move, landed);
         }
@@ -182,18 +193,19 @@ void PlayingGameScene::DropFruitDown(Node* piece, int cell, int source) {
         const Vec2 gate(static_cast<float>(m_Cubes[entrance].m_iPosX),
                         static_cast<float>(m_Cubes[entrance].m_iPosY));
         const float time = std::clamp((piece->getPositionY() - gate.y) * 0.16f / 58.0f, 0.2f, 0.7f);
-        FiniteTimeAction* sink = newPiece ? static_cast<FiniteTimeAction*>(Spawn::create(
-                                                MoveBy::create(0.13f, Vec2(0, -kCellSpan / 4.0f)),
-                                                ScaleTo::create(0.13f, 0.4f), FadeTo::create(0.1f, 253)))
-                                          : Spawn::create(MoveBy::create(0.13f, Vec2(0, -kCellSpan / 4.0f)),
-                                                          ScaleTo::create(0.13f, 0.4f));
+        FiniteTimeAction* sink =
+            newPiece ? static_cast<FiniteTimeAction*>(
+                           Spawn::create(MoveBy::create(0.13f, Vec2(0, -kCellSpan / 4.0f)),
+                                         ScaleTo::create(0.13f, 0.4f), FadeTo::create(0.1f, kLandedOpacity)))
+                     : Spawn::create(MoveBy::create(0.13f, Vec2(0, -kCellSpan / 4.0f)),
+                                     ScaleTo::create(0.13f, 0.4f));
         fall = Sequence::create(
             EaseSineInOut::create(Sequence::create(MoveTo::create(time, gate), sink,
                                                    CallFuncN::create([this](Node* n) { DropSetBlank(n); }),
                                                    ScaleTo::create(0.1f, 1.0f), MoveTo::create(0.2f, end))),
             landed);
     }
-    fall->setTag(10);
+    fall->setTag(board_tag::kFallAction);
     piece->runAction(fall);
 }
 
@@ -210,7 +222,7 @@ void PlayingGameScene::DropSetBlank(Node* node) {
 
 void PlayingGameScene::MoveOverSetBlank(Node* node) {
     if (!node) return;
-    if (!node->getChildByTag(222))
+    if (!node->getChildByTag(board_tag::kCarried))
         node->runAction(
             Sequence::create(ScaleTo::create(0.15f, 1.25f, 0.75f), ScaleTo::create(0.15f, 1.0f, 1.0f)));
     const int cell = node->getTag();
@@ -238,6 +250,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
         if (!carrier) return;
         carrier->setPosition(start);
         addChild(carrier, -1, cell);
+        m_Model.TagPiece(carrier, cell);
         carrier->getAnimation()->playWithIndex(0);
         m_Cubes[cell].m_iState = 1;
         m_Cubes[cell].m_pSprite = carrier;
@@ -263,11 +276,11 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
         if (u >= 2) {
             if (Sprite* layer = MakeBoardSprite("DropGem_2.png", false)) {
                 layer->setPosition(CentreOf(piece));
-                piece->addChild(layer, 1, 22);
+                piece->addChild(layer, 1, board_tag::kLayer);
                 if (g >= 3 || r >= 3) {
                     if (Sprite* inner = MakeBoardSprite("DropGem_3.png", false)) {
                         inner->setPosition(CentreOf(layer));
-                        layer->addChild(inner, 1, 22);
+                        layer->addChild(inner, 1, board_tag::kLayer);
                     }
                 }
             }
@@ -281,11 +294,11 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
         if (b >= 2) {
             if (Sprite* layer = MakeBoardSprite("obstacleDrop2.png", false)) {
                 layer->setPosition(CentreOf(piece));
-                piece->addChild(layer, 1, 22);
+                piece->addChild(layer, 1, board_tag::kLayer);
                 if (b >= 3) {
                     if (Sprite* inner = MakeBoardSprite("obstacleDrop3.png", false)) {
                         inner->setPosition(CentreOf(layer));
-                        layer->addChild(inner, 1, 22);
+                        layer->addChild(inner, 1, board_tag::kLayer);
                     }
                 }
             }
@@ -326,7 +339,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
         if (ChanceHits(m_LevelData.m_iFruitLock)) {
             if (Sprite* wrapper = MakeBoardSprite("WaiPiece.png", true)) {
                 wrapper->setPosition(CentreOf(piece));
-                piece->addChild(wrapper, 2, 12);
+                piece->addChild(wrapper, 2, board_tag::kWrapper);
             }
         }
         if (bomb) AddBombNumber(piece, cell, NewBombCountdown(m_iMovesLeft), 1);
@@ -337,6 +350,7 @@ void PlayingGameScene::CreateNewFruit(int cell, int source) {
     if (!piece) return;
     piece->setPosition(start);
     addChild(piece, -1, cell);
+    m_Model.TagPiece(piece, cell);
     m_FruitMap[piece] = FruitData{code, subType, static_cast<int>(start.x), static_cast<int>(start.y)};
     m_Cubes[cell].m_iState = 1;
     m_Cubes[cell].m_pSprite = piece;
@@ -384,8 +398,8 @@ int PlayingGameScene::ChooseTheKeyTag() {
         return std::find(candidates.begin(), candidates.end(), c) != candidates.end();
     };
     for (int gate = 71; gate >= 0; --gate) {
-        Node* tile = getChildByTag(9000 + gate);
-        if (!tile || !tile->getChildByTag(999)) continue;
+        Node* tile = getChildByTag(board_tag::kTile + gate);
+        if (!tile || !tile->getChildByTag(board_tag::kKeyGate)) continue;
         if (m_Cubes[gate].m_iType == ElementKeyCarrier) TheKeyIsDown(gate);
         bool served = false;
         int c = gate;
@@ -417,7 +431,7 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
     CubeData& cube = m_Cubes[cell];
     if (cube.m_iGround != GroundKeyGate || cube.m_iType != ElementKeyCarrier) return;
     Node* carrier = PieceAt(cell);
-    if (carrier && carrier->getChildByTag(300)) return;
+    if (carrier && carrier->getChildByTag(board_tag::kLock)) return;
     EmptyCell(cell);
     int slot = -1;
     for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
@@ -449,7 +463,7 @@ void PlayingGameScene::TheKeyIsDown(int cell) {
 void PlayingGameScene::SetStartDrop(float dt) {
     m_iChainColor = 0;
     Scene* running = Director::getInstance()->getRunningScene();
-    if (m_iColorBallCount > 0 || (running && running->getChildByTag(22))) return;
+    if (m_iColorBallCount > 0 || (running && running->getChildByTag(board_tag::kSceneCover))) return;
 
     if (m_pRedMarker) {
         const Vec2 at = m_pRedMarker->getPosition();
@@ -506,8 +520,8 @@ void PlayingGameScene::SetStartDrop(float dt) {
         if (m_iScore == 0 && m_iCurrentLevel != 0) return;
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTipShow), m_iCurrentLevel == 0 ? 0.6f : 1.0f);
     } else if (m_iMovesLeft == 3) {
-        if (m_iBlastTime == 0 && m_iAdsAsked == 0 && m_iNewestLevel >= 5) {
-            m_iAdsAsked = 1;
+        if (m_iBlastTime == 0 && Refill().m_iAdsAsked == 0 && m_iNewestLevel >= 5) {
+            Refill().m_iAdsAsked = 1;
             PelmoraJava::GoogleLoadAds();
         }
     } else if (m_iMovesLeft == 5) {

@@ -14,6 +14,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/show_level_time.h"
 #include "game/level_dialogs/target_show_layer.h"
@@ -24,15 +25,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr int kRowMarkFlyer = 1100;
-constexpr int kColumnMarkFlyer = 1200;
-constexpr int kColorBallFlyer = 1300;
-constexpr int kHitEffectTag = 1400;
-constexpr int kMakerFlyer = 1500;
-constexpr int kBeeFlyer = 1600;
-constexpr int kLockChild = 300;
-constexpr int kWrapperChild = 12;
 
 float Clamp(float value, float low, float high) {
     return std::max(low, std::min(high, value));
@@ -56,7 +48,7 @@ void PlayingGameScene::ShowTargetLayer(float) {
 
 void PlayingGameScene::TargetShowOut() {
     for (int k = 0; k < m_LevelData.m_iTargetCount && k < 4; ++k) {
-        Node* icon = getChildByTag(kTargetIconTagBase + k);
+        Node* icon = getChildByTag(board_tag::kTargetIcon + k);
         if (!icon) continue;
         icon->setScale(0.7f);
         icon->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.2f, 0.7f)));
@@ -64,14 +56,15 @@ void PlayingGameScene::TargetShowOut() {
     if (m_pLevelHud) m_pLevelHud->TargetNumShowOut(0);
     if (m_iHasMonster) {
         StartMonsterStartSound(0);
-        for (int bar = 0; bar < 2; ++bar) {
+        for (int bar = 0; bar < board_tag::kRedLightCount; ++bar) {
             Sprite* light = Sprite::createWithFileOrFrame("RedLight.png");
             if (!light) break;
             const float h = light->getContentSize().height;
             light->setPosition(m_VisibleSize.width / 2, bar == 0 ? m_VisibleSize.height - h / 2 : h / 2);
             if (bar == 1) light->setRotation(180);
             light->setOpacity(230);
-            addChild(light, 3, 666 + bar);
+            addChild(light, 3, board_tag::kRedLight + bar);
+            m_RedLights[bar] = light;
             light->runAction(RepeatForever::create(
                 Sequence::create(FadeTo::create(0.15f, 255), FadeTo::create(0.15f, 230))));
         }
@@ -99,7 +92,8 @@ void PlayingGameScene::StartPlayGame() {
     if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
     data->SetWatchVideoNum(-20);
     if (m_pHudMenu) m_pHudMenu->setEnabled(true);
-    if (Scene* running = Director::getInstance()->getRunningScene()) running->removeChildByTag(22);
+    if (Scene* running = Director::getInstance()->getRunningScene())
+        running->removeChildByTag(board_tag::kSceneCover);
     if (data->GetGiftType() == 0) {
         m_iStartMoves += 3;
         UpdateLimitMove(3);
@@ -132,10 +126,11 @@ void PlayingGameScene::StartPlayGame() {
         }
         if (lines) {
             const float y = ball ? 540.0f : 500.0f;
-            StartRewardFlyer("Select_Booster1.png", kColumnMarkFlyer, y);
-            StartRewardFlyer("Select_Booster1.png", kRowMarkFlyer, y);
+            StartRewardFlyer("Select_Booster1.png", board_tag::kColumnMarkFlyer, y);
+            StartRewardFlyer("Select_Booster1.png", board_tag::kRowMarkFlyer, y);
         }
-        if (ball) StartRewardFlyer("Select_Booster2.png", kColorBallFlyer, lines ? 460.0f : 500.0f);
+        if (ball)
+            StartRewardFlyer("Select_Booster2.png", board_tag::kColorBallFlyer, lines ? 460.0f : 500.0f);
         if (bees) {
             if (!lines && !ball) {
                 RewardsAmatureRemove(0);
@@ -220,11 +215,11 @@ void PlayingGameScene::ContinueWinCreateFruit(Sprite* picture, int kind, int ind
     if (!picture) return;
     const int cell = GetFlyDotNum();
     if (!IsBoardCell(cell)) return;
-    int tag = kBeeFlyer + cell;
+    int tag = board_tag::kBeeFlyer + cell;
     if (kind == 0) {
-        tag = kColorBallFlyer + cell;
+        tag = board_tag::kColorBallFlyer + cell;
     } else if (kind == 1) {
-        tag = (index == 0 ? kColumnMarkFlyer : kRowMarkFlyer) + cell;
+        tag = (index == 0 ? board_tag::kColumnMarkFlyer : board_tag::kRowMarkFlyer) + cell;
     }
     picture->setTag(tag);
 
@@ -258,32 +253,33 @@ void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
     PlayOnceAt("Moves_Arrow", flyer->getPosition(), 2, Node::INVALID_TAG, 1);
     // A column-mark flyer is kept for its landing, which removes it or sends it on to another
     // fruit; every other flyer goes now (it stays alive until this call-back returns).
-    const bool columnMark = tag >= kColumnMarkFlyer && tag < kColumnMarkFlyer + kBoardCells;
+    const bool columnMark =
+        tag >= board_tag::kColumnMarkFlyer && tag < board_tag::kColumnMarkFlyer + kBoardCells;
     if (!columnMark) flyer->removeFromParentAndCleanup(true);
 
-    if (tag >= kBeeFlyer && tag < kBeeFlyer + kBoardCells) {
-        LoadBeePosition(tag - kBeeFlyer);
-    } else if (tag >= kColorBallFlyer && tag < kColorBallFlyer + kBoardCells) {
-        const int cell = tag - kColorBallFlyer;
+    if (tag >= board_tag::kBeeFlyer && tag < board_tag::kBeeFlyer + kBoardCells) {
+        LoadBeePosition(tag - board_tag::kBeeFlyer);
+    } else if (tag >= board_tag::kColorBallFlyer && tag < board_tag::kColorBallFlyer + kBoardCells) {
+        const int cell = tag - board_tag::kColorBallFlyer;
         if (Sprite* piece = dynamic_cast<Sprite*>(PieceAt(cell))) {
-            if (piece->getChildByTag(kLockChild)) {
-                piece->removeChildByTag(kLockChild);
-                PlayOnceAt("LockAnimation", piece->getPosition(), 1, cell + kHitEffectTag, 0);
+            if (piece->getChildByTag(board_tag::kLock)) {
+                piece->removeChildByTag(board_tag::kLock);
+                PlayOnceAt("LockAnimation", piece->getPosition(), 1, cell + board_tag::kHitEffect, 0);
                 ++m_iQuestTally[MissionQuestFrame];
             }
-            piece->removeChildByTag(kBombNumberChild);
+            piece->removeChildByTag(board_tag::kBombNumber);
             m_iBombCount[cell] = -1;
-            if (piece->getChildByTag(kWrapperChild)) {
-                piece->removeChildByTag(kWrapperChild);
+            if (piece->getChildByTag(board_tag::kWrapper)) {
+                piece->removeChildByTag(board_tag::kWrapper);
                 PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, Node::INVALID_TAG, 0);
             }
             piece->setSpriteFrame("QV_EmptyCube.png");
-            piece->removeChildByTag(kWrapperChild);
-            piece->removeChildByTag(kLockChild);
+            piece->removeChildByTag(board_tag::kWrapper);
+            piece->removeChildByTag(board_tag::kLock);
             if (Armature* effect = Armature::create("SpecialElement_Effect")) {
                 const Size& size = piece->getContentSize();
                 effect->setPosition(size.width / 2, size.height / 2);
-                piece->addChild(effect, 2, 33);
+                piece->addChild(effect, 2, board_tag::kEffect);
                 effect->getAnimation()->playWithIndex(0);
             }
             m_Cubes[cell].m_iType = ElementColorBall;
@@ -291,12 +287,12 @@ void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
         }
     } else if (columnMark) {
         HightLightFlyDot(flyer);
-    } else if (tag >= kRowMarkFlyer && tag < kRowMarkFlyer + kBoardCells) {
-        if (Node* piece = PieceAt(tag - kRowMarkFlyer)) {
+    } else if (tag >= board_tag::kRowMarkFlyer && tag < board_tag::kRowMarkFlyer + kBoardCells) {
+        if (Node* piece = PieceAt(tag - board_tag::kRowMarkFlyer)) {
             if (Armature* storm = Armature::create("SpecialElement_Effect")) {
                 const Size& size = piece->getContentSize();
                 storm->setPosition(size.width / 2, size.height / 2);
-                piece->addChild(storm, -1, 111);
+                piece->addChild(storm, -1, board_tag::kStorm);
                 storm->getAnimation()->playWithIndex(4);
             }
         }
@@ -321,10 +317,10 @@ void PlayingGameScene::LoadBeePosition(int cell) {
             continue;
         }
         piece->setSpriteFrame(formatName64("Bee_%d.png", colour));
-        piece->setOpacity(254);
+        piece->setOpacity(kBeeOpacity);
         m_Cubes[cell].m_iType = colour;
         if (FruitData* record = FruitRecordOf(piece)) record->m_iType = colour;
-        for (int child : {22, 23}) {
+        for (int child : {board_tag::kHighlight, board_tag::kFlyDotLight}) {
             if (Sprite* light = dynamic_cast<Sprite*>(piece->getChildByTag(child)))
                 light->setSpriteFrame("Bee_Light_Small.png");
         }
@@ -338,7 +334,7 @@ void PlayingGameScene::TargetShowOver() {
         return;
     }
     for (int k = 0; k < m_LevelData.m_iTargetCount && k < 4; ++k) {
-        if (Node* icon = getChildByTag(kTargetIconTagBase + k)) icon->runAction(ScaleTo::create(0.2f, 0));
+        if (Node* icon = getChildByTag(board_tag::kTargetIcon + k)) icon->runAction(ScaleTo::create(0.2f, 0));
     }
     if (m_pLevelHud) m_pLevelHud->TargetNumShowOut(-1);
     if (!m_pTopPanel) return;
@@ -367,8 +363,9 @@ void PlayingGameScene::TeachTipShow(int) {
 
 int PlayingGameScene::GetFlyDotNum() {
     const auto reserved = [this](int c, bool withStartFlyer) {
-        for (int base : {kRowMarkFlyer, kColumnMarkFlyer, kColorBallFlyer, kMakerFlyer, kBeeFlyer}) {
-            if (base == kColorBallFlyer && !withStartFlyer) continue;
+        for (int base : {board_tag::kRowMarkFlyer, board_tag::kColumnMarkFlyer, board_tag::kColorBallFlyer,
+                         board_tag::kMakerFlyer, board_tag::kBeeFlyer}) {
+            if (base == board_tag::kColorBallFlyer && !withStartFlyer) continue;
             if (getChildByTag(base + c)) return true;
         }
         return false;
@@ -382,13 +379,15 @@ int PlayingGameScene::GetFlyDotNum() {
     };
     // Marked, highlighted or special pieces are taken; falling and carried ones are moving.
     const auto marked = [](Node* piece) {
-        for (int child : {0, 1, 22, 33, 111}) {
+        for (int child : {board_tag::kRowMark, board_tag::kColumnMark, board_tag::kHighlight,
+                          board_tag::kEffect, board_tag::kStorm}) {
             if (piece->getChildByTag(child)) return true;
         }
         return false;
     };
     const auto moving = [](Node* piece) {
-        return piece->getActionByTag(10) != nullptr || piece->getActionByTag(11) != nullptr;
+        return piece->getActionByTag(board_tag::kFallAction) != nullptr ||
+               piece->getActionByTag(board_tag::kCarryAction) != nullptr;
     };
     const bool onePair = m_vGenerate.size() == 2;
 
@@ -399,15 +398,15 @@ int PlayingGameScene::GetFlyDotNum() {
         const FruitData* record = piece ? FruitRecordOf(piece) : nullptr;
         if (!record) continue;
         int code = record->m_iType;
-        if (code >= 41 && code <= 49) {
+        if (IsChameleon(code)) {
             code -= 40;
-        } else if (code >= 61 && code <= 69) {
+        } else if (IsPaintedEgg(code)) {
             if (onePair) continue;
             code -= 60;
         }
         if (code < 1 || code > 6 || reserved(c, true)) continue;
         if (code == 6 && m_iObstacleFlag == 2) continue;
-        if (piece->getOpacity() == 254 || nearFinger(c) || marked(piece) || moving(piece)) continue;
+        if (piece->getOpacity() == kBeeOpacity || nearFinger(c) || marked(piece) || moving(piece)) continue;
         return c;
     }
 
@@ -429,14 +428,14 @@ int PlayingGameScene::GetFlyDotNum() {
             continue;
         }
         int code = cube.m_iType;
-        if (code >= 41 && code <= 49) {
+        if (IsChameleon(code)) {
             code -= 40;
-        } else if (code >= 61 && code <= 69) {
+        } else if (IsPaintedEgg(code)) {
             if (onePair && m_vGenerate[0] > 5) continue;
             code -= 60;
         }
         if (code < 1 || code > 6 || reserved(c, false)) continue;
-        if (piece->getOpacity() == 254 || nearFinger(c)) continue;
+        if (piece->getOpacity() == kBeeOpacity || nearFinger(c)) continue;
         if (marked(piece)) {
             passOver = true;
             continue;
@@ -450,13 +449,13 @@ int PlayingGameScene::GetFlyDotNum() {
 void PlayingGameScene::HightLightFlyDot(Node* flyer) {
     if (!flyer) return;
     const int tag = flyer->getTag();
-    const bool row = tag >= kRowMarkFlyer && tag < kRowMarkFlyer + kBoardCells;
-    const bool column = tag >= kColumnMarkFlyer && tag < kColumnMarkFlyer + kBoardCells;
+    const bool row = tag >= board_tag::kRowMarkFlyer && tag < board_tag::kRowMarkFlyer + kBoardCells;
+    const bool column = tag >= board_tag::kColumnMarkFlyer && tag < board_tag::kColumnMarkFlyer + kBoardCells;
     if (!row && !column) {
         flyer->removeFromParentAndCleanup(true);
         return;
     }
-    const int c = tag - (row ? kRowMarkFlyer : kColumnMarkFlyer);
+    const int c = tag - (row ? board_tag::kRowMarkFlyer : board_tag::kColumnMarkFlyer);
     // A target that has gone hands the mark to a neighbour; a column mark keeps to its row.
     int cell = PieceAt(c) ? c : -1;
     const auto sameRow = [c](int other) { return !IsBoardCell(other) || CellRow(other) == CellRow(c); };
@@ -477,15 +476,16 @@ void PlayingGameScene::HightLightFlyDot(Node* flyer) {
     Node* piece = cell >= 0 ? PieceAt(cell) : nullptr;
     const FruitData* record = piece ? FruitRecordOf(piece) : nullptr;
     const int colour = record ? (record->m_iType > 40 ? record->m_iType % 10 : record->m_iType) : 0;
-    if (piece && !piece->getActionByTag(11) && !piece->getChildByTag(22) && colour >= 1 && colour <= 6) {
+    if (piece && !piece->getActionByTag(board_tag::kCarryAction) &&
+        !piece->getChildByTag(board_tag::kHighlight) && colour >= 1 && colour <= 6) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
-        if (piece->getChildByTag(kLockChild)) {
-            piece->removeChildByTag(kLockChild);
-            PlayOnceAt("LockAnimation", piece->getPosition(), 1, kHitEffectTag + piece->getTag(), 0);
+        if (piece->getChildByTag(board_tag::kLock)) {
+            piece->removeChildByTag(board_tag::kLock);
+            PlayOnceAt("LockAnimation", piece->getPosition(), 1, board_tag::kHitEffect + piece->getTag(), 0);
             ++m_iQuestTally[MissionQuestFrame];
         }
-        if (piece->getChildByTag(kWrapperChild)) {
-            piece->removeChildByTag(kWrapperChild);
+        if (piece->getChildByTag(board_tag::kWrapper)) {
+            piece->removeChildByTag(board_tag::kWrapper);
             PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, Node::INVALID_TAG, 0);
         }
         PlayOnceAt("Moves_Arrow", piece->getPosition(), 2, Node::INVALID_TAG, 1);
@@ -497,19 +497,19 @@ void PlayingGameScene::HightLightFlyDot(Node* flyer) {
                 if (Node* mark = piece->getChildByTag(markTag)) mark->setPositionY(mark->getPositionY() - 2);
             }
             const int code = m_Cubes[cell].m_iType;
-            if (code >= 1 && code <= 6) {
-                const std::string light = piece->getChildByTag(kBombNumberChild)
+            if (IsPlainFruit(code)) {
+                const std::string light = piece->getChildByTag(board_tag::kBombNumber)
                                               ? std::string("HLight_Bomb.png")
                                               : formatName64("HLight%d.png", code);
                 if (Sprite* highlight = Sprite::createWithFileOrFrame(light)) {
                     const Size& size = piece->getContentSize();
                     highlight->setPosition(size.width / 2, size.height / 2);
-                    piece->addChild(highlight, 1, 23);
+                    piece->addChild(highlight, 1, board_tag::kFlyDotLight);
                 }
             }
             if (code == ElementKeyCarrier) {
-                piece->removeChildByTag(0);
-                piece->removeChildByTag(1);
+                piece->removeChildByTag(board_tag::kRowMark);
+                piece->removeChildByTag(board_tag::kColumnMark);
             }
         }
         flyer->removeFromParentAndCleanup(true);
@@ -521,15 +521,18 @@ void PlayingGameScene::HightLightFlyDot(Node* flyer) {
         flyer->removeFromParentAndCleanup(true);
         return;
     }
-    flyer->setTag((row ? kRowMarkFlyer : kColumnMarkFlyer) + t);
+    flyer->setTag((row ? board_tag::kRowMarkFlyer : board_tag::kColumnMarkFlyer) + t);
     MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
     Action* again = Sequence::create(MoveTo::create(0.4f, target->getPosition()),
                                      CallFuncN::create([this](Node* n) { HightLightFlyDot(n); }));
-    again->setTag(22);
+    again->setTag(board_tag::kFlyerGoAction);
     flyer->runAction(again);
 }
 
 void PlayingGameScene::StartMonsterShow(float) {
-    removeChildByTag(666);
-    removeChildByTag(667);
+    // By handle: a louver on cell 66 or 67 carries the lights' tags.
+    for (engine::NodeHandle<>& light : m_RedLights) {
+        if (Node* node = light; node && node->getParent() == this) node->removeFromParent();
+        light = nullptr;
+    }
 }

@@ -1,6 +1,7 @@
 // Targets, moves and countdown bombs: counted pieces fly to their counters, the decision whether
-// the level is won, lost or goes on, the moves counter and the bombs. Also the main road's part
-// of the out-of-moves hand-over, the continue and the win.
+// the level is won, lost or goes on, the moves counter and the bombs. Also the out-of-moves
+// hand-over, the continue with extra moves, the retry after a failure and the win's hand-over to
+// the end board.
 #include <algorithm>
 
 #include "engine/action/actions.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/key_value_store.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
@@ -28,13 +30,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kMovesRingTag = 22;
-constexpr int kMovesBadgeBase = 1500;
-constexpr int kFruitFlightTag = 29;
-constexpr int kHintPulseTag = 22;
-constexpr int kHintHandTag = 1388;
-constexpr int kOverlayStencilTag = 666;
-
 ActionInterval* SplineBetween(float duration, const Vec2& from, const Vec2& to, float tension) {
     PointArray* points = PointArray::create(2);
     points->addControlPoint(from);
@@ -43,6 +38,22 @@ ActionInterval* SplineBetween(float duration, const Vec2& from, const Vec2& to, 
 }
 
 }  // namespace
+
+// The moves badges on their way (by handle: a maker flyer's tag can equal a badge's), the moves left at the
+// win, and the pests still to make.
+struct PlayingGameScene::GoalsPart {
+    std::vector<engine::NodeHandle<>> m_MovesBadges;
+    int m_iCompleteMovesLeft = 0;
+    int m_iPestsToCreate = 0;
+};
+
+void PlayingGameScene::PartDeleter::operator()(GoalsPart* part) const {
+    delete part;
+}
+
+PlayingGameScene::GoalsPart& PlayingGameScene::Goals() {
+    return MadeOnFirstUse(m_pGoalsPart);
+}
 
 int PlayingGameScene::TargetSlotsLeft() const {
     int left = 0;
@@ -96,7 +107,8 @@ void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int slot) {
 void PlayingGameScene::FruitFlyToTarget(Node* node, int slot) {
     if (!node) return;
     if (slot < 0 || slot > 3) slot = 0;
-    for (int child : {33, 22, 0, 1}) node->removeChildByTag(child);
+    for (int child : {board_tag::kEffect, board_tag::kHighlight, board_tag::kRowMark, board_tag::kColumnMark})
+        node->removeChildByTag(child);
     const float scaleBefore = node->getScaleX();
     node->setScale(1.0f);
     node->setLocalZOrder(3);
@@ -115,7 +127,7 @@ void PlayingGameScene::FruitFlyToTarget(Node* node, int slot) {
     steps.push_back(CallFuncN::create([this](Node* n) { TargetUpdate(n); }));
     Sequence* flight = Sequence::create(steps);
     if (!flight) return;
-    flight->setTag(kFruitFlightTag);
+    flight->setTag(board_tag::kFlightAction);
     node->runAction(flight);
 }
 
@@ -152,7 +164,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
             CloseDialogForWin();
             scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTargetOver), 1.5f);
         }
-        if (Node* icon = getChildByTag(kTargetIconTagBase + slot)) {
+        if (Node* icon = getChildByTag(board_tag::kTargetIcon + slot)) {
             const float step = kind == TargetKey || kind == TargetStick ? 0.2f : 0.15f;
             icon->setScale(0.7f);
             icon->runAction(Sequence::create(ScaleTo::create(step, 0.8f), ScaleTo::create(step, 0.7f)));
@@ -200,10 +212,11 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         effectAt(2);
     } else if (kind == TargetPest) {
         int pests = 0;
-        for (const auto& [piece, record] : m_FruitMap) {
+        m_FruitMap.forEach([&pests](engine::Node*, const FruitData& record) {
             if (record.m_iType >= 51 && record.m_iType <= 56) ++pests;
-        }
-        if (pests + m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot]) ++m_iPestsToCreate;
+        });
+        if (pests + Goals().m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot])
+            ++Goals().m_iPestsToCreate;
     }
     node->removeFromParentAndCleanup(true);
 }
@@ -273,16 +286,16 @@ void PlayingGameScene::UpdateLimitMove(int delta) {
     if (!m_pMovesLabel) return;
     m_pMovesLabel->setString(formatName64("%d", m_iMovesLeft));
     if (m_iBlastTime != 1 && m_pTopPanel) {
-        if (m_iMovesLeft <= 5 && !m_pTopPanel->getChildByTag(kMovesRingTag)) {
+        if (m_iMovesLeft <= 5 && !m_pTopPanel->getChildByTag(board_tag::kMovesRing)) {
             if (Sprite* ring = Sprite::createWithFileOrFrame("Level_move_Circle.png")) {
                 ring->setPosition(m_pMovesLabel->getPosition());
                 ring->setScale(0.4f);
-                m_pTopPanel->addChild(ring, 0, kMovesRingTag);
+                m_pTopPanel->addChild(ring, 0, board_tag::kMovesRing);
                 ring->runAction(RepeatForever::create(
                     Sequence::create(ScaleTo::create(0.6f, 0.8f), ScaleTo::create(0.01f, 0.4f))));
             }
         } else if (m_iMovesLeft > 5) {
-            m_pTopPanel->removeChildByTag(kMovesRingTag);
+            m_pTopPanel->removeChildByTag(board_tag::kMovesRing);
         }
     }
     // One pulse at a time: a forever pulse from an earlier count must not pile up.
@@ -296,14 +309,25 @@ void PlayingGameScene::UpdateLimitMove(int delta) {
     }
 }
 
+bool PlayingGameScene::MovesBadgeWaiting(int moves) {
+    // By handle: a maker flyer aimed at cell 1 or 3 carries a badge's tag.
+    std::erase_if(Goals().m_MovesBadges, [this](const engine::NodeHandle<>& badge) {
+        return !badge || badge.get()->getParent() != this;
+    });
+    return std::any_of(Goals().m_MovesBadges.begin(), Goals().m_MovesBadges.end(),
+                       [moves](const engine::NodeHandle<>& badge) {
+                           return badge.get()->getTag() == board_tag::kMovesBadge + moves;
+                       });
+}
+
 void PlayingGameScene::MoveUpdate(Node* node) {
     if (!node) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
     PlayOnceAt("Moves_Arrow", node->getPosition(), 2, Node::INVALID_TAG, 1);
-    const int moves = node->getTag() - kMovesBadgeBase;
+    const int moves = node->getTag() - board_tag::kMovesBadge;
     UpdateLimitMove(moves);
     node->removeFromParentAndCleanup(true);
-    if (!getChildByTag(kMovesBadgeBase + 1) && !getChildByTag(kMovesBadgeBase + 3)) {
+    if (!MovesBadgeWaiting(1) && !MovesBadgeWaiting(3)) {
         m_iLevelOver = 0;
         setTouchEnabled(true);
         schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
@@ -313,13 +337,13 @@ void PlayingGameScene::MoveUpdate(Node* node) {
 void PlayingGameScene::SetBombFruit(int cell, int count) {
     if (!IsBoardCell(cell)) return;
     Node* piece = PieceAt(cell);
-    if (!piece || !piece->getChildByTag(kBombNumberChild)) return;
-    piece->removeChildByTag(kBombNumberChild);
+    if (!piece || !piece->getChildByTag(board_tag::kBombNumber)) return;
+    piece->removeChildByTag(board_tag::kBombNumber);
     Sprite* number = Sprite::createWithSpriteFrameName(formatName64("Bomb_Num_%d.png", count));
     if (!number) return;
     const Size& size = piece->getContentSize();
     number->setPosition(size.width / 2, size.height / 2);
-    piece->addChild(number, 2, kBombNumberChild);
+    piece->addChild(number, 2, board_tag::kBombNumber);
     if (count > 4) return;
     if (Sprite* circle = Sprite::createWithFileOrFrame("Bomb_Num_RedCircle.png")) {
         circle->setPosition(number->getContentSize().width / 4 + 5, 23);
@@ -362,7 +386,7 @@ void PlayingGameScene::BombFruitBow(int cell) {
     m_iLevelOver = 1;
 }
 
-// ---- Out of moves, continues, failure and the win (the main road's part)
+// ---- Out of moves, continues, failure and the win
 
 int PlayingGameScene::LevelPoints() const {
     // A feast that does not count here (-1) brings no points.
@@ -372,9 +396,9 @@ int PlayingGameScene::LevelPoints() const {
 
 void PlayingGameScene::StopToolHint() {
     for (MenuItemImage* item : m_pBoosterItem) {
-        if (item) item->stopActionByTag(kHintPulseTag);
+        if (item) item->stopActionByTag(board_tag::kHintPulseAction);
     }
-    removeChildByTag(kHintHandTag);
+    removeChildByTag(board_tag::kHintHand);
 }
 
 void PlayingGameScene::AddQuestTallies() {
@@ -406,7 +430,7 @@ void PlayingGameScene::MovesZeroToOver(float) {
     Node* stencil = Node::create();
     ClippingNode* overlay = ClippingNode::create(stencil);
     if (overlay) {
-        stencil->setTag(kOverlayStencilTag);
+        stencil->setTag(board_tag::kOverlayStencil);
         overlay->setInverted(true);
         overlay->setAlphaThreshold(0.5f);
         if (LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 140))) overlay->addChild(dark, 1);
@@ -423,7 +447,7 @@ void PlayingGameScene::MovesZeroToOver(float) {
 }
 
 void PlayingGameScene::RelifeLayerCallBack(int type) {
-    auto* overlay = dynamic_cast<ClippingNode*>(m_pDarkOverlay);
+    auto* overlay = dynamic_cast<ClippingNode*>(m_pDarkOverlay.get());
     if (!overlay || !overlay->getStencil()) return;
     Node* stencil = overlay->getStencil();
     if (type == 1) {
@@ -447,8 +471,8 @@ void PlayingGameScene::ContinueGameStart(int moves) {
                Node::INVALID_TAG, 1);
     m_iOutOfMovesGrace = 0;
 
-    // From the third continue on the offer's moves give way to a fixed 8; the gifts of the higher
-    // continues come with the continue ladder.
+    // From the third continue on the offer's moves give way to a fixed 8; a continue adds moves
+    // and nothing else.
     const int rung = m_iContinueNum;
     const int badge = rung <= 2 ? moves : 8;
     const float delay = rung <= 2 ? 0.6f : (rung <= 4 ? 0.7f : 1.0f);
@@ -476,13 +500,14 @@ void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {
     if (!badge) {
         // Without its picture the badge lands at once.
         Node* plain = Node::create();
-        addChild(plain, 2, kMovesBadgeBase + moves);
+        addChild(plain, 2, board_tag::kMovesBadge + moves);
         MoveUpdate(plain);
         return;
     }
     badge->setPosition(point);
     badge->setOpacity(0);
-    addChild(badge, 2, kMovesBadgeBase + moves);
+    addChild(badge, 2, board_tag::kMovesBadge + moves);
+    Goals().m_MovesBadges.push_back(badge);
     if (Label* label =
             Label::createWithBMFont("RelifeVideo/Move_Add.fnt", formatName64("%s%d", "+", moves))) {
         const Size& size = badge->getContentSize();
@@ -512,12 +537,11 @@ void PlayingGameScene::LevelFailShow(float) {
         data->SetStarOfLevel(0);
         StopToolHint();
         PelmoraJava::UserDataSet(3, data->getTotalCoin());
-        PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, m_iCompleteMovesLeft, m_iContinueNum);
+        PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft,
+                                       m_iContinueNum);
         const int windowType = data->getWindowType();
-        if (windowType == WindowTypeBeginToolBuy)
-            PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 0, m_iGameMode);
-        if (windowType == WindowTypeRelifeFail)
-            PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 2, m_iGameMode);
+        if (windowType == WindowTypeBeginToolBuy) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 0, m_iGameMode);
+        if (windowType == WindowTypeRelifeFail) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 2, m_iGameMode);
         data->SetLevelScore(m_iScore);
     }
 
@@ -527,13 +551,13 @@ void PlayingGameScene::LevelFailShow(float) {
         log("board: the retry board of level %d could not be made", m_iCurrentLevel + 1);
         return;
     }
-    // This board may be the one being removed: it stays alive until the frame ends.
-    retain();
+    // This board may be the one being removed, with call-backs of its own still running: it
+    // stays alive until the next frame.
+    Director::getInstance()->runOnMainThread([keep = engine::RefPtr<PlayingGameScene>(this)] {});
     fresh->setPosition(0, 0);
     running->removeChildByTag(MainLayerTag);
     running->removeChildByTag(OverLayerTag);
     running->addChild(fresh, 0, MainLayerTag);
-    autorelease();
 }
 
 void PlayingGameScene::LevelCompleteShow(float) {
@@ -541,9 +565,10 @@ void PlayingGameScene::LevelCompleteShow(float) {
     if (m_pGirl) m_pGirl->getAnimation()->playWithIndex(9);
     if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
     MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
-    m_iCompleteMovesLeft = m_iMovesLeft;
+    Goals().m_iCompleteMovesLeft = m_iMovesLeft;
     PelmoraJava::UserDataSet(3, data->getTotalCoin());
-    PelmoraJava::ZRDataEnventtrack(1, m_iStartMoves, m_iMovesUsed, m_iCompleteMovesLeft, m_iContinueNum);
+    PelmoraJava::ZRDataEnventtrack(1, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft,
+                                   m_iContinueNum);
     if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
     m_pDarkOverlay = nullptr;
     if (Node* dialog = getChildByTag(DialogTag)) {
@@ -561,8 +586,8 @@ void PlayingGameScene::LevelCompleteShow(float) {
         m_iRewardCoin = 10;
     }
     data->SetLevelCountResult(LevelCountLeftMoves, m_iMovesLeft);
-    // The end bonus comes with its own feature; until then the win is recorded after the pause
-    // the bonus would start with (at once on the first level, which has no bonus).
+    // No end bonus runs: the win is recorded after the pause a bonus starts with (at once on the
+    // first level, which has no bonus).
     if (m_iCurrentLevel == 0 && m_iGameMode != ModeChallenge) {
         LevelShowOver(0);
     } else {
@@ -577,7 +602,7 @@ void PlayingGameScene::LevelShowOver(float) {
     m_iStarNum = std::max(1, m_iStarNum);
     if (m_iGameMode == ModeNormal) data->SetStarOfLevel(m_iStarNum);
     AddQuestTallies();
-    // The coin safe of the newest levels comes with the end bonus.
+    // The win goes straight to the end board; no coin safe is offered.
     TransToGameOver(0);
 }
 

@@ -3,133 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/board/chain_search.h"
+
 namespace level_gen {
-
-namespace {
-
-int neighbours(int cell, int out[8]) {
-    int n = 0;
-    const int r = cell / kColumns, c = cell % kColumns;
-    for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc) {
-            if (!dr && !dc) continue;
-            const int rr = r + dr, cc = c + dc;
-            if (rr < 0 || rr >= kRows || cc < 0 || cc >= kColumns) continue;
-            out[n++] = rr * kColumns + cc;
-        }
-    return n;
-}
-
-struct Search {
-    Search(const std::array<int, kCells>& c, int b) : color(c), budget(b) {}
-    const std::array<int, kCells>& color;
-    int budget;
-    std::array<bool, kCells> used{};
-    std::vector<int> path, best;
-    int target = 0;  // stop once a chain this long is found
-
-    int freeLinks(int cell, int col) const {
-        int nb[8];
-        int n = neighbours(cell, nb), k = 0;
-        for (int i = 0; i < n; ++i)
-            if (!used[nb[i]] && color[nb[i]] == col) ++k;
-        return k;
-    }
-
-    void dfs(int cell) {
-        if (budget <= 0 || static_cast<int>(best.size()) >= target) return;
-        --budget;
-        used[cell] = true;
-        path.push_back(cell);
-        if (path.size() > best.size()) best = path;
-        const int col = color[cell];
-        int nb[8], n = neighbours(cell, nb);
-        // Cells with few onward links first: long paths rarely leave dead ends behind.
-        std::array<std::pair<int, int>, 8> order{};
-        int k = 0;
-        for (int i = 0; i < n; ++i)
-            if (!used[nb[i]] && color[nb[i]] == col) order[k++] = {freeLinks(nb[i], col), nb[i]};
-        for (int i = 1; i < k; ++i)
-            for (int j = i; j > 0 && order[j] < order[j - 1]; --j) std::swap(order[j], order[j - 1]);
-        for (int i = 0; i < k; ++i) dfs(order[i].second);
-        path.pop_back();
-        used[cell] = false;
-    }
-};
-
-std::vector<int> component(const std::array<int, kCells>& color, int start, std::array<bool, kCells>& seen) {
-    std::vector<int> cells{start};
-    seen[start] = true;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        int nb[8], n = neighbours(cells[i], nb);
-        for (int j = 0; j < n; ++j)
-            if (!seen[nb[j]] && color[nb[j]] == color[start]) {
-                seen[nb[j]] = true;
-                cells.push_back(nb[j]);
-            }
-    }
-    return cells;
-}
-
-std::vector<int> longestFrom(const std::array<int, kCells>& color, const std::vector<int>& starts, int size,
-                             int budget) {
-    std::vector<int> best;
-    const int perStart = std::max(40, budget / std::max<int>(1, static_cast<int>(starts.size())));
-    for (int s : starts) {
-        Search search(color, perStart);
-        search.target = size;
-        search.best = best;
-        search.dfs(s);
-        if (search.best.size() > best.size()) best = search.best;
-        if (static_cast<int>(best.size()) >= size) break;
-    }
-    return best;
-}
-
-}  // namespace
 
 std::vector<int> longestChain(const std::array<int, kCells>& color, int mustStart, int budget,
                               const std::vector<int>& preferredColors) {
-    std::array<bool, kCells> seen{};
-    if (mustStart >= 0) {
-        if (mustStart >= kCells || color[mustStart] <= 0) return {};
-        std::vector<int> comp = component(color, mustStart, seen);
-        return longestFrom(color, {mustStart}, static_cast<int>(comp.size()), budget);
-    }
-    std::vector<std::vector<int>> comps;
-    for (int c = 0; c < kCells; ++c)
-        if (color[c] > 0 && !seen[c]) comps.push_back(component(color, c, seen));
-    // Large components first, so that small ones can be skipped once beaten.
-    std::stable_sort(comps.begin(), comps.end(),
-                     [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    auto preferred = [&](int col) {
-        return std::find(preferredColors.begin(), preferredColors.end(), col) != preferredColors.end();
-    };
-    std::vector<int> best;
-    for (const std::vector<int>& comp : comps) {
-        const int size = static_cast<int>(comp.size());
-        const int have = static_cast<int>(best.size());
-        const bool prefComp = preferred(color[comp[0]]);
-        const bool prefBest = have > 0 && preferred(color[best[0]]);
-        if (size < 3 || size < have || (size == have && !(prefComp && !prefBest))) continue;
-        // Ends of long paths tend to be the cells with the fewest links.
-        std::vector<std::pair<int, int>> starts;
-        for (int c : comp) {
-            int nb[8], n = neighbours(c, nb), k = 0;
-            for (int j = 0; j < n; ++j) k += color[nb[j]] == color[c];
-            starts.push_back({k, c});
-        }
-        std::sort(starts.begin(), starts.end());
-        std::vector<int> order;
-        for (const auto& s : starts) order.push_back(s.second);
-        if (order.size() > 6) order.resize(6);
-        std::vector<int> found = longestFrom(color, order, size, budget / 2 + size * 20);
-        const bool longer = found.size() > best.size();
-        const bool tieBetter = found.size() == best.size() && !found.empty() && preferred(color[found[0]]) &&
-                               (best.empty() || !preferred(color[best[0]]));
-        if (longer || tieBetter) best = found;
-    }
-    return best.size() >= 3 ? best : std::vector<int>{};
+    ChainField field;
+    field.colour = color;
+    return FindLongestChain(field, mustStart, budget, preferredColors, ChainSearchLimits{40, 6, 20});
 }
 
 SimOutcome simulate(const LevelDesign& level, int moves, std::uint64_t seed) {

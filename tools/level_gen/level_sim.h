@@ -15,7 +15,8 @@ namespace level_gen {
 // Longest chain of one colour through 8-neighbour links, found by a bounded depth-first search.
 // `color[c]` is the link colour of cell c's piece (0: not linkable). `mustStart` >= 0 forces the
 // chain to begin there. `budget` caps the search steps, so the result is a long chain, not
-// always the longest.
+// always the longest; it is empty when there is no chain of 3 or more. The board's own search
+// (game/board/chain_search.h) with the model player's limits.
 std::vector<int> longestChain(const std::array<int, kCells>& color, int mustStart, int budget,
                               const std::vector<int>& preferredColors = {});
 

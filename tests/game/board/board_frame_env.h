@@ -1,7 +1,7 @@
 #pragma once
 // The whole board scene as the loading scene opens it, driven headless through the harness: the
-// level list is written into a temporary asset root, the frame's pictures come from the board-b
-// fixture catalogue, and time passes only by stepping frames.
+// level list is written into a temporary asset root, the frame's pictures come from the board
+// fixtures' catalogue (b_catalogue.json), and time passes only by stepping frames.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 
 #include "board_model_env.h"
 #include "engine/services/audio_engine.h"
+#include "game/board/chain_search.h"
 
 namespace {
 
@@ -167,20 +168,16 @@ TEST_F(Refill, PraiseFollowsTheChainLength) {
 
 namespace {
 
-// The longest chain (up to 8 cells) of one colour from any cell, by a depth-first walk.
-void Longest(PlayingGameScene* board, std::vector<int>& path, std::vector<int>& best) {
-    if (path.size() > best.size()) best = path;
-    if (best.size() >= 8) return;
-    const int head = path.back();
-    for (int next = 0; next < kBoardCells; ++next) {
-        if (!PlayingGameScene::AreNeighbours(head, next)) continue;
-        if (std::find(path.begin(), path.end(), next) != path.end()) continue;
-        if (board->LinkColorAt(next) != board->LinkColorAt(path[0])) continue;
-        if (board->m_Cubes[next].m_iCover == CoverLouver || board->CrossbarRefuses(head, next)) continue;
-        path.push_back(next);
-        Longest(board, path, best);
-        path.pop_back();
+// The longest chain of up to 8 cells that the board would link (crossbars respected).
+std::vector<int> LongestChainOf(PlayingGameScene* board) {
+    ChainField field;
+    field.bars = &board->m_Model;
+    for (int c = 0; c < kBoardCells; ++c) {
+        const int colour = board->LinkColorAt(c);
+        const bool linkable = colour >= 1 && colour <= 6 && board->m_Cubes[c].m_iCover != CoverLouver;
+        field.colour[c] = linkable ? colour : 0;
     }
+    return FindLongestChain(field, -1, 200000, {}, ChainSearchLimits{50, kBoardCells, 0, 8});
 }
 
 }  // namespace
@@ -197,12 +194,7 @@ TEST_F(Refill, ManyTurnsKeepTheModelWhole) {
     ModelBoard* board = Start(record);
     int turns = 0;
     for (; turns < 15 && board->m_iMovesLeft > 0; ++turns) {
-        std::vector<int> best;
-        for (int c = 0; c < kBoardCells; ++c) {
-            if (board->LinkColorAt(c) < 1 || board->LinkColorAt(c) > 6) continue;
-            std::vector<int> path = {c};
-            Longest(board, path, best);
-        }
+        const std::vector<int> best = LongestChainOf(board);
         if (best.size() < 3) break;
         const int moves = board->m_iMovesLeft;
         Chain(best);

@@ -1,0 +1,93 @@
+#pragma once
+// Every tag the board layer gives its nodes and actions, in one place. A "base" takes a cell
+// (0..71), a slot or a count added to it; the ranges of one parent must stay apart, and
+// tests/game/board/board_tags_test.cpp holds them to it. Two numbers of the game's design do
+// collide on the board layer (the louver of cell 66 or 67 and the red warning lights, a moves
+// badge and a maker flyer): those nodes are held by handle, never looked up by these tags.
+
+namespace board_tag {
+
+// ---- children of the board layer ----------------------------------------------------------
+// A piece picture is tagged with its cell (0..71).
+inline constexpr int kPiece = 0;
+inline constexpr int kBackground = 99;
+inline constexpr int kChainLine = 200;        // + chain index, the line to the previous chain cell
+inline constexpr int kTargetIcon = 300;       // + target slot 0..3
+inline constexpr int kPortalAnimation = 400;  // + cell
+inline constexpr int kCrossbar = 500;         // + cell, a crossbar picture
+inline constexpr int kLouver = 600;           // + cell; held by handle (see above)
+inline constexpr int kRedLight = 666;         // + 0 top, + 1 bottom; held by handle
+inline constexpr int kRedLightCount = 2;
+inline constexpr int kBlastMark = 700;      // + cell, a line blast's preview mark
+inline constexpr int kIce = 800;            // + cell
+inline constexpr int kStick = 900;          // + cell
+inline constexpr int kRowMarkFlyer = 1100;  // + cell aimed at (fairies wait at + 0..7)
+inline constexpr int kColumnMarkFlyer = 1200;
+inline constexpr int kColorBallFlyer = 1300;  // + cell
+inline constexpr int kHintHand = 1388;
+inline constexpr int kHitEffect = 1400;    // + cell
+inline constexpr int kMakerFlyer = 1500;   // + cell
+inline constexpr int kMovesBadge = 1500;   // + moves it adds; held by handle (see above)
+inline constexpr int kBeeFlyer = 1600;     // + cell
+inline constexpr int kCrack = 1800;        // + cell
+inline constexpr int kBramble = 2300;      // + cell
+inline constexpr int kSpawner = 2400;      // + cell
+inline constexpr int kTile = 9000;         // + cell, the ground tile
+inline constexpr int kFairySlots = 8;      // fairies waiting at kRowMarkFlyer/kColumnMarkFlyer + 0..7
+inline constexpr int kMaxMovesBadge = 15;  // a continue adds at most this many moves
+
+// ---- children of a piece picture ------------------------------------------------------------
+inline constexpr int kRowMark = 0;     // the row line mark
+inline constexpr int kColumnMark = 1;  // the column line mark
+inline constexpr int kWrapper = 12;
+inline constexpr int kRowRing = 15;      // a light ring that becomes a row-mark fairy
+inline constexpr int kColumnRing = 25;   // a light ring that becomes a column-mark fairy
+inline constexpr int kColourLight = 19;  // the colour light of a gem or a pest
+// 22 names three children that never meet on one piece: the chain highlight of a linkable
+// piece, the next layer of a layered obstacle (or of double ice), the animation of an obstacle.
+inline constexpr int kHighlight = 22;
+inline constexpr int kLayer = 22;
+inline constexpr int kAnimation = 22;
+inline constexpr int kFishAnimation = 21;     // a fishbowl's fish
+inline constexpr int kFlyDotLight = 23;       // the light of a piece a flyer aims at
+inline constexpr int kCarrierAnimation = 99;  // the monster of a key carrier
+inline constexpr int kMonsterAnimation = 11;  // a honey monster's animation
+inline constexpr int kSlot = 30;              // + 1..6, the slots of a colour obstacle
+inline constexpr int kEffect = 33;            // a special's effect, or a colour machine's energy bar
+inline constexpr int kHighlightBubble = 42;   // child of the highlight
+inline constexpr int kSwitchMark = 66;
+inline constexpr int kRibbon = 100;      // + 1..9, the ribbons of a bow
+inline constexpr int kStorm = 111;       // the storm a long chain leaves
+inline constexpr int kBombNumber = 200;  // a countdown bomb's number
+inline constexpr int kCarried = 222;     // a carrier's load
+inline constexpr int kLock = 300;
+inline constexpr int kKeyLock = 301;
+inline constexpr int kKeyGate = 999;  // child of a tile, the gate of a key column
+// The outline lines of a tile: 1 top, 2 bottom, 3 left, 4 right.
+inline constexpr int kOutlineTop = 1;
+inline constexpr int kOutlineBottom = 2;
+inline constexpr int kOutlineLeft = 3;
+inline constexpr int kOutlineRight = 4;
+
+// ---- children of the top panel and of a booster button ----------------------------------------
+inline constexpr int kMovesRing = 22;
+inline constexpr int kBoosterBadge = 22;
+
+// ---- children of the running scene -------------------------------------------------------------
+inline constexpr int kSceneCover = 22;  // a cover over the board that play's start removes
+
+// ---- children of the dark overlay --------------------------------------------------------------
+inline constexpr int kOverlayStencil = 666;
+
+// ---- actions --------------------------------------------------------------------------------
+inline constexpr int kMarkerGrowAction = 5;
+inline constexpr int kFallAction = 10;
+inline constexpr int kCarryAction = 11;    // a piece carried by a road or a portal
+inline constexpr int kFlyerGoAction = 22;  // a flyer on its way to its target
+inline constexpr int kHintPulseAction = 22;
+inline constexpr int kBreatheAction = 23;
+inline constexpr int kFlightAction = 29;  // a piece flying to its target, or ice breaking
+inline constexpr int kClearAction = 119;
+inline constexpr int kWobbleAction = 211;  // a colour ball's wobble
+
+}  // namespace board_tag
