@@ -195,8 +195,8 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
         double s = 0;
         if (argc != 1) return usage("wait SECONDS");
         if (!parseGameSeconds(words[1], s))
-            return CommandResult::failure(limitError(
-                "SECONDS", "from one frame (1/60) to one day (86400) of game time", words[1]));
+            return CommandResult::failure(
+                limitError("SECONDS", "from one frame (1/60) to one day (86400) of game time", words[1]));
         harness_.wait(s);
         return CommandResult::success();
     }
@@ -205,7 +205,8 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
         if (argc != 1) return usage("frames N");
         if (!parseInt(words[1], n) || n < 1 || n > kMaxFrames)
             return CommandResult::failure(limitError(
-                "N", "a whole number from 1 to " + std::to_string(kMaxFrames) + " (one day of frames)", words[1]));
+                "N", "a whole number from 1 to " + std::to_string(kMaxFrames) + " (one day of frames)",
+                words[1]));
         harness_.step(static_cast<int>(n));
         return CommandResult::success();
     }
@@ -227,8 +228,8 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
         double every = 0;
         if (argc >= 2 && words[argc - 1] == "every") {
             if (!parseFloat(words[argc], every) || every < 0 || every > kMaxGameSeconds)
-                return CommandResult::failure(limitError(
-                    "every S", "from 0 (one frame) to one day (86400) of game time", words[argc]));
+                return CommandResult::failure(
+                    limitError("every S", "from 0 (one frame) to one day (86400) of game time", words[argc]));
             coords = argc - 2;
         }
         if (coords < 4 || coords % 2 != 0) return usage("drag X1 Y1 X2 Y2 ... [every S]");
@@ -268,7 +269,8 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
         std::string arg = argc == 1 ? words[1] : "";
         if (!arg.empty() && arg[0] == '+') arg.erase(0, 1);
         if (argc != 1) return usage("clock +SECONDS");
-        const double room = static_cast<double>(kLastClockSecond) - std::floor(engine::Clock::instance().nowPrecise());
+        const double room =
+            static_cast<double>(kLastClockSecond) - std::floor(engine::Clock::instance().nowPrecise());
         if (!parseFloat(arg, s) || s <= 0 || s > room)
             return CommandResult::failure(limitError(
                 "+SECONDS",

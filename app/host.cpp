@@ -123,8 +123,9 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
         ++lineNo;
         if (read == LineRead::TooLong) {
             ++failures;
-            reportError(err, interactive ? "" : source + ":" + std::to_string(lineNo) + ": ",
-                        "the line is longer than " + std::to_string(kMaxCommandLine) + " bytes; it was not run");
+            reportError(
+                err, interactive ? "" : source + ":" + std::to_string(lineNo) + ": ",
+                "the line is longer than " + std::to_string(kMaxCommandLine) + " bytes; it was not run");
             if (interactive) out << "> " << std::flush;
             continue;
         }
@@ -158,7 +159,8 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
             bool interactive) {
     HostOptions options;
     std::string error;
-    if (!parseHostOptions(argc, argv, options, &error) || (!options.help && !checkHostPaths(options, &error))) {
+    if (!parseHostOptions(argc, argv, options, &error) ||
+        (!options.help && !checkHostPaths(options, &error))) {
         err << "pelmora: " << printableText(error) << "\n";
         return kBadOptionsStatus;
     }
@@ -234,7 +236,8 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     error.clear();
     bool launched = app ? harness.launchOwned(std::move(app), &error) : runPlaceholderScene(harness);
     if (!launched) {
-        err << "pelmora: the game did not start" << (error.empty() ? "" : ": ") << printableText(error) << "\n";
+        err << "pelmora: the game did not start" << (error.empty() ? "" : ": ") << printableText(error)
+            << "\n";
         harness.shutdown();
         return 1;
     }

@@ -143,7 +143,8 @@ TEST_F(BoardCommands, ChainReachesItsLastCellOnEveryFramePhase) {
         PlayingGameScene* board = Board();
         ASSERT_NE(board, nullptr);
         for (const auto& timer : Director::getInstance()->getScheduler()->getTimers(board))
-            if (timer.key == "PlayingGameScene::Check_Fruit_Cut") phases.insert(std::lround(timer.timeToNext * 1e6));
+            if (timer.key == "PlayingGameScene::Check_Fruit_Cut")
+                phases.insert(std::lround(timer.timeToNext * 1e6));
         const int moves = board->m_iMovesLeft;
         CommandResult r = Run("chain 34 35 36");
         EXPECT_TRUE(r.ok) << "started " << extra << " frames later: " << r.error;

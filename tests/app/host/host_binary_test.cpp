@@ -184,7 +184,8 @@ TEST_F(HostBinaryTest, ScriptBytesAreShownEscapedAndOverlongLinesRefused) {
     EXPECT_EQ(countErrorLines(r.err), 2) << r.err.substr(0, 2000);
     EXPECT_NE(r.err.find("bo\\x1b]0;title\\x07gus"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
-    EXPECT_NE(r.err.find("stdin:2: the line is longer than 65536 bytes"), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find("stdin:2: the line is longer than 65536 bytes"), std::string::npos)
+        << r.err.substr(0, 2000);
     EXPECT_LT(r.err.size(), 1000u) << "the long line is not echoed";
     EXPECT_EQ(r.outLines().size(), 1u) << "the dump after it ran";
 }

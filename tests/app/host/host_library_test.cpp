@@ -298,7 +298,7 @@ TEST(ScriptLines, ReadLineByLineAndPassOverLinesTooLong) {
         LineRead read;
         const char* text;
     } steps[] = {
-        {LineRead::Line, "wait 1"}, {LineRead::Line, ""},     {LineRead::TooLong, ""},
+        {LineRead::Line, "wait 1"},     {LineRead::Line, ""},     {LineRead::TooLong, ""},
         {LineRead::Line, "abcdefgh\r"}, {LineRead::Line, "last"}, {LineRead::End, ""},
     };
     for (const Step& step : steps) {
@@ -323,8 +323,13 @@ TEST(ScriptLines, PrintableTextEscapesControlsAndBytesThatAreNotUtf8) {
         {"an escape sequence", "bad\x1b[2Jcommand", "bad\\x1b[2Jcommand"},
         {"bell, tab, newline, NUL", std::string("a\a\t\n\0b", 6), "a\\x07\\x09\\x0a\\x00b"},
         {"DEL", "x\x7fy", "x\\x7fy"},
-        {"UTF-8 letters and symbols", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8d\x8e", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8d\x8e"},
-        {"a C1 control in UTF-8", "\xc2\x9b" "31m", "\\xc2\\x9b" "31m"},
+        {"UTF-8 letters and symbols", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8d\x8e",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8d\x8e"},
+        {"a C1 control in UTF-8",
+         "\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b"
+         "31m"},
         {"a stray byte", "\xff\x9b", "\\xff\\x9b"},
         {"a cut sequence", "\xe2\x82", "\\xe2\\x82"},
         {"an overlong form", "\xc0\xaf", "\\xc0\\xaf"},
