@@ -45,7 +45,7 @@ constexpr double kDragStep = 0.05;
 constexpr int kFramesPerLevel = 60 * 60 * 6;
 constexpr int kChainBudget = 40000;
 // A level that offers no move for this long is stuck (a missing asset, a board without chains).
-constexpr int kStallFrames = 60 * 90;
+constexpr int kStallFrames = 60 * 60;
 
 // ---------------------------------------------------------------- chain search
 
@@ -272,7 +272,8 @@ private:
 // Drags through the cell centres as a finger would: down on the first, `every` seconds (at the
 // least one frame) on each, up on the last.
 // Returns the cells the board had linked when the finger lifted.
-std::vector<int> DragCells(Harness& harness, PlayingGameScene& board, const std::vector<int>& cells, double every) {
+std::vector<int> DragCells(Harness& harness, PlayingGameScene& board, const std::vector<int>& cells,
+                           double every) {
     std::vector<engine::Vec2> points;
     for (int c : cells) points.push_back(board.convertToWorldSpace(board.CellCentre(c)));
     if (points.empty()) return {};
@@ -392,11 +393,11 @@ LevelRun PlayRunningLevel(Harness& harness) {
     auto elapsed = [&] { return harness.frameCount() - start; };
     while (elapsed() < static_cast<std::uint64_t>(kFramesPerLevel) && !harness.isStopRequested()) {
         PlayingGameScene* board = RunningBoard(harness);
-        // A level that offers no move for long is stuck: the board never came, or never started.
+        // The board never came, never started, or takes no chain.
         if (wonFrames < 0 && overFrames == 0 &&
             harness.frameCount() - lastMove > static_cast<std::uint64_t>(kStallFrames)) {
-            engine::log("autoplay: level %d made no move for %d s; giving up on it", run.level + 1,
-                        kStallFrames / 60);
+            engine::log("autoplay: level %d stalled: no chain taken for %d s of game time; giving up on it",
+                        run.level + 1, kStallFrames / 60);
             break;
         }
         if (wonFrames >= 0) {
@@ -442,8 +443,10 @@ LevelRun PlayRunningLevel(Harness& harness) {
             harness.step(1);  // nothing to link: the board reshuffles
             continue;
         }
+        engine::RefPtr<PlayingGameScene> keep(board);
+        const int movesBefore = board->m_iMovesUsed;
         DragCells(harness, *board, chain, kDragStep);
-        lastMove = harness.frameCount();
+        if (board->m_iMovesUsed != movesBefore) lastMove = harness.frameCount();
     }
     run.frames = elapsed();
     return run;
@@ -491,8 +494,8 @@ CommandResult ChainCommand(Harness& harness, const std::vector<std::string>& arg
     if (spendsAMove && board->m_iMovesUsed == movesBefore) {
         std::size_t taken = 0;
         for (int c : cells) taken += std::find(linked.begin(), linked.end(), c) != linked.end();
-        return CommandResult::failure("the board did not take the chain: " + std::to_string(taken) + " of the " +
-                                      std::to_string(cells.size()) +
+        return CommandResult::failure("the board did not take the chain: " + std::to_string(taken) +
+                                      " of the " + std::to_string(cells.size()) +
                                       " cells were linked when the finger lifted, and no move was spent" +
                                       (busy ? " (the board was still busy with the last move)" : ""));
     }
