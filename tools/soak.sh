@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Soak: the autoplay plays the shipped level list headless on the sanitizer (dev) build, once
+# Soak: the autoplay plays a shipped level list headless on the sanitizer (dev) build, once
 # per seed, and reports the levels played, won, lost, stalled and cut off, and any sanitizer
 # output. A stall is a level that neither ends nor takes a chain for a minute of game time.
 #
-#   tools/soak.sh [--levels N|all] [--first N] [--seeds "1 2 3"] [--jobs J] [--host PATH]
-#                 [--keep DIR]
+#   tools/soak.sh [--levels N|all] [--first N] [--seeds "1 2 3"] [--mode normal|challenge]
+#                 [--jobs J] [--host PATH] [--keep DIR]
 #
 # Exit status: 0 when every level ran clean; 1 on a stall, a level that did not start, an error
 # line, a sanitizer report or a host that did not finish; 2 on bad arguments.
@@ -17,6 +17,7 @@ seeds="1 2 3"
 jobs=""
 host=build/dev/pelmora
 keep=""
+mode=normal
 # The autoplay gives a level at most 6 minutes of game time.
 cutoff_frames=$((60 * 60 * 6))
 
@@ -35,13 +36,18 @@ while [[ $# -gt 0 ]]; do
         --jobs) jobs="$2"; number "$jobs" --jobs ;;
         --host) host="$2" ;;
         --keep) keep="$2" ;;
+        --mode) mode="$2"; [[ "$mode" == normal || "$mode" == challenge ]] || usage ;;
         *) usage ;;
     esac
     shift 2
 done
 [[ -n "$seeds" ]] || usage
 
-list=assets/LevelOfGuanKaList.plist
+if [[ "$mode" == normal ]]; then
+    list=assets/LevelOfGuanKaList.plist level_mode=1
+else
+    list=assets/ChallengeLevel/LevelOfChallengeGuanKa.plist level_mode=2
+fi
 total=$(grep -c '<key>HardLevel</key>' "$list" || true)
 [[ "$total" -gt 0 ]] || { echo "soak: no levels in $list" >&2; exit 1; }
 if [[ "$levels" == all ]]; then levels=$((total > first ? total - first : 0)); fi
@@ -63,7 +69,7 @@ trap 'rm -rf "$work"' EXIT
 # One level per `autoplay 1`, so that each level's line is out before the next one starts and
 # a crash names its level.
 script="$work/soak.pelmora"
-for ((i = first; i < first + levels; ++i)); do printf 'level %d\nautoplay 1\n' "$i"; done >"$script"
+for ((i = first; i < first + levels; ++i)); do printf 'level %d %d\nautoplay 1\n' "$i" "$level_mode"; done >"$script"
 echo quit >>"$script"
 
 # The sanitizers as in the tests (the caches that live until exit are no leaks); every report
@@ -136,7 +142,7 @@ for seed in $seeds; do
     fi
 done
 
-printf 'soak: %d seeds x levels %d..%d: %d played, %d won, %d lost, %d stalled, %d cut off, %d did not start, %d sanitizer reports: %s\n' \
-    "$nseeds" "$((first + 1))" "$((first + levels))" "$all_played" "$all_won" "$all_lost" "$all_stalled" \
+printf 'soak: %d seeds x %s levels %d..%d: %d played, %d won, %d lost, %d stalled, %d cut off, %d did not start, %d sanitizer reports: %s\n' \
+    "$nseeds" "$mode" "$((first + 1))" "$((first + levels))" "$all_played" "$all_won" "$all_lost" "$all_stalled" \
     "$all_cut" "$all_unstarted" "$all_reports" "$([[ $failed -eq 0 ]] && echo clean || echo FAILED)"
 exit "$failed"
