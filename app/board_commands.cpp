@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +46,7 @@ constexpr double kDragStep = 0.05;
 constexpr int kFramesPerLevel = 60 * 60 * 6;
 constexpr int kChainBudget = 40000;
 // A level that offers no move for this long is stuck (a missing asset, a board without chains).
-constexpr int kStallFrames = 60 * 90;
+constexpr int kStallFrames = 60 * 60;
 
 // ---------------------------------------------------------------- board access
 
@@ -130,12 +131,82 @@ std::vector<int> ChooseChain(PlayingGameScene& board) {
     return FindLongChain(colors, -1, kChainBudget, preferred);
 }
 
-// Drags through the cell centres as a finger would.
-void DragCells(Harness& harness, PlayingGameScene& board, const std::vector<int>& cells, double every) {
+// A finger on the board. The board sees the finger only in its chain check, every 0.02 s, which
+// leaves one frame in six without a check: a finger that lifted one frame after reaching a cell
+// could lift before the board saw the cell. So each point is held until a check has run with
+// the finger there, as a real finger rests long enough to be seen.
+class BoardFinger {
+public:
+    BoardFinger(Harness& harness, PlayingGameScene& board) : harness_(harness), board_(&board) {}
+
+    void down(const engine::Vec2& p) {
+        frame([&] { harness_.touchDown(p); }, true);
+    }
+    void move(const engine::Vec2& p) {
+        hold();
+        frame([&] { harness_.touchMove(p); }, true);
+    }
+    // Returns the cells of the board's chain as the finger lifts.
+    std::vector<int> up(const engine::Vec2& p) {
+        hold();
+        std::vector<int> linked;
+        for (int i = 0; i < ChainLength(*board_); ++i) {
+            const int cell = board_->m_iChainCell[static_cast<std::size_t>(i)];
+            if (cell >= 0) linked.push_back(cell);
+        }
+        harness_.touchUp(p);
+        return linked;
+    }
+    void rest(int frames) {
+        for (int i = 0; i < frames; ++i) frame([&] { harness_.step(1); }, false);
+    }
+
+private:
+    // No more than this: a paused board (or one whose check is stopped) never looks.
+    static constexpr int kMaxHoldFrames = 6;
+
+    // Seconds to the next chain check; negative when the board runs none.
+    double nextCheck() const {
+        for (const auto& timer : engine::Director::getInstance()->getScheduler()->getTimers(board_.get()))
+            if (timer.key == "PlayingGameScene::Check_Fruit_Cut") return timer.timeToNext;
+        return -1;
+    }
+    // Runs one frame through `run` and notes whether the check ran in it: the time to the next
+    // check grows only when a check ran.
+    template <class Run>
+    void frame(Run&& run, bool newPoint) {
+        if (newPoint) seen_ = false;
+        const double before = nextCheck();
+        run();
+        const double after = nextCheck();
+        if (after < 0 || (before >= 0 && after > before)) seen_ = true;
+    }
+    void hold() {
+        for (int i = 0; i < kMaxHoldFrames && !seen_ && !harness_.isStopRequested(); ++i) rest(1);
+    }
+
+    Harness& harness_;
+    engine::RefPtr<PlayingGameScene> board_;
+    bool seen_ = true;
+};
+
+// Drags through the cell centres as a finger would: down on the first, `every` seconds (at the
+// least one frame) on each, up on the last.
+// Returns the cells the board had linked when the finger lifted.
+std::vector<int> DragCells(Harness& harness, PlayingGameScene& board, const std::vector<int>& cells,
+                           double every) {
     std::vector<engine::Vec2> points;
     for (int c : cells) points.push_back(board.convertToWorldSpace(board.CellCentre(c)));
+    if (points.empty()) return {};
     if (points.size() == 1) points.push_back(points.front());
-    harness.drag(points, every);
+    const int gap = std::max(1, static_cast<int>(std::llround(every * 60)));
+    BoardFinger finger(harness, board);
+    finger.down(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        finger.rest(gap - 1);
+        finger.move(points[i]);
+    }
+    return finger.up(points.back());
 }
 
 bool ParseInt(const std::string& text, int& out) {
@@ -220,11 +291,11 @@ LevelRun PlayRunningLevel(Harness& harness) {
     auto elapsed = [&] { return harness.frameCount() - start; };
     while (elapsed() < static_cast<std::uint64_t>(kFramesPerLevel) && !harness.isStopRequested()) {
         PlayingGameScene* board = RunningBoard(harness);
-        // A level that offers no move for long is stuck: the board never came, or never started.
+        // The board never came, never started, or takes no chain.
         if (wonFrames < 0 && overFrames == 0 &&
             harness.frameCount() - lastMove > static_cast<std::uint64_t>(kStallFrames)) {
-            engine::log("autoplay: level %d made no move for %d s; giving up on it", run.level + 1,
-                        kStallFrames / 60);
+            engine::log("autoplay: level %d stalled: no chain taken for %d s of game time; giving up on it",
+                        run.level + 1, kStallFrames / 60);
             break;
         }
         if (wonFrames >= 0) {
@@ -270,8 +341,10 @@ LevelRun PlayRunningLevel(Harness& harness) {
             harness.step(1);  // nothing to link: the board reshuffles
             continue;
         }
+        engine::RefPtr<PlayingGameScene> keep(board);
+        const int movesBefore = board->m_iMovesUsed;
         DragCells(harness, *board, chain, kDragStep);
-        lastMove = harness.frameCount();
+        if (board->m_iMovesUsed != movesBefore) lastMove = harness.frameCount();
     }
     run.frames = elapsed();
     return run;
@@ -305,7 +378,25 @@ CommandResult ChainCommand(Harness& harness, const std::vector<std::string>& arg
     }
     PlayingGameScene* board = RunningBoard(harness);
     if (!board) return CommandResult::failure("no board is running");
-    DragCells(harness, *board, cells, every);
+    // The touches would reach the panel over the board, or nothing at all.
+    if (board->getChildByTag(DialogTag))
+        return CommandResult::failure("the board takes no input now: a panel is up over it");
+    if (!board->isScheduled("PlayingGameScene::Check_Fruit_Cut") || board->m_iMovesLeft < 1)
+        return CommandResult::failure("the board takes no input now (play has not started, or is over)");
+    // A booster in hand or the storm takes touches without spending a move.
+    const bool spendsAMove = board->m_iToolInUse == 0 && !board->m_pStormKnife;
+    const int movesBefore = board->m_iMovesUsed;
+    engine::RefPtr<PlayingGameScene> keep(board);
+    const bool busy = board->m_iClearing != 0;
+    const std::vector<int> linked = DragCells(harness, *board, cells, every);
+    if (spendsAMove && board->m_iMovesUsed == movesBefore) {
+        std::size_t taken = 0;
+        for (int c : cells) taken += std::find(linked.begin(), linked.end(), c) != linked.end();
+        return CommandResult::failure("the board did not take the chain: " + std::to_string(taken) +
+                                      " of the " + std::to_string(cells.size()) +
+                                      " cells were linked when the finger lifted, and no move was spent" +
+                                      (busy ? " (the board was still busy with the last move)" : ""));
+    }
     return CommandResult::success();
 }
 

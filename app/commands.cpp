@@ -1,10 +1,14 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <istream>
 
 #include "app/java_side.h"
+#include "app/options.h"
+#include "engine/services/clock.h"
 #include "engine/testing/harness.h"
 
 namespace pelmora {
@@ -46,6 +50,20 @@ CommandResult usage(const std::string& text) {
     return CommandResult::failure("usage: " + text);
 }
 
+// Bounds of the amounts a command takes: a script line never runs for longer than a day of
+// game time, so a typo cannot keep a headless run busy for hours or overflow a frame count.
+constexpr double kMaxGameSeconds = 86400;
+constexpr long long kMaxFrames = static_cast<long long>(kMaxGameSeconds) * 60;
+
+// Seconds of game time from one frame to a day (fewer than half a frame would run nothing).
+bool parseGameSeconds(const std::string& text, double& out) {
+    return parseFloat(text, out) && out <= kMaxGameSeconds && std::llround(out * 60) >= 1;
+}
+
+std::string limitError(const std::string& what, const std::string& limit, const std::string& text) {
+    return what + " must be " + limit + ", not '" + text + "'";
+}
+
 // Reads "X Y" at words[first], words[first + 1].
 bool readPoint(const std::vector<std::string>& words, std::size_t first, engine::Vec2& p) {
     double x = 0, y = 0;
@@ -71,6 +89,82 @@ std::vector<std::string> splitCommandLine(const std::string& line) {
     }
     if (!word.empty()) words.push_back(word);
     return words;
+}
+
+LineRead readCommandLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return LineRead::End;
+    using Traits = std::char_traits<char>;
+    bool any = false;
+    for (;;) {
+        const Traits::int_type c = buffer->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(std::ios::eofbit);
+            return any ? LineRead::Line : LineRead::End;
+        }
+        any = true;
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= limit) {
+            for (Traits::int_type d = c; !Traits::eq_int_type(d, Traits::eof()) && d != '\n';)
+                d = buffer->sbumpc();
+            line.clear();
+            return LineRead::TooLong;
+        }
+        line.push_back(Traits::to_char_type(c));
+    }
+}
+
+std::string printableText(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char b) {
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7f)
+                escape(b);
+            else
+                out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // The length of a well-formed UTF-8 sequence starting here, 0 when there is none, and
+        // the range its second byte must lie in (no overlong forms, surrogates or code points
+        // past U+10FFFF).
+        std::size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xbf;
+        if (b >= 0xc2 && b <= 0xdf) {
+            len = 2;
+        } else if (b >= 0xe0 && b <= 0xef) {
+            len = 3;
+            if (b == 0xe0) lo = 0xa0;
+            if (b == 0xed) hi = 0x9f;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            len = 4;
+            if (b == 0xf0) lo = 0x90;
+            if (b == 0xf4) hi = 0x8f;
+        }
+        bool ok = len > 0 && i + len <= n && bytes[i + 1] >= lo && bytes[i + 1] <= hi;
+        for (std::size_t k = 2; ok && k < len; ++k) ok = (bytes[i + k] & 0xc0) == 0x80;
+        // U+0080..U+009F are the C1 controls.
+        if (ok && b == 0xc2 && bytes[i + 1] <= 0x9f) ok = false;
+        if (!ok) {
+            escape(b);
+            ++i;
+            continue;
+        }
+        out.append(text, i, len);
+        i += len;
+    }
+    return out;
 }
 
 CommandTable::CommandTable(engine::Harness& harness, JavaSide& java) : harness_(harness), java_(java) {}
@@ -99,13 +193,20 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
     if (cmd == "help") return CommandResult::success(help());
     if (cmd == "wait") {
         double s = 0;
-        if (argc != 1 || !parseFloat(words[1], s) || s < 0) return usage("wait SECONDS");
+        if (argc != 1) return usage("wait SECONDS");
+        if (!parseGameSeconds(words[1], s))
+            return CommandResult::failure(
+                limitError("SECONDS", "from one frame (1/60) to one day (86400) of game time", words[1]));
         harness_.wait(s);
         return CommandResult::success();
     }
     if (cmd == "frames") {
         long long n = 0;
-        if (argc != 1 || !parseInt(words[1], n) || n < 0 || n > 100000000) return usage("frames N");
+        if (argc != 1) return usage("frames N");
+        if (!parseInt(words[1], n) || n < 1 || n > kMaxFrames)
+            return CommandResult::failure(limitError(
+                "N", "a whole number from 1 to " + std::to_string(kMaxFrames) + " (one day of frames)",
+                words[1]));
         harness_.step(static_cast<int>(n));
         return CommandResult::success();
     }
@@ -126,10 +227,18 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
         std::size_t coords = argc;
         double every = 0;
         if (argc >= 2 && words[argc - 1] == "every") {
-            if (!parseFloat(words[argc], every) || every < 0) return usage("drag X1 Y1 X2 Y2 ... [every S]");
+            if (!parseFloat(words[argc], every) || every < 0 || every > kMaxGameSeconds)
+                return CommandResult::failure(
+                    limitError("every S", "from 0 (one frame) to one day (86400) of game time", words[argc]));
             coords = argc - 2;
         }
         if (coords < 4 || coords % 2 != 0) return usage("drag X1 Y1 X2 Y2 ... [every S]");
+        // As the harness moves: one frame at the least between two points.
+        const long long gap = std::max(1LL, std::llround(every * 60));
+        if (static_cast<long long>(coords / 2 - 1) * gap > kMaxFrames)
+            return CommandResult::failure("the drag would take " +
+                                          std::to_string((coords / 2 - 1) * gap / 60) +
+                                          " s of game time; a drag takes at most one day (86400 s)");
         std::vector<engine::Vec2> points;
         for (std::size_t i = 1; i + 1 <= coords; i += 2) {
             engine::Vec2 p;
@@ -159,7 +268,15 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
         double s = 0;
         std::string arg = argc == 1 ? words[1] : "";
         if (!arg.empty() && arg[0] == '+') arg.erase(0, 1);
-        if (argc != 1 || !parseFloat(arg, s) || s < 0) return usage("clock +SECONDS");
+        if (argc != 1) return usage("clock +SECONDS");
+        const double room =
+            static_cast<double>(kLastClockSecond) - std::floor(engine::Clock::instance().nowPrecise());
+        if (!parseFloat(arg, s) || s <= 0 || s > room)
+            return CommandResult::failure(limitError(
+                "+SECONDS",
+                "more than 0 and at most " + std::to_string(static_cast<long long>(std::max(0.0, room))) +
+                    " (the game's clock ends at " + std::to_string(kLastClockSecond) + ", in January 2038)",
+                words[1]));
         harness_.advanceClock(s);
         return CommandResult::success();
     }

@@ -1,5 +1,7 @@
 #pragma once
 // The host's command table: one command per line, '#' starts a comment.
+#include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,17 @@ class JavaSide;
 
 // Splits a line into words; a '#' at the start of a word begins a comment.
 std::vector<std::string> splitCommandLine(const std::string& line);
+
+// The longest line a script may hold: a command never needs more, and a longer one (a file
+// that is not a script, say) is refused without being held in memory.
+constexpr std::size_t kMaxCommandLine = 64 * 1024;
+enum class LineRead { Line, TooLong, End };
+// Reads one line without its '\n'. A line longer than `limit` bytes is passed over to its end
+// without being kept and reads as TooLong; End once the input holds no more lines.
+LineRead readCommandLine(std::istream& in, std::string& line, std::size_t limit = kMaxCommandLine);
+// `text` as it may be shown on a terminal: control characters (C0, DEL and C1) and bytes that
+// are not UTF-8 are written as \xNN; all other text is kept as it is.
+std::string printableText(const std::string& text);
 
 class CommandTable {
 public:

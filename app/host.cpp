@@ -47,11 +47,15 @@ std::string shippedAssetDir() {
 #endif
 }
 
-// Exactly one line per failure, whatever the text holds.
-void reportError(std::ostream& err, const std::string& where, std::string what) {
-    for (char& c : what)
-        if (c == '\n' || c == '\r') c = ' ';
-    err << "error: " << where << what << "\n";
+// Exactly one line per failure, whatever the text holds: a script's bytes are shown escaped,
+// so that they cannot move the cursor, recolour or clear the terminal.
+// A long word of the script is shown cut short.
+void reportError(std::ostream& err, const std::string& where, const std::string& what) {
+    constexpr std::size_t kShown = 1024;
+    std::string text = what.size() <= kShown
+                           ? what
+                           : what.substr(0, kShown) + "... (" + std::to_string(what.size()) + " bytes)";
+    err << "error: " << printableText(where) << printableText(text) << "\n";
     err.flush();
 }
 
@@ -94,12 +98,21 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
     int failures = 0;
     std::string line;
     int lineNo = 0;
+    LineRead read = LineRead::Line;
     if (interactive) {
         out << "pelmora: type 'help' for the commands, 'log' for the engine's log, 'quit' to leave.\n"
             << renderScreenText(harness.runningScene()) << log->takeHint() << "> " << std::flush;
     }
-    while (!table.finished() && std::getline(in, line)) {
+    while (!table.finished() && (read = readCommandLine(in, line, kMaxCommandLine)) != LineRead::End) {
         ++lineNo;
+        if (read == LineRead::TooLong) {
+            ++failures;
+            reportError(
+                err, interactive ? "" : source + ":" + std::to_string(lineNo) + ": ",
+                "the line is longer than " + std::to_string(kMaxCommandLine) + " bytes; it was not run");
+            if (interactive) out << "> " << std::flush;
+            continue;
+        }
         std::vector<std::string> words = splitCommandLine(line);
         if (interactive && words.size() == 1 && words[0] == "log") {
             out << log->recent(40) << "> " << std::flush;
@@ -145,9 +158,10 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
             bool interactive) {
     HostOptions options;
     std::string error;
-    if (!parseHostOptions(argc, argv, options, &error)) {
-        err << "pelmora: " << error << "\n";
-        return 1;
+    if (!parseHostOptions(argc, argv, options, &error) ||
+        (!options.help && !checkHostPaths(options, &error))) {
+        err << "pelmora: " << printableText(error) << "\n";
+        return kBadOptionsStatus;
     }
     if (options.help) {
         out << hostUsage();
@@ -163,7 +177,8 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
         std::error_code ec;
         fs::create_directories(fs::path(store).parent_path(), ec);
         if (ec) {
-            err << "pelmora: cannot create the folder of the store " << store << ": " << ec.message() << "\n";
+            err << "pelmora: cannot create the folder of the store " << printableText(store) << ": "
+                << ec.message() << "\n";
             return 1;
         }
     }
@@ -174,8 +189,8 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     if (options.script && *options.script != "-") {
         scriptFile.open(*options.script);
         if (!scriptFile) {
-            err << "pelmora: cannot read the script " << *options.script << "\n";
-            return 1;
+            err << "pelmora: cannot read the script " << printableText(*options.script) << "\n";
+            return kBadOptionsStatus;
         }
         commands = &scriptFile;
         source = *options.script;
@@ -199,7 +214,7 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     error.clear();
     if (!harness.boot(boot, &error)) {
         if (error.find(store) == std::string::npos) error += " (" + store + ")";
-        err << "pelmora: " << error << "\n";
+        err << "pelmora: " << printableText(error) << "\n";
         return 1;
     }
 
@@ -218,7 +233,8 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
 
     error.clear();
     if (!harness.launchGame(&error)) {
-        err << "pelmora: the game did not start" << (error.empty() ? "" : ": ") << error << "\n";
+        err << "pelmora: the game did not start" << (error.empty() ? "" : ": ") << printableText(error)
+            << "\n";
         harness.shutdown();
         return 1;
     }

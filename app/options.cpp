@@ -1,7 +1,12 @@
 #include "app/options.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace pelmora {
 
@@ -52,8 +57,9 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
                 return fail("--frame wants WxH in pixels, e.g. 720x1280, not '" + value + "'");
         } else if (opt == "--time") {
             std::int64_t t = 0;
-            if (!parseNumber(value, t) || t < 0)
-                return fail("--time wants seconds since the epoch, not '" + value + "'");
+            if (!parseNumber(value, t) || t < 0 || t > kLastClockSecond)
+                return fail("--time wants seconds since the epoch, from 0 to " +
+                            std::to_string(kLastClockSecond) + ", not '" + value + "'");
             out.time = t;
         } else if (opt == "--seed") {
             unsigned s = 0;
@@ -66,6 +72,29 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
                 return fail("--java wants NAME=VALUE, not '" + value + "'");
             out.javaAnswers.emplace_back(value.substr(0, eq), value.substr(eq + 1));
         }
+    }
+    return true;
+}
+
+bool checkHostPaths(const HostOptions& options, std::string* error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::error_code ec;
+    if (options.script && *options.script != "-") {
+        const fs::file_status st = fs::status(*options.script, ec);
+        if (!fs::exists(st)) return fail("--script: there is no file " + *options.script);
+        // Anything that reads as a file will do: a pipe such as /dev/fd/N as well.
+        if (fs::is_directory(st)) return fail("--script: " + *options.script + " is a folder, not a script");
+        if (::access(options.script->c_str(), R_OK) != 0)
+            return fail("--script: cannot read " + *options.script + ": " + std::strerror(errno));
+    }
+    for (const std::string& dir : options.assetDirs) {
+        const fs::file_status st = fs::status(dir, ec);
+        if (!fs::exists(st)) return fail("--assets: there is no folder " + dir);
+        if (!fs::is_directory(st)) return fail("--assets: " + dir + " is not a folder");
     }
     return true;
 }

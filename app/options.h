@@ -19,8 +19,14 @@ struct HostOptions {
     bool help = false;
 };
 
+// The last second the game's clock can show: it counts whole seconds in 32 bits.
+constexpr std::int64_t kLastClockSecond = 2147483647;
+
 // False with one line in `error` on an unknown option or a bad value.
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::string* error);
+// False with one line in `error` when --script names no readable file (a directory, say) or an
+// --assets folder does not exist.
+bool checkHostPaths(const HostOptions& options, std::string* error);
 std::string hostUsage();
 // ${XDG_DATA_HOME:-$HOME/.local/share}/pelmora/store.sqlite3 (empty when neither is set).
 std::string defaultStorePath();

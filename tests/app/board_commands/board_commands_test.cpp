@@ -5,9 +5,19 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/armature/armature_data_manager.h"
+#include "engine/assets/asset_catalogue.h"
+#include "engine/director/director.h"
+#include "engine/director/scheduler.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
@@ -77,6 +87,61 @@ TEST_F(BoardCommands, ChainDragsThroughCellCentresAndSpendsAMove) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->m_iMovesLeft, moves - 1);
     EXPECT_GE(board->m_iScore, 40);
+}
+
+// The board checks the finger every 0.02 s, which leaves one frame in six without a check; a
+// chain started on any frame must still reach its last cell. Level 1's lesson starts at 34.
+TEST_F(BoardCommands, ChainReachesItsLastCellOnEveryFramePhase) {
+    std::set<long> phases;  // time to the board's next check as the drag starts, in microseconds
+    for (int extra = 1; extra <= 12; ++extra) {
+        ASSERT_TRUE(Run("level 0").ok);
+        harness.wait(8.0);
+        harness.step(extra);
+        PlayingGameScene* board = Board();
+        ASSERT_NE(board, nullptr);
+        for (const auto& timer : Director::getInstance()->getScheduler()->getTimers(board))
+            if (timer.key == "PlayingGameScene::Check_Fruit_Cut")
+                phases.insert(std::lround(timer.timeToNext * 1e6));
+        const int moves = board->m_iMovesLeft;
+        CommandResult r = Run("chain 34 35 36");
+        EXPECT_TRUE(r.ok) << "started " << extra << " frames later: " << r.error;
+        EXPECT_EQ(board->m_iMovesLeft, moves - 1) << "started " << extra << " frames later";
+    }
+    EXPECT_EQ(phases.size(), 6u) << "the starts cover every phase of the check against the frames";
+}
+
+TEST_F(BoardCommands, ChainSaysWhenTheBoardDidNotTakeIt) {
+    struct Case {
+        const char* name;
+        double wait;  // seconds after the start of level 1
+        const char* line;
+        const char* errorPart;  // null: the chain is a move
+    } cases[] = {
+        {"before the board is up", 0.1, "chain 34 35 36", "no board is running"},
+        {"while the target panel is up", 2.0, "chain 34 35 36", "a panel is up"},
+        {"two cells are no chain", 8.0, "chain 34 35", "2 of the 2 cells were linked"},
+        {"the lesson's cells only", 8.0, "chain 1 2 3", "0 of the 3 cells"},
+        {"the lesson", 8.0, "chain 34 35 36", nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run("level 0").ok);
+        harness.wait(c.wait);
+        const int moves = Board() ? Board()->m_iMovesLeft : -1;
+        CommandResult r = Run(c.line);
+        if (!c.errorPart) {
+            EXPECT_TRUE(r.ok) << c.name << ": " << r.error;
+            continue;
+        }
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.name << ": " << r.error;
+        if (Board()) {
+            EXPECT_EQ(Board()->m_iMovesLeft, moves) << c.name;
+        }
+    }
+    // Right after the lesson's move the board is still clearing it.
+    CommandResult busy = Run("chain 34 35 36");
+    EXPECT_FALSE(busy.ok);
+    EXPECT_NE(busy.error.find("busy with the last move"), std::string::npos) << busy.error;
 }
 
 TEST_F(BoardCommands, ChainSearchFindsTheLongestPathAndPrefersNeededColours) {

@@ -94,6 +94,11 @@ TEST_F(HostBinaryTest, EachBadCommandGivesOneErrorLineAndTheScriptGoesOn) {
         "type hello",
         "shot",
         "back now",
+        "wait 1e308",
+        "wait 30000000",
+        "frames 99999999",
+        "drag 1 1 2 2 every 10000000",
+        "clock +1e308",
     };
     std::string script;
     for (const char* line : bad) script += std::string(line) + "\ndump store\n";
@@ -217,10 +222,15 @@ TEST_F(HostBinaryTest, OptionsAndTheirErrors) {
         {{"--java", "GetNetWorkStatus=zero"}, 1, "GetNetWorkStatus"},
         {{"--java", "Nope=1"}, 1, "Nope"},
         {{"--frame", "1080x2400"}, 0, nullptr},
-        {{"--frame", "wide"}, 1, "--frame"},
-        {{"--seed"}, 1, "--seed"},
-        {{"--colour"}, 1, "--colour"},
-        {{"--assets", (scratchDir() / "no-such-dir").string()}, 0, nullptr},
+        // Options the host cannot use stop it before anything runs, with status 2.
+        {{"--frame", "wide"}, 2, "--frame"},
+        {{"--seed"}, 2, "--seed"},
+        {{"--colour"}, 2, "--colour"},
+        {{"--time", "2147483648"}, 2, "--time"},
+        {{"--assets", (scratchDir() / "no-such-dir").string()}, 2, "no-such-dir"},
+        {{"--assets", store}, 2, "is not a folder"},
+        {{"--assets", scratchDir().string()}, 0, nullptr},
+        {{"--script", scratchDir().string()}, 2, "is a folder"},
     };
     for (const Case& c : cases) {
         ChildResult r = run("frames 1\n", c.args);
@@ -234,8 +244,22 @@ TEST_F(HostBinaryTest, OptionsAndTheirErrors) {
     EXPECT_NE(help.out.find("--script"), std::string::npos);
     ChildResult missing =
         runHostBinary({"--script", (scratchDir() / "nothing.pelmora").string(), "--store", store}, "");
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("nothing.pelmora"), std::string::npos);
+}
+
+// A script is shown back escaped, and a line too long for a script is refused unread while the
+// lines after it run.
+TEST_F(HostBinaryTest, ScriptBytesAreShownEscapedAndOverlongLinesRefused) {
+    ChildResult r = run("bo\x1b]0;title\x07gus\n" + std::string(1 << 20, 'w') + "\ndump store\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(countErrorLines(r.err), 2) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find("bo\\x1b]0;title\\x07gus"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(r.err.find("stdin:2: the line is longer than 65536 bytes"), std::string::npos)
+        << r.err.substr(0, 2000);
+    EXPECT_LT(r.err.size(), 1000u) << "the long line is not echoed";
+    EXPECT_EQ(r.outLines().size(), 1u) << "the dump after it ran";
 }
 
 TEST_F(HostBinaryTest, StoreFolderIsCreatedByDefault) {

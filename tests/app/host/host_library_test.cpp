@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/commands.h"
 #include "app/java_side.h"
 #include "app/options.h"
 #include "app/terminal_view.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
+#include "engine/services/clock.h"
 #include "engine/services/java_bridge.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
@@ -231,6 +234,98 @@ TEST_F(HostLibraryTest, WaitFramesAndClockCommands) {
     EXPECT_TRUE(table->run("   # nothing").ok);
     EXPECT_TRUE(table->run("quit").ok);
     EXPECT_TRUE(table->finished());
+}
+
+// An amount of game time or a count out of its range runs nothing and names the limit.
+TEST_F(HostLibraryTest, AmountsOutOfRangeAreRefusedWithTheirLimit) {
+    struct Case {
+        const char* line;
+        const char* limit;
+    } cases[] = {
+        {"wait 1e308", "86400"},
+        {"wait 1e9", "86400"},
+        {"wait 30000000", "86400"},
+        {"wait 0", "1/60"},
+        {"wait 0.001", "1/60"},
+        {"wait -1", "1/60"},
+        {"wait nan", "86400"},
+        {"wait inf", "86400"},
+        {"frames 0", "5184000"},
+        {"frames 5184001", "5184000"},
+        {"frames 1e3", "5184000"},
+        {"drag 1 1 2 2 every 10000000", "86400"},
+        {"drag 1 1 2 2 every -0.5", "86400"},
+        {"drag 1 1 2 2 3 3 every 50000", "one day"},
+        {"clock +1e308", "2147483647"},
+        {"clock +0", "2147483647"},
+        {"clock -5", "2147483647"},
+        {"clock +inf", "2147483647"},
+    };
+    const std::uint64_t frames = harness.frameCount();
+    const double clock = engine::Clock::instance().nowPrecise();
+    for (const Case& c : cases) {
+        CommandResult r = table->run(c.line);
+        EXPECT_FALSE(r.ok) << c.line;
+        EXPECT_NE(r.error.find(c.limit), std::string::npos) << c.line << ": " << r.error;
+    }
+    EXPECT_EQ(harness.frameCount(), frames);
+    EXPECT_EQ(engine::Clock::instance().nowPrecise(), clock);
+    // The clock may move up to its last second, and no further.
+    engine::Clock::instance().setFake(kLastClockSecond - 10);
+    EXPECT_FALSE(table->run("clock +11").ok);
+    EXPECT_TRUE(table->run("clock +10").ok);
+    EXPECT_EQ(engine::Clock::instance().now(), kLastClockSecond);
+    // One frame is the least a wait runs.
+    EXPECT_TRUE(table->run("wait 0.01").ok);
+    EXPECT_EQ(harness.frameCount(), frames + 1);
+}
+
+TEST(ScriptLines, ReadLineByLineAndPassOverLinesTooLong) {
+    std::istringstream in("wait 1\n\n0123456789\nabcdefgh\r\nlast");
+    std::string line;
+    struct Step {
+        LineRead read;
+        const char* text;
+    } steps[] = {
+        {LineRead::Line, "wait 1"},     {LineRead::Line, ""},     {LineRead::TooLong, ""},
+        {LineRead::Line, "abcdefgh\r"}, {LineRead::Line, "last"}, {LineRead::End, ""},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(readCommandLine(in, line, 9), step.read) << step.text;
+        EXPECT_EQ(line, step.text);
+    }
+    // A line of exactly the limit is kept; an empty input has no line.
+    std::istringstream exact(std::string(9, 'x') + "\n");
+    EXPECT_EQ(readCommandLine(exact, line, 9), LineRead::Line);
+    EXPECT_EQ(line, std::string(9, 'x'));
+    EXPECT_EQ(readCommandLine(exact, line, 9), LineRead::End);
+    std::istringstream empty("");
+    EXPECT_EQ(readCommandLine(empty, line), LineRead::End);
+}
+
+TEST(ScriptLines, PrintableTextEscapesControlsAndBytesThatAreNotUtf8) {
+    struct Case {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"plain text", "tap 10 20", "tap 10 20"},
+        {"an escape sequence", "bad\x1b[2Jcommand", "bad\\x1b[2Jcommand"},
+        {"bell, tab, newline, NUL", std::string("a\a\t\n\0b", 6), "a\\x07\\x09\\x0a\\x00b"},
+        {"DEL", "x\x7fy", "x\\x7fy"},
+        {"UTF-8 letters and symbols", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8d\x8e",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8d\x8e"},
+        {"a C1 control in UTF-8",
+         "\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b"
+         "31m"},
+        {"a stray byte", "\xff\x9b", "\\xff\\x9b"},
+        {"a cut sequence", "\xe2\x82", "\\xe2\\x82"},
+        {"an overlong form", "\xc0\xaf", "\\xc0\\xaf"},
+        {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(printableText(c.in), c.out) << c.name;
 }
 
 TEST_F(HostLibraryTest, ScreenTextShowsTagPathsAndTexts) {
