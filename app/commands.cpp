@@ -8,6 +8,7 @@
 
 #include "app/java_side.h"
 #include "app/options.h"
+#include "engine/base/utf8.h"
 #include "engine/services/clock.h"
 #include "engine/testing/harness.h"
 
@@ -136,24 +137,8 @@ std::string printableText(const std::string& text) {
             ++i;
             continue;
         }
-        // The length of a well-formed UTF-8 sequence starting here, 0 when there is none, and
-        // the range its second byte must lie in (no overlong forms, surrogates or code points
-        // past U+10FFFF).
-        std::size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xbf;
-        if (b >= 0xc2 && b <= 0xdf) {
-            len = 2;
-        } else if (b >= 0xe0 && b <= 0xef) {
-            len = 3;
-            if (b == 0xe0) lo = 0xa0;
-            if (b == 0xed) hi = 0x9f;
-        } else if (b >= 0xf0 && b <= 0xf4) {
-            len = 4;
-            if (b == 0xf0) lo = 0x90;
-            if (b == 0xf4) hi = 0x8f;
-        }
-        bool ok = len > 0 && i + len <= n && bytes[i + 1] >= lo && bytes[i + 1] <= hi;
-        for (std::size_t k = 2; ok && k < len; ++k) ok = (bytes[i + k] & 0xc0) == 0x80;
+        const std::size_t len = engine::utf8SequenceLength(bytes + i, n - i);
+        bool ok = len > 0;
         // U+0080..U+009F are the C1 controls.
         if (ok && b == 0xc2 && bytes[i + 1] <= 0x9f) ok = false;
         if (!ok) {

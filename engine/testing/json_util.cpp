@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/base/utf8.h"
 
 namespace engine::testing_detail {
 
@@ -36,36 +37,6 @@ void writeRaw(JsonWriter& w, const std::string& json) {
 void writeString(JsonWriter& w, const std::string& s) {
     w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
 }
-
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of s (0 when there is none): no
-// overlong forms, no surrogates, nothing above U+10FFFF.
-std::size_t utf8SequenceLength(const unsigned char* s, std::size_t left) {
-    const unsigned char c = s[0];
-    if (c < 0x80) return 1;
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (left < n || s[1] < lo || s[1] > hi) return 0;
-    for (std::size_t i = 2; i < n; ++i)
-        if (s[i] < 0x80 || s[i] > 0xBF) return 0;
-    return n;
-}
-
-}  // namespace
 
 void writeBytes(JsonWriter& w, const std::string& bytes) {
     std::string text;
