@@ -27,6 +27,9 @@ namespace {
 
 constexpr int kBackgroundTag = 99;
 constexpr int kBadgeTag = 22;
+// The HUD menu in the board layer, and the pause button in it (the boosters are 1..3).
+constexpr int kHudMenuTag = 101;
+constexpr int kPauseItemTag = 4;
 
 struct BoosterButton {
     const char* normal;
@@ -218,6 +221,7 @@ void PlayingGameScene::InitHudMenu() {
     if (m_pPauseItem) {
         m_pPauseItem->setPosition(static_cast<float>(m_iFitX + 40), static_cast<float>(m_iFitY / 2 + 95));
         m_pPauseItem->setScale(0.8f);
+        m_pPauseItem->setTag(kPauseItemTag);
     }
 
     const std::string backName = m_iHardLevel == 0
@@ -256,7 +260,7 @@ void PlayingGameScene::InitHudMenu() {
     m_pHudMenu = Menu::create(m_pPauseItem, m_pBoosterItem[0], m_pBoosterItem[1], m_pBoosterItem[2]);
     if (m_pHudMenu) {
         m_pHudMenu->setPosition(0, 0);
-        addChild(m_pHudMenu, 0);
+        addChild(m_pHudMenu, 0, kHudMenuTag);
         m_pHudMenu->setEnabled(false);
     }
 }
