@@ -11,7 +11,6 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/clock.h"
-#include "game/level_dialogs/target_icon.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
@@ -315,34 +314,7 @@ void QuitLevelLayer::StartShowTarget(float) {
         if (box->getChildByTag(kTitleTag) && !box->getChildByTag(kStrawberryTag)) ShowStrawberryWarning(box);
         return;
     }
-    Sprite* box = Sprite::createWithFileOrFrame("Game_Quit_Txt_Board.png");
-    if (!box) return;
-    box->setPosition(310, 250);
-    board->addChild(box, 2, kTargetBoxTag);
-    box->setScale(0.7f);
-    box->runAction(ScaleTo::create(0.2f, 1.0f));
-    const Size& size = box->getContentSize();
-    if (Sprite* title = Sprite::createWithFileOrFrame("Game_Quit_Board_Txt.png")) {
-        title->setPosition(size.width / 2, 120);
-        box->addChild(title, 2, kTitleTag);
-    }
-
-    GlobalData* data = GlobalData::instance();
-    const LevelData level = data->GetCurrentLevelData();
-    const int count = level.m_iTargetCount;
-    const float x0 = 130.0f - 28.0f * static_cast<float>(count);
-    for (int i = 0; i < count && i < 3; ++i) {
-        Sprite* icon = CreateTargetIcon(level.m_iTargetType[i], true, true);
-        if (!icon) continue;  // the slot stays empty; the next target keeps its own slot
-        icon->setPosition(x0 + 90.0f * static_cast<float>(i) + 40, 60);
-        icon->setScale(0.7f);
-        box->addChild(icon, 1, i);
-        const char* mark = data->getTargetNumArr(i) > 0 ? "Continue_Target_NO.png" : "Continue_Target_OK.png";
-        if (Sprite* sprite = Sprite::createWithFileOrFrame(mark)) {
-            sprite->setPosition(icon->getContentSize().width - 10, 14);
-            icon->addChild(sprite, 1);
-        }
-    }
+    AddTargetBox(board, QuitTargetBoxStyle(), GlobalData::instance()->GetCurrentLevelData());
 }
 
 void QuitLevelLayer::ShowStrawberryWarning(Node* box) {
@@ -415,13 +387,7 @@ void QuitLevelLayer::ShowDailyQuest(float) {
     const char* text = rewards ? "Game_Lose_Txt2.png"
                        : bee   ? "ContinueWinBee/BeesGenerator_Txt_1.png"
                                : "Game_Lose_Txt1.png";
-    if (Sprite* sprite = Sprite::createWithFileOrFrame(text)) {
-        sprite->setPosition(p);
-        sprite->setOpacity(120);
-        sprite->setScale(0.8f);
-        loss->addChild(sprite, 2);
-        sprite->runAction(WarningAppear(1.0f));
-    }
+    AddWarningPicture(loss, text, p);
     if (rewards) {
         AddMaterialRow(loss, GlobalData::instance()->GetCurrentLevelData(), p.x, 190);
         return;
@@ -437,13 +403,7 @@ void QuitLevelLayer::ShowDailyQuest(float) {
         }
         return;
     }
-    if (Sprite* booster = Sprite::createWithFileOrFrame(formatName64("Game_LoseBooster_%d.png", streak))) {
-        booster->setPosition(p.x, p.y - 70);
-        booster->setOpacity(120);
-        booster->setScale(0.8f);
-        loss->addChild(booster, 2);
-        booster->runAction(WarningAppear(1.0f));
-    }
+    AddWarningPicture(loss, formatName64("Game_LoseBooster_%d.png", streak), Vec2(p.x, p.y - 70));
 }
 
 void QuitLevelLayer::AmartureCallback(Armature* armature, MovementEventType type, const std::string& name) {

@@ -28,7 +28,7 @@ public:
     static constexpr int kNoTag = 3;
     // On the quit board: the target box; in the box: its title (or the strawberry tip) and the
     // strawberry that says the strawberry warning was shown.
-    static constexpr int kTargetBoxTag = 77;
+    static constexpr int kTargetBoxTag = ::kTargetBoxTag;
     static constexpr int kTitleTag = 66;
     static constexpr int kStrawberryTag = 77;
 
