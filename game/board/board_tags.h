@@ -11,6 +11,7 @@ namespace board_tag {
 // A piece picture is tagged with its cell (0..71).
 inline constexpr int kPiece = 0;
 inline constexpr int kBackground = 99;
+inline constexpr int kHudMenu = 101;          // the pause and booster buttons
 inline constexpr int kChainLine = 200;        // + chain index, the line to the previous chain cell
 inline constexpr int kTargetIcon = 300;       // + target slot 0..3
 inline constexpr int kPortalAnimation = 400;  // + cell
@@ -68,6 +69,9 @@ inline constexpr int kOutlineTop = 1;
 inline constexpr int kOutlineBottom = 2;
 inline constexpr int kOutlineLeft = 3;
 inline constexpr int kOutlineRight = 4;
+
+// ---- children of the HUD menu (the boosters are 1..3) -----------------------------------------
+inline constexpr int kPauseItem = 4;
 
 // ---- children of the top panel and of a booster button ----------------------------------------
 inline constexpr int kMovesRing = 22;

@@ -232,6 +232,7 @@ void PlayingGameScene::InitHudMenu() {
         Frame().m_pPauseItem->setPosition(static_cast<float>(m_iFitX + 40),
                                           static_cast<float>(m_iFitY / 2 + 95));
         Frame().m_pPauseItem->setScale(0.8f);
+        Frame().m_pPauseItem->setTag(board_tag::kPauseItem);
     }
 
     const std::string backName = m_iHardLevel == 0
@@ -270,7 +271,7 @@ void PlayingGameScene::InitHudMenu() {
     m_pHudMenu = Menu::create(Frame().m_pPauseItem, m_pBoosterItem[0], m_pBoosterItem[1], m_pBoosterItem[2]);
     if (m_pHudMenu) {
         m_pHudMenu->setPosition(0, 0);
-        addChild(m_pHudMenu, 0);
+        addChild(m_pHudMenu, 0, board_tag::kHudMenu);
         m_pHudMenu->setEnabled(false);
     }
 }

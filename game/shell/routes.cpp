@@ -60,6 +60,14 @@ bool ReturnToMap() {
     return true;
 }
 
+bool LeaveLevelToMap() {
+    GlobalData* data = GlobalData::instance();
+    MusicPlayManager* music = MusicPlayManager::instance();
+    if (data->GetBacakMusicFlagOfGame() && music->IsPlayBackMusic()) music->StopCurrentBgMusic(true);
+    data->setWindowType(WindowTypeLevelBoard);
+    return FadeTo(LoadingTransformLayer::scene());
+}
+
 bool GoToLevelMap() {
     return FadeTo(LevelChooseLayer::createScene());
 }

@@ -31,6 +31,9 @@ int HardLevelOf(int mode, int index);
 // Back from a level's boards to the map of the mode being played, through the loading scene:
 // window type "back to the map", and the loading scene at once, without a fade.
 bool ReturnToMap();
+// Out of a level before its first move, as the pause panel's quit does: the game's music stops
+// (when music is on and playing), window type "back to the map", and the loading scene faded in.
+bool LeaveLevelToMap();
 // The level map or the challenge map, faded in; false when the map cannot be made.
 bool GoToLevelMap();
 bool GoToChallengeMap();

@@ -27,6 +27,7 @@ constexpr int kCells = kBoardCells;
 constexpr std::array kBoardLayerRanges = {
     TagRange{"piece", board_tag::kPiece, kCells},
     TagRange{"background", board_tag::kBackground, 1},
+    TagRange{"HUD menu", board_tag::kHudMenu, 1},
     TagRange{"dialog", DialogTag, 1},
     TagRange{"chain line", board_tag::kChainLine, kCells},
     TagRange{"target icon", board_tag::kTargetIcon, 4},

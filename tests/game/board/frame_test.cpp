@@ -234,8 +234,8 @@ TEST_F(FrameTest, BackKeyOpensThePauseOnceAndNotWhileTheLevelIsOver) {
     for (Node* child : board->getChildren()) dialogs += child->getTag() == DialogTag ? 1 : 0;
     EXPECT_EQ(dialogs, 1);
 
-    pause->ResumeCallBack(nullptr);
-    harness_.step();
+    pause->NextSceneCallBack(nullptr);
+    harness_.wait(0.35);  // the buttons sink back first
     EXPECT_EQ(board->getChildByTag(DialogTag), nullptr);
     EXPECT_TRUE(board->m_pHudMenu->isEnabled());
     board->m_iLevelOver = 1;
@@ -246,11 +246,13 @@ TEST_F(FrameTest, BackKeyOpensThePauseOnceAndNotWhileTheLevelIsOver) {
 TEST_F(FrameTest, ThePauseGoesOnToTheQuitConfirmation) {
     PlayingGameScene* board = OpenAndPlay(Level("1,10"));
     ASSERT_NE(board, nullptr);
+    // Quit asks for confirmation once a move has been played.
+    GlobalData::instance()->SetLimitMoves(board->m_iMovesLeft - 1);
     board->PlayPause(nullptr);
     auto* pause = dynamic_cast<PausePlayLayer*>(board->getChildByTag(DialogTag));
     ASSERT_NE(pause, nullptr);
-    pause->QuitCallBack(nullptr);
-    harness_.step();
+    pause->ReturnToolCallBack(nullptr);
+    harness_.wait(0.35);  // the pause panel closes behind the confirmation
     Node* quit = board->getChildByTag(DialogTag);
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(dynamic_cast<PausePlayLayer*>(quit), nullptr);
@@ -296,8 +298,11 @@ TEST_F(FrameTest, GivingUpFromTheQuitConfirmationRetriesThroughThePreLevelBoard)
     board->PlayPauseShowQuit();
     auto* quit = dynamic_cast<QuitLevelLayer*>(board->getChildByTag(DialogTag));
     ASSERT_NE(quit, nullptr);
-    quit->QuitCallBack(nullptr);
-    harness_.step();
+    // On the newest level the first Yes shows what giving up costs; the second gives up.
+    quit->NextSceneCallBack(nullptr);
+    ASSERT_NE(quit->LossBoard(), nullptr);
+    quit->NextSceneCallBack(nullptr);
+    harness_.wait(0.35);  // the loss board slides up, then the level is given up
     EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeBeginToolBuy);
     EXPECT_EQ(GlobalData::instance()->GetLevelScore(), 120);
     PlayingGameScene* retry = RunningBoard();

@@ -14,37 +14,9 @@
 #include "game/level_dialogs/relife_time_layer.h"
 #include "game/shell/game_constants.h"
 #include "tests/game/level_dialogs/dialog_env.h"
+#include "tests/game/level_dialogs/fake_board.h"
 
 using namespace engine;
-
-namespace {
-
-// Records each call with whether a dialog was still up under the dialog tag.
-class FakeBoard : public Layer, public BoardDialogCalls {
-public:
-    static FakeBoard* create() {
-        auto* board = new FakeBoard();
-        board->init();
-        board->autorelease();
-        return board;
-    }
-    void ShowTargetLayer(float) override { Record("ShowTargetLayer"); }
-    void InitFruitPostion() override { Record("InitFruitPostion"); }
-    void TargetShowOut() override { Record("TargetShowOut"); }
-    void StartPlayGame() override { Record("StartPlayGame"); }
-    void ContinuePlayGame() override { Record("ContinuePlayGame"); }
-    void PlayPauseShowQuit() override { Record("PlayPauseShowQuit"); }
-    void ContinueGameStart(int moves) override { Record("ContinueGameStart " + std::to_string(moves)); }
-    void LevelFailShow(float) override { Record("LevelFailShow"); }
-    void ToolFreshNumCall() override { Record("ToolFreshNumCall"); }
-
-    void Record(const std::string& call) {
-        calls.push_back(call + (getChildByTag(DialogTag) ? " (dialog up)" : " (dialog gone)"));
-    }
-    std::vector<std::string> calls;
-};
-
-}  // namespace
 
 TEST_F(DialogTest, EachDialogCallsTheBoardThroughItsInterface) {
     struct Case {
@@ -53,32 +25,38 @@ TEST_F(DialogTest, EachDialogCallsTheBoardThroughItsInterface) {
         std::function<void(ModalLayer*)> act;
         std::vector<std::string> calls;
         bool stays;
-        int windowType;  // -1: not set
+        int windowType;    // -1: not set
+        float settle = 0;  // seconds the dialog's motion runs before its call-back
     } cases[] = {
-        {"pause resume",
+        {"pause close",
          [](FakeBoard* b) { return PausePlayLayer::create(b); },
-         [](ModalLayer* d) { static_cast<PausePlayLayer*>(d)->ResumeCallBack(nullptr); },
+         [](ModalLayer* d) { static_cast<PausePlayLayer*>(d)->NextSceneCallBack(nullptr); },
          {"ContinuePlayGame (dialog up)"},
          false,
-         -1},
-        {"pause quit",
+         -1,
+         0.35f},
+        {"pause quit after a move",
          [](FakeBoard* b) { return PausePlayLayer::create(b); },
-         [](ModalLayer* d) { static_cast<PausePlayLayer*>(d)->QuitCallBack(nullptr); },
-         {"PlayPauseShowQuit (dialog gone)"},
+         [](ModalLayer* d) { static_cast<PausePlayLayer*>(d)->ReturnToolCallBack(nullptr); },
+         // The confirmation opens at once; the panel closes behind it 0.3 s later.
+         {"PlayPauseShowQuit (dialog up)", "ContinuePlayGame (dialog up)"},
          false,
-         -1},
-        {"quit stay",
+         -1,
+         0.35f},
+        {"quit no",
          [](FakeBoard* b) { return QuitLevelLayer::create(b); },
-         [](ModalLayer* d) { static_cast<QuitLevelLayer*>(d)->StayCallBack(nullptr); },
+         [](ModalLayer* d) { static_cast<QuitLevelLayer*>(d)->ReturnToolCallBack(nullptr); },
          {"ContinuePlayGame (dialog up)"},
          false,
-         -1},
-        {"quit give up",
+         -1,
+         0.35f},
+        {"quit yes",
          [](FakeBoard* b) { return QuitLevelLayer::create(b); },
-         [](ModalLayer* d) { static_cast<QuitLevelLayer*>(d)->QuitCallBack(nullptr); },
+         [](ModalLayer* d) { static_cast<QuitLevelLayer*>(d)->NextSceneCallBack(nullptr); },
          {"LevelFailShow (dialog up)"},
          true,
-         WindowTypeBeginToolBuy},
+         WindowTypeBeginToolBuy,
+         0.35f},
         {"continue offer taken",
          [](FakeBoard* b) { return RelifeTimeLayer::create(b); },
          [](ModalLayer* d) { static_cast<RelifeTimeLayer*>(d)->ContinueCallBack(5); },
@@ -110,6 +88,13 @@ TEST_F(DialogTest, EachDialogCallsTheBoardThroughItsInterface) {
          true,
          -1},
     };
+    // A level that is not the newest, with a move played.
+    LevelData level;
+    level.m_iMoves = 20;
+    GlobalData::instance()->setCurrentLevelData(level);
+    GlobalData::instance()->SetLimitMoves(19);
+    GlobalData::instance()->setCurrentLevel(0);
+    GlobalData::instance()->SetLevelOfCurrent(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GlobalData::instance()->setWindowType(-1);
@@ -121,11 +106,15 @@ TEST_F(DialogTest, EachDialogCallsTheBoardThroughItsInterface) {
         dialog->OpenOn(board, 5, DialogTag);
         harness_.step();  // the board is the dialog's only owner from here on
         c.act(dialog);
+        harness_.wait(c.settle);
         EXPECT_EQ(board->calls, c.calls);
         EXPECT_EQ(board->getChildByTag(DialogTag) != nullptr, c.stays);
         EXPECT_EQ(GlobalData::instance()->getWindowType(), c.windowType);
         if (c.windowType == WindowTypeRelifeFail) {
             EXPECT_EQ(GlobalData::instance()->GetLevelCountResult(LevelCountIsPauseQuit), 0);
+        }
+        if (c.windowType == WindowTypeBeginToolBuy) {
+            EXPECT_EQ(GlobalData::instance()->GetLevelCountResult(LevelCountIsPauseQuit), 1);
         }
         board->removeFromParentAndCleanup(true);
         harness_.step();
@@ -133,6 +122,10 @@ TEST_F(DialogTest, EachDialogCallsTheBoardThroughItsInterface) {
 }
 
 TEST_F(DialogTest, ADialogWhoseBoardIsGoneCallsNothing) {
+    LevelData level;
+    level.m_iMoves = 20;
+    GlobalData::instance()->setCurrentLevelData(level);
+    GlobalData::instance()->SetLimitMoves(19);
     RefPtr<PausePlayLayer> pause;
     {
         FakeBoard* board = FakeBoard::create();
@@ -142,6 +135,6 @@ TEST_F(DialogTest, ADialogWhoseBoardIsGoneCallsNothing) {
         board->removeFromParentAndCleanup(true);
         harness_.step();  // the board is freed with the frame
     }
-    pause->ResumeCallBack(nullptr);
-    pause->QuitCallBack(nullptr);
+    pause->RemoveItself(pause.get());
+    pause->ReturnToolCallBack(nullptr);
 }
