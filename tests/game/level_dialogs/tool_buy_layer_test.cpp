@@ -11,6 +11,7 @@
 #include "engine/armature/armature.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
+#include "engine/scene/sprite.h"
 #include "game/level_dialogs/show_level_time.h"
 #include "game/shop/shop_layer_table.h"
 #include "tests/game/board/board_frame_env.h"
@@ -132,10 +133,26 @@ TEST_F(ToolBuyTest, TheShopShowsTheCoinsAndTheBoosterItSells) {
     }
     ASSERT_NE(coinBox, nullptr);
     EXPECT_EQ(static_cast<Label*>(coinBox->getChildren().front())->getString(), "2500");
-    EXPECT_LT(coinBox->getPosition().y, harness_.visibleSize().height);  // dropped into sight
     Node* shopBoard = shop->getChildByTag(ToolBuyBoardTag);
     ASSERT_NE(shopBoard, nullptr);
     EXPECT_FLOAT_EQ(shopBoard->getScale(), 1.0f);
+    // The coin box has dropped to just above the board, left of it by the fit offset, and the
+    // backdrop has darkened after the board came.
+    harness_.wait(0.5);
+    const Size visible = harness_.visibleSize();
+    const int fitX = GlobalData::instance()->GetSizeFit(0);
+    const int fitY = GlobalData::instance()->GetSizeFit(1);
+    const int landY =
+        static_cast<int>(visible.height / 2 + 20 + shopBoard->getContentSize().height / 2 + 40 + fitY / 3);
+    EXPECT_FLOAT_EQ(coinBox->getPosition().x, static_cast<float>(fitX / 2 + 100));
+    EXPECT_FLOAT_EQ(coinBox->getPosition().y, static_cast<float>(landY));
+    Sprite* backdrop = nullptr;
+    for (Node* child : shop->getChildren()) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && child != shopBoard) backdrop = sprite;
+    }
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->getOpacity(), 200);
+    EXPECT_FLOAT_EQ(backdrop->getScaleY(), visible.height / backdrop->getContentSize().height);
     Armature* tutorial = nullptr;
     for (Node* child : shopBoard->getChildren()) {
         if (auto* armature = dynamic_cast<Armature*>(child)) tutorial = armature;
