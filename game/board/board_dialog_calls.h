@@ -18,6 +18,10 @@ public:
     virtual void LevelFailShow(float dt) = 0;
     // The booster counts changed (bought or granted): redraw them.
     virtual void ToolFreshNumCall() = 0;
+    // The booster shop: a pack of `count` boosters of the buy type was paid for, or the coins
+    // fell short and the coin shop is wanted. Closing the shop hands back ContinuePlayGame.
+    virtual void BuyOverContinuePlayGame(int count) = 0;
+    virtual void NoCoinContinuePlayGame() = 0;
 
 protected:
     ~BoardDialogCalls() = default;

@@ -26,6 +26,10 @@ inline constexpr int kRowMarkFlyer = 1100;  // + cell aimed at (fairies wait at 
 inline constexpr int kColumnMarkFlyer = 1200;
 inline constexpr int kColorBallFlyer = 1300;  // + cell
 inline constexpr int kHintHand = 1388;
+// The booster tutorial's overlay and its description. 1300 is also the colour-ball flyer aimed
+// at cell 0: a booster shop opens only while no flyer is out, so the two never meet.
+inline constexpr int kBoosterTutorial = 1300;
+inline constexpr int kBoosterDescription = 1389;
 inline constexpr int kHitEffect = 1400;    // + cell
 inline constexpr int kMakerFlyer = 1500;   // + cell
 inline constexpr int kMovesBadge = 1500;   // + moves it adds; held by handle (see above)

@@ -26,6 +26,7 @@
 #include "game/shell/game_constants.h"
 #include "game/shell/level_data.h"
 #include "game/shell/screen_create.h"
+#include "game/shop/coin_shop_calls.h"
 
 namespace engine {
 class Event;
@@ -41,6 +42,7 @@ class Touch;
 
 class PlayingGameScene : public engine::Layer,
                          public BoardDialogCalls,
+                         public CoinShopCalls,
                          public BoardLevelFacts,
                          public BoardContent,
                          public BoardChainState,
@@ -233,6 +235,11 @@ public:
     void ToolSpecialCall(engine::Ref* sender);
     // Reloads the three booster counts and redraws their badges and HUD counts.
     void ToolFreshNumCall() override;
+    // The booster shop for booster 1..3 over the board, which takes no touch meanwhile.
+    void OpenToolBuy(int booster);
+    void BuyOverContinuePlayGame(int count) override;
+    void NoCoinContinuePlayGame() override;
+    void GetCoinContinuePlayGame() override;
     // The icon of a target kind as the board shows it (null for a kind without one).
     static engine::Sprite* CreateBoardTargetIcon(int kind);
     // Where target slot k of T stands on a top panel at (panelX, panelY) of width panelWidth.

@@ -9,6 +9,7 @@
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/scene/node.h"
+#include "game/level_dialogs/tool_buy_layer.h"
 #include "game/shell/game_constants.h"
 #include "tests/game/board/board_model_env.h"
 
@@ -40,6 +41,8 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"column-mark flyer", board_tag::kColumnMarkFlyer, kCells},
     TagRange{"colour-ball flyer", board_tag::kColorBallFlyer, kCells},
     TagRange{"hint hand", board_tag::kHintHand, 1},
+    TagRange{"booster description", board_tag::kBoosterDescription, 1},
+    TagRange{"booster shop", ToolBuyLayerTag, 1},
     TagRange{"hit effect", board_tag::kHitEffect, kCells},
     TagRange{"maker flyer", board_tag::kMakerFlyer, kCells},
     TagRange{"bee flyer", board_tag::kBeeFlyer, kCells},

@@ -25,6 +25,10 @@ public:
     void ContinueGameStart(int moves) override { Record("ContinueGameStart " + std::to_string(moves)); }
     void LevelFailShow(float) override { Record("LevelFailShow"); }
     void ToolFreshNumCall() override { Record("ToolFreshNumCall"); }
+    void BuyOverContinuePlayGame(int count) override {
+        Record("BuyOverContinuePlayGame " + std::to_string(count));
+    }
+    void NoCoinContinuePlayGame() override { Record("NoCoinContinuePlayGame"); }
 
     void Record(const std::string& call) {
         calls.push_back(call + (getChildByTag(DialogTag) ? " (dialog up)" : " (dialog gone)"));
