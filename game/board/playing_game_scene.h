@@ -164,7 +164,8 @@ public:
     void MoveUpdate(engine::Node* node);
     void SetBombFruit(int cell, int count);
     void BombFruitBow(int cell);
-    // Out of moves: the out-of-moves offer, then the decision once the last clear has settled.
+    // Out of moves: the failure is noted, and 1.2 s later play stops and the out-of-moves offer
+    // opens (or the level fails).
     void LevelFaileShow(float dt = 0);
     void MovesZeroToOver(float dt);
 
@@ -309,8 +310,7 @@ private:
     // The start's tutorial steps; each does what its definition notes.
     void TeachTipShow(int step);
 
-    // Targets and moves: the slots still open, the win closing an open continue offer.
-    // Slots of the target count whose counter is above 0.
+    // Targets and moves. Slots of the target count whose counter is above 0.
     int TargetSlotsLeft() const;
     // A counter reached zero: closes an open continue offer as the win does.
     void CloseDialogForWin();
