@@ -19,6 +19,7 @@
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
 #include "game/board/chain_search.h"
+#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
@@ -75,7 +76,7 @@ std::vector<int> LinkColours(PlayingGameScene& board) {
     std::vector<int> colors(kCells, 0);
     for (int c = 0; c < kCells; ++c) {
         if (!IsPiece(board, c) || board.m_Cubes[c].m_iCover == CoverLouver) continue;
-        if (board.m_Cubes[c].m_pSprite->getChildByTag(300)) continue;
+        if (board.m_Cubes[c].m_pSprite->getChildByTag(board_tag::kLock)) continue;
         const int col = board.LinkColorAt(c);
         if (col >= 1 && col <= 6) colors[static_cast<std::size_t>(c)] = col;
     }
@@ -92,7 +93,7 @@ bool AtRest(PlayingGameScene& board) {
     if (board.getChildByTag(DialogTag)) return false;
     for (int c = 0; c < kCells; ++c) {
         if (board.m_Cubes[c].m_iState == 0) return false;
-        if (IsPiece(board, c) && board.m_Cubes[c].m_pSprite->getNumberOfRunningActionsByTag(10) > 0)
+        if (IsPiece(board, c) && board.m_Cubes[c].m_pSprite->getNumberOfRunningActionsByTag(board_tag::kFallAction) > 0)
             return false;
     }
     return true;
@@ -464,14 +465,14 @@ std::string CellCode(PlayingGameScene& board, int c) {
     std::string deco;
     if (bomb >= 0 && bomb <= 99)
         deco = "b" + std::to_string(bomb);
-    else if (piece->getChildByTag(0) && piece->getChildByTag(1))
+    else if (piece->getChildByTag(board_tag::kRowMark) && piece->getChildByTag(board_tag::kColumnMark))
         deco = "+";
-    else if (piece->getChildByTag(0))
+    else if (piece->getChildByTag(board_tag::kRowMark))
         deco = "-";
-    else if (piece->getChildByTag(1))
+    else if (piece->getChildByTag(board_tag::kColumnMark))
         deco = "|";
-    if (piece->getChildByTag(300)) deco += "L";
-    if (piece->getChildByTag(12)) deco += "W";
+    if (piece->getChildByTag(board_tag::kLock)) deco += "L";
+    if (piece->getChildByTag(board_tag::kWrapper)) deco += "W";
     for (std::size_t i = 0; i < deco.size() && i < 3; ++i) code[2 + i] = deco[i];
     return code;
 }

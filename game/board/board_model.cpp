@@ -1,5 +1,6 @@
 #include "game/board/board_model.h"
 
+#include <algorithm>
 #include <utility>
 
 engine::Node* BoardModel::MovePiece(int from, int to) {
@@ -34,6 +35,10 @@ bool AreNeighbours(int a, int b) {
     const int dr = CellRow(a) - CellRow(b);
     const int dc = CellColumn(a) - CellColumn(b);
     return dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1;
+}
+
+int PieceScore(int cutCount) {
+    return 10 + 10 * std::min(cutCount / 5, 5);
 }
 
 bool CrossbarRefuses(const BoardModel& model, int p, int cell) {

@@ -96,3 +96,5 @@ struct BoardModel {
 bool AreNeighbours(int a, int b);
 // A crossbar between the two neighbouring cells refuses the link from `from` to `to`.
 bool CrossbarRefuses(const BoardModel& model, int from, int to);
+// What the n-th piece cleared since the last release scores (n counted with that piece).
+int PieceScore(int cutCount);

@@ -114,6 +114,10 @@ struct BoardChainState {
 struct BoardTurnState {
     int m_iMovesUsed = 0;
     int m_iFairyWaiting = 0;
+    // Every node given a row or column mark flyer's tag on the layer (fairies and reward flyers),
+    // so that the fairies' dispatch can tell whether one is still on its way without trying
+    // every target's tag.
+    std::vector<engine::NodeHandle<>> m_vMarkFlyers;
     int m_iClearing = 0;
     int m_iQuestTally[kMissionQuestCount] = {};
     int m_iRefillIdle = 1;

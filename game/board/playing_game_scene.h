@@ -4,7 +4,9 @@
 // split by theme over several source files (playing_game_scene_<theme>.cpp). Its state lives in
 // parts: the board model (board_model.h), and the level facts, the built board's content, the
 // chain, the turn, the goals and the HUD's nodes (board_parts.h), each a base so that the rules
-// keep their member names. What one theme alone uses is private to that theme's file.
+// keep their member names. What one theme alone uses is private to that theme's file. The
+// public face is what the game, its dialogs, the host, the benchmark and the tests call; the
+// board's own steps are private, grouped by theme.
 #include <array>
 #include <map>
 #include <memory>
@@ -50,21 +52,43 @@ class PlayingGameScene : public engine::Layer,
                          public BoardGoals,
                          public BoardHudNodes {
 public:
+    // ==== The face: what the game, its dialogs, the host, the benchmark and the tools call ====
     // A scene with a new board layer at z -1, tag 88.
     static engine::Scene* scene();
     GAME_CREATE_FUNC(PlayingGameScene)
 
     bool init() override;
+    ~PlayingGameScene() override;
+    void onEnter() override;
+    void onExit() override;
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
-    // ==== level loading, board model, building, chain, clearing, refill ====
+    // --- What the dialogs call (BoardDialogCalls)
+    void InitFruitPostion() override;
+    void ShowTargetLayer(float dt) override;
+    void TargetShowOut() override;
+    void StartPlayGame() override;
+    void PlayPauseShowQuit() override;
+    void ContinuePlayGame() override;
+    void ContinueGameStart(int moves) override;
+    void LevelFailShow(float dt = 0) override;
+    // Reloads the three booster counts and redraws their badges and HUD counts.
+    void ToolFreshNumCall() override;
+    // The booster shop's hand-backs: a pack bought, or coins too short (to the coin shop).
+    void BuyOverContinuePlayGame(int count) override;
+    void NoCoinContinuePlayGame() override;
+
+    // --- The booster shop for booster 1..3 over the board, which takes no touch meanwhile, and
+    // the coin shop's hand-back to it (CoinShopCalls).
+    void OpenToolBuy(int booster);
+    void GetCoinContinuePlayGame() override;
+
     // --- Level loading. The frame's initialisation calls ReadLevelFacts, then LoadLevel (which
     // calls Init_LevelTarget_Positon once the record is read), then nothing more of this group:
     // LoadLevel hands the LevelData over itself. A false answer means the level was refused: the
     // fade to the level map is under way and the layer must stay empty (init still succeeds).
     void ReadLevelFacts();
     bool LoadLevel();
-    // Splits at the separator; empty pieces are kept except a trailing one.
-    static void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces, char separator);
     // Appends the decimal value of every comma-separated piece (no digits read as 0).
     static void TransferStringToIntArr(const std::string& text, std::vector<int>& values);
     // The moves of a normal level after the progress and streak adjustments.
@@ -74,8 +98,6 @@ public:
     static int LevelEntryIndex(int index, int entryCount);
     // 0 when the dynamic difficulty stays below the level's threshold, else 1..5.
     static int DifficultyLevelOf(int difficult, int dynamic);
-    // Sends the player to the level map through the 0.2 s fade (a level that cannot be played).
-    void BackToLevelMap();
 
     // --- Board model. The piece of cell c is the board child tagged c, found through the model;
     // its record is m_FruitMap[piece]; the cell record is m_Cubes[c]. Whatever moves a piece
@@ -103,13 +125,81 @@ public:
     void EmptyCell(int cell);
     // Centre of a cell on this board (board offsets and base shift applied).
     engine::Vec2 CellCentre(int cell) const;
+    bool CrossbarRefuses(int from, int to) const;
+    // The entrance of the portal whose exit is `exitCell`, -1 when it is none.
+    int PortalEntranceOf(int exitCell) const;
 
-    // --- Building the board
-    void InitFruitPostion() override;
-    // Picture helpers shared by the build, the refill and the clears.
+    // ==== The steps of play the frame's touches, schedules and call-backs run; the host, the
+    // benchmark and the tests drive the board through them as the frame does ====
+    // --- Chain input, the chain check, the release and the clearing
+    bool BoardTouchBegan(engine::Touch* touch, engine::Event* event);
+    void BoardTouchMoved(engine::Touch* touch, engine::Event* event);
+    void BoardTouchEnded(engine::Touch* touch, engine::Event* event);
+    void Check_Fruit_Cut(float dt);
+    void UpdateTotalScore(float dt);
+    void AddLineMark(engine::Node* piece, int tag);
+    void AddLightOnFruit(int cell, int ringTag);
+    void FruitCutedBow(engine::Node* node);
+
+    // --- Refill and falling
+    void Check_Blank_Data(float dt);
+    void SetStartDrop(float dt);
+    void TheKeyIsDown(int cell);
+    void ShowGoodTip(float dt);
+    void Switch_Check_Blank(float dt);
+    static int NewBombCountdown(int movesLeft);
+
+    // --- Frame and start of play: the pause button, the girl's call-back, the level-start
+    // rewards, the flyer targets and the monsters' entrance
+    void PlayPause(engine::Ref* sender);
+    void HelloOverCallback(engine::Armature* armature, engine::MovementEventType type,
+                           const std::string& name);
+    void RewardsRemoveItself(engine::Node* flyer);
+    void LoadBeePosition(int cell);
+    void TargetShowOver();
+    int GetFlyDotNum();
+    void HightLightFlyDot(engine::Node* flyer);
+    void StartMonsterShow(float dt);
+
+    // --- Targets, moves and countdown bombs
+    void TheCutFlyToTarget(engine::Node* node, int cell, int slot);
+    void FruitFlyToTarget(engine::Node* node, int slot);
+    void TargetUpdate(engine::Node* node);
+    // The decision: won, lost or go on. Called after the last move and scheduled after a counter
+    // reached zero.
+    void CheckTargetOver(float dt = 0);
+    void CheckTargetOverModified(float dt);
+    int CheckTargetTool();
+    void UpdateLimitMove(int delta);
+    void MoveUpdate(engine::Node* node);
+    void SetBombFruit(int cell, int count);
+    void BombFruitBow(int cell);
+    // Out of moves: the failure is noted, and 1.2 s later play stops and the out-of-moves offer
+    // opens (or the level fails).
+    void LevelFaileShow(float dt = 0);
+    void MovesZeroToOver(float dt);
+
+    // --- Score and progress bar
+    void Check_Update_Progress(float dt);
+    // The bar goal for the score: whole percent of score * scale * 100 / 243.
+    void UpdateScoreBarGoal();
+
+protected:
+    PlayingGameScene() { m_Model.layer = this; }
+
+    // The booster hint; virtual so that a board can be watched for the hints it asks for.
+    virtual void ToolFigerShow(int kind, int category);
+
+private:
+    // Loading: splits at the separator (empty pieces are kept except a trailing one), and sends
+    // the player to the level map through the 0.2 s fade (a level that cannot be played).
+    static void SeperateStringArr(const std::string& text, std::vector<std::string>& pieces, char separator);
+    void BackToLevelMap();
+
+    // Building the board: picture helpers shared by the build, the refill and the clears, then
+    // the placement, the cells' element, ground and outline, and the creatures' positions.
     static engine::Sprite* MakeBoardSprite(const std::string& name, bool frame);
     void AddBombNumber(engine::Node* piece, int cell, int n, int z);
-    void AddLineMark(engine::Node* piece, int tag);
     void AddLock(engine::Node* piece);
     void AddLevelColor(int colour);
     void ComputeBoardPlacement(int entries);
@@ -122,20 +212,14 @@ public:
     void CheckIceOnRoad(int cell);
     void SearchRiverRoadNum(int cell);
 
-    // --- Chain input
-    bool BoardTouchBegan(engine::Touch* touch, engine::Event* event);
-    void BoardTouchMoved(engine::Touch* touch, engine::Event* event);
-    void BoardTouchEnded(engine::Touch* touch, engine::Event* event);
-    void Check_Fruit_Cut(float dt);
+    // Chain input: the chain's cells, lines and lights, and the empty-cell count of the chain.
     int AddCutedTag(int cell, int colour);
     void PutLineOnFruit(int from, int to, int index);
-    void AddLightOnFruit(int cell, int ringTag);
-    void UpdateTotalScore(float dt);
     void CheckBlankCubeNum(int unused);
     void DrawBlankCubeNum(int cell, int direction);
     // Linking helpers: the storm's sweep over one piece, highlighting a new chain piece, undoing
     // chain entries after `keep` (a loop's repeated first cell only loses the loop), the storm
-    // marker following the chain's head, the pending blasts following it, and the crossbar rule.
+    // marker following the chain's head, the pending blasts following it.
     void StormSweepPiece(engine::Node* piece, int cell, int code);
     void HighlightChainPiece(engine::Node* piece, int cell, int index);
     void UndoChainPiece(int cell, bool loopEnd);
@@ -145,45 +229,39 @@ public:
     void RemoveRedMarker();
     void MarkerFollowHead(int index, int cell);
     void BlastsFollowHead();
-    bool CrossbarRefuses(int from, int to) const;
     // An armature played once at a board point and removed when its movement completes.
     engine::Armature* PlayOnceAt(const std::string& armature, engine::Vec2 at, int z, int tag, int movement);
 
-    // --- Releasing and clearing
+    // Releasing and clearing: the release, the clear of the chain, the overlays broken with a
+    // piece and the pieces handed to their flight.
     void touchEnded(engine::Touch* touch, engine::Event* event);
     void SetBlankCube(int a, int b);
     void FruitStartBow();
-    void FruitCutedBow(engine::Node* node);
     void BreakOverlayEffects(engine::Node* piece);
     void HandPieceToFlight(engine::Node* piece);
     // The first cell of a closed loop: a fruit there becomes a bee piece (true) instead of clearing.
     bool LoopBeePiece(engine::Node* piece, int cell, int code);
     void RingsToFairies(engine::Node* piece, int cell);
     void DispatchFairyFlyers();
+    // What the n-th piece cleared since the last release scores (n counted with that piece).
+    static int PieceScore(int cutCount);
 
-    // --- Refill and falling
-    void Check_Blank_Data(float dt);
+    // Refill and falling: new pieces, falls, the key pieces and the drop flags.
     void CreateNewFruit(int cell, int source);
     void DropFruitDown(engine::Node* piece, int cell, int source);
     void DropSetBlank(engine::Node* node);
     void MoveOverSetBlank(engine::Node* node);
     int DynamicDropDown();
-    void SetStartDrop(float dt);
     void Set_Drop_Flag(float dt);
-    void TheKeyIsDown(int cell);
     int ChooseTheKeyTag();
-    void ShowGoodTip(float dt);
     // One walk of the refill scan from empty cell `a`, and what it means for the scan. ColumnSpent
     // ends the column without filling anything (no spawner feeds it), so it does not keep the
     // refill awake.
     enum class RefillWalk { Blocked, ColumnDone, ColumnSpent, PortalMoved, TickOver };
     RefillWalk RefillWalkFrom(int a);
-    // The entrance of the portal whose exit is `exitCell`, -1 when it is none.
-    int PortalEntranceOf(int exitCell) const;
-    static int NewBombCountdown(int movesLeft);
     bool KeyColumnClear(int cell) const;
 
-    // --- The obstacle, creature, special and booster behaviour, named as those features name it.
+    // The obstacle, creature, special and booster behaviour, named as those features name it.
     // Each does what is noted in its definition: mostly nothing, since the boards that can be
     // played hold nothing for it to act on.
     void CrossFruitBow(engine::Vec2 position, int cell, int direction);
@@ -203,43 +281,22 @@ public:
     void RoadStartRollingSch(float dt);
     void ButterFlyColorSchedule(float dt);
     void Switch_Tip_Show(float dt);
-    void Switch_Check_Blank(float dt);
     void CheckTipShow(float dt);
-    // The booster hint; virtual so that a board can be watched for the hints it asks for.
-    virtual void ToolFigerShow(int kind, int category);
     void UseToolOnFruit(engine::Node* piece);
 
-    // ==== frame, HUD, start of play, targets and moves, score ====
-    ~PlayingGameScene() override;
-    void onEnter() override;
-    void onExit() override;
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
-
-    // --- Frame and heads-up display
-    // The top panel with the girl, the level and moves labels, the energy circle and the score
-    // bar, then the target icons and the target slots of the LevelData. Called by LoadLevel.
+    // Frame and heads-up display: the top panel with the girl, the level and moves labels, the
+    // energy circle and the score bar, then the target icons and the target slots of the
+    // LevelData (Init_LevelTarget_Positon, called by LoadLevel), and the HUD's call-backs.
     void Init_LevelTarget_Positon();
     void ProgressLongWay(engine::Node* panel, engine::Vec2 position);
-    void PlayPause(engine::Ref* sender);
-    void PlayPauseShowQuit() override;
-    void ContinuePlayGame() override;
     void RemoveItself(engine::Node* node);
     void ArmatureRemoveItself(engine::Armature* armature, engine::MovementEventType type,
                               const std::string& name);
     void SetPositionToZero(engine::Node* node);
-    void HelloOverCallback(engine::Armature* armature, engine::MovementEventType type,
-                           const std::string& name);
     void EnergyBallNormal(engine::Armature* armature, engine::MovementEventType type,
                           const std::string& name);
     // The three booster buttons (a press in play does nothing).
     void ToolSpecialCall(engine::Ref* sender);
-    // Reloads the three booster counts and redraws their badges and HUD counts.
-    void ToolFreshNumCall() override;
-    // The booster shop for booster 1..3 over the board, which takes no touch meanwhile.
-    void OpenToolBuy(int booster);
-    void BuyOverContinuePlayGame(int count) override;
-    void NoCoinContinuePlayGame() override;
-    void GetCoinContinuePlayGame() override;
     // The icon of a target kind as the board shows it (null for a kind without one).
     static engine::Sprite* CreateBoardTargetIcon(int kind);
     // Where target slot k of T stands on a top panel at (panelX, panelY) of width panelWidth.
@@ -250,55 +307,27 @@ public:
     void InitHudMenu();
     void SetBoosterBadge(int booster);
 
-    // --- Start of play and level-start rewards
-    void ShowTargetLayer(float dt) override;
-    void TargetShowOut() override;
+    // Start of play and level-start rewards.
     void StartMonsterStartSound(float dt);
-    void StartPlayGame() override;
     void BeginStartTipsShow(float dt);
     void ContinueWinReward(float dt);
     void RewardsAmatureRemove(float dt);
     void ContinueWinCreateFruit(engine::Sprite* picture, int kind, int index);
-    void RewardsRemoveItself(engine::Node* flyer);
-    void LoadBeePosition(int cell);
-    void TargetShowOver();
     void LoadGoogleInterstitial();
     // The four repeating play functions, and the no-move check when asked.
     void SchedulePlayFunctions(bool withNoMoveCheck);
     void StartRewardFlyer(const char* picture, int tagBase, float startY);
-
-    // The start's tutorial steps, flyer targets, line specials made by a flyer and the monsters'
-    // entrance. Each does what its definition notes.
+    // The start's tutorial steps; each does what its definition notes.
     void TeachTipShow(int step);
-    int GetFlyDotNum();
-    void HightLightFlyDot(engine::Node* flyer);
-    void StartMonsterShow(float dt);
 
-    // --- Targets, moves and countdown bombs
-    void TheCutFlyToTarget(engine::Node* node, int cell, int slot);
-    void FruitFlyToTarget(engine::Node* node, int slot);
-    void TargetUpdate(engine::Node* node);
-    // The decision: won, lost or go on. Called after the last move and scheduled after a counter
-    // reached zero.
-    void CheckTargetOver(float dt = 0);
-    void CheckTargetOverModified(float dt);
-    int CheckTargetTool();
-    void UpdateLimitMove(int delta);
-    void MoveUpdate(engine::Node* node);
-    void SetBombFruit(int cell, int count);
-    void BombFruitBow(int cell);
-    // Slots of the target count whose counter is above 0.
+    // Targets and moves. Slots of the target count whose counter is above 0.
     int TargetSlotsLeft() const;
     // A counter reached zero: closes an open continue offer as the win does.
     void CloseDialogForWin();
 
-    // Out of moves, continues, failure and the win: the out-of-moves offer, extra moves, the
-    // retry board and the hand-over to the end board (no continue ladder, no end bonus).
-    void LevelFaileShow(float dt = 0);
-    void MovesZeroToOver(float dt);
-    void ContinueGameStart(int moves) override;
+    // Continues, failure and the win: extra moves, the retry board and the hand-over to the end
+    // board (no continue ladder, no end bonus).
     void RelifeLayerCallBack(int type);
-    void LevelFailShow(float dt = 0) override;
     void RelifeMoveUpdate(int moves, engine::Vec2 point, float delay);
     // Stops the booster buttons' hint pulse and removes the hint hand.
     void StopToolHint();
@@ -308,18 +337,9 @@ public:
     void AddQuestTallies();
     int LevelPoints() const;
 
-    // --- Score, stars and progress bar
-    void Check_Update_Progress(float dt);
+    // Score and stars.
     void StarShinSetLevel(int star);
-    // What the n-th piece cleared since the last release scores (n counted with that piece).
-    static int PieceScore(int cutCount);
-    // The bar goal for the score: whole percent of score * scale * 100 / 243.
-    void UpdateScoreBarGoal();
 
-protected:
-    PlayingGameScene() { m_Model.layer = this; }
-
-private:
     // The state only one theme's file uses, made on first use and defined in that file.
     struct BuildingPart;
     struct ClearingPart;

@@ -27,6 +27,12 @@ void AddParticleAt(Node* parent, const char* name, Vec2 at, int z, int tag = -1,
     parent->addChild(particle, z, tag);
 }
 
+// A row or column mark flyer's tag: its base plus the cell it waits at or aims at.
+bool IsMarkFlyerTag(int tag) {
+    return (tag >= board_tag::kRowMarkFlyer && tag < board_tag::kRowMarkFlyer + kBoardCells) ||
+           (tag >= board_tag::kColumnMarkFlyer && tag < board_tag::kColumnMarkFlyer + kBoardCells);
+}
+
 }  // namespace
 
 // The last chain cell of the release, the shuffles, the colour-ball pair, the monster aimed at and the tip
@@ -592,6 +598,7 @@ void PlayingGameScene::RingsToFairies(Node* piece, int cell) {
         if (Armature* fairy = Armature::create("FairyAnimation")) {
             fairy->setPosition(P);
             addChild(fairy, 3, tag);
+            m_vMarkFlyers.emplace_back(fairy);
             fairy->getAnimation()->playWithIndex(0);
             ++m_iFairyWaiting;
         }
@@ -626,9 +633,10 @@ void PlayingGameScene::DispatchFairyFlyers() {
     }
     if (!any) {
         // Flyers on their way carry their target's tag now; count them until they land.
-        for (int t = 0; t < kBoardCells && !any; ++t)
-            any =
-                getChildByTag(board_tag::kRowMarkFlyer + t) || getChildByTag(board_tag::kColumnMarkFlyer + t);
+        std::erase_if(m_vMarkFlyers, [](const NodeHandle<>& flyer) { return !flyer; });
+        any = std::any_of(m_vMarkFlyers.begin(), m_vMarkFlyers.end(), [this](const NodeHandle<>& flyer) {
+            return IsMarkFlyerTag(flyer->getTag()) && flyer->getParent() == this;
+        });
         if (!any) m_iFairyWaiting = 0;
     }
 }

@@ -12,7 +12,7 @@
 using namespace engine;
 
 int PlayingGameScene::PieceScore(int cutCount) {
-    return 10 + 10 * std::min(cutCount / 5, 5);
+    return ::PieceScore(cutCount);
 }
 
 void PlayingGameScene::UpdateScoreBarGoal() {

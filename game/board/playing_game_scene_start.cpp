@@ -157,6 +157,7 @@ void PlayingGameScene::StartRewardFlyer(const char* picture, int tagBase, float 
     if (!flyer) return;
     flyer->setPosition(-200, startY);
     addChild(flyer, 1, tagBase + cell);
+    m_vMarkFlyers.emplace_back(flyer);
     const Vec2 rest(m_VisibleSize.width / 2, startY);
     const float dx = static_cast<float>(static_cast<int>(piece->getPositionX()) - static_cast<int>(rest.x));
     const float dy = static_cast<float>(static_cast<int>(piece->getPositionY()) - static_cast<int>(rest.y));
@@ -222,6 +223,7 @@ void PlayingGameScene::ContinueWinCreateFruit(Sprite* picture, int kind, int ind
         tag = (index == 0 ? board_tag::kColumnMarkFlyer : board_tag::kRowMarkFlyer) + cell;
     }
     picture->setTag(tag);
+    m_vMarkFlyers.emplace_back(picture);
 
     const float half = m_VisibleSize.width / 2;
     const float y = static_cast<float>(m_iFitY + 440);

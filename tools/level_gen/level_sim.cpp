@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/board/board_model.h"
 #include "game/board/chain_search.h"
 
 namespace level_gen {
@@ -104,7 +105,7 @@ SimOutcome simulate(const LevelDesign& level, int moves, std::uint64_t seed) {
         int cut = 0;
         for (int c : chain) {
             ++cut;
-            score += 10 + 10 * std::min(cut / 5, 5);
+            score += PieceScore(cut);
             ++total[piece[c]];
             piece[c] = 0;
             bomb[c] = 0;
@@ -121,7 +122,7 @@ SimOutcome simulate(const LevelDesign& level, int moves, std::uint64_t seed) {
                           dy = 58 * (c / kColumns - head / kColumns);
                 if (static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) >= radius) continue;
                 ++cut;
-                score += 10 + 10 * std::min(cut / 5, 5);
+                score += PieceScore(cut);
                 ++total[piece[c]];
                 piece[c] = 0;
                 bomb[c] = 0;

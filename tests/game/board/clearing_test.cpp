@@ -276,3 +276,32 @@ TEST_F(Clearing, LightRingsLeaveFairiesWhileFlyerTagsAreFree) {
         }
     }
 }
+
+// A fairy is dispatched once the board is at rest and carries its target's tag on the way; the
+// board counts it as waiting until it has landed on its fruit, and stops soon after.
+TEST_F(Clearing, AFairyOnItsWayKeepsTheBoardWaitingUntilItLands) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
+    board->AddLightOnFruit(8, 15);
+    Chain({0, 8, 16});
+    engine::NodeHandle<> fairy;
+    for (int i = 0; i < 60 && !fairy; ++i) {
+        harness_.step(1);
+        fairy = board->getChildByTag(1100);
+    }
+    ASSERT_TRUE(fairy) << "the ring left no fairy";
+    EXPECT_EQ(board->m_iFairyWaiting, 1);
+    for (int i = 0; i < 600 && fairy && fairy->getTag() == 1100; ++i) harness_.step(1);
+    ASSERT_TRUE(fairy) << "the fairy went without being sent";
+    ASSERT_NE(fairy->getTag(), 1100) << "the fairy was never sent";
+    const int target = fairy->getTag() - 1100;
+    ASSERT_TRUE(target >= 0 && target < 72) << fairy->getTag();
+    int flightFrames = 0;
+    for (; fairy && flightFrames < 600; ++flightFrames) {
+        EXPECT_EQ(board->m_iFairyWaiting, 1) << "frame " << flightFrames << " of the flight to " << target;
+        harness_.step(1);
+    }
+    ASSERT_FALSE(fairy) << "the fairy never landed";
+    EXPECT_GT(flightFrames, 1);
+    harness_.wait(0.1);
+    EXPECT_EQ(board->m_iFairyWaiting, 0) << "target " << target;
+}
