@@ -36,6 +36,7 @@ public:
     void PlayPauseShowQuit() override { Record("PlayPauseShowQuit"); }
     void ContinueGameStart(int moves) override { Record("ContinueGameStart " + std::to_string(moves)); }
     void LevelFailShow(float) override { Record("LevelFailShow"); }
+    void RelifeLayerCallBack(int type) override { Record("RelifeLayerCallBack " + std::to_string(type)); }
     void ToolFreshNumCall() override { Record("ToolFreshNumCall"); }
 
     void Record(const std::string& call) {
@@ -81,13 +82,13 @@ TEST_F(DialogTest, EachDialogCallsTheBoardThroughItsInterface) {
          WindowTypeBeginToolBuy},
         {"continue offer taken",
          [](FakeBoard* b) { return RelifeTimeLayer::create(b); },
-         [](ModalLayer* d) { static_cast<RelifeTimeLayer*>(d)->ContinueCallBack(5); },
+         [](ModalLayer* d) { static_cast<RelifeTimeLayer*>(d)->ContinueRemoveItself(d); },
          {"ContinueGameStart 5 (dialog gone)"},
          false,
          -1},
         {"continue offer refused",
          [](FakeBoard* b) { return RelifeTimeLayer::create(b); },
-         [](ModalLayer* d) { static_cast<RelifeTimeLayer*>(d)->CloseCallBack(nullptr); },
+         [](ModalLayer* d) { static_cast<RelifeTimeLayer*>(d)->RemoveItself(d); },
          {"LevelFailShow (dialog up)"},
          true,
          WindowTypeRelifeFail},
