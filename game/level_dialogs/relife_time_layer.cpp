@@ -13,6 +13,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
 #include "engine/services/clock.h"
+#include "game/level_dialogs/target_icon.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
@@ -33,6 +34,18 @@ int Rung(int relifeNum) {
 void Breathe(Node* node, Vec2 a, float t1, Vec2 b, float t2) {
     node->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(t1, a.x, a.y), ScaleTo::create(t2, b.x, b.y))));
+}
+
+// The odd event cycles (and the first, -1) run the bee form of the win streak.
+bool IsBeeCycle(int cycle) {
+    return cycle % 2 != 0;
+}
+
+// A warning picture comes up from 120 and 0.8 to 255 and 1.0.
+void Appear(Node* node) {
+    node->setOpacity(120);
+    node->setScale(0.8f);
+    node->runAction(Spawn::create(FadeTo::create(0.15f, 255), ScaleTo::create(0.15f, 1.0f)));
 }
 
 }  // namespace
@@ -309,7 +322,58 @@ void RelifeTimeLayer::ShowRelifeNum(float) {
 
 void RelifeTimeLayer::RelifeGirlActionCall(float) {
     if (m_pGirl) m_pGirl->getAnimation()->playWithIndex(0);
+    StartShowTarget(0);
     SetBillCountDataInit(0);
+}
+
+void RelifeTimeLayer::StartShowTarget(float) {
+    Sprite* board = m_pBoard;
+    if (!board) return;
+    Sprite* box = Sprite::create("Game_Lose_Txt_Board.png");
+    if (!box) return;
+    box->setPosition(310, 330);
+    board->addChild(box, 1, kTargetBoxTag);
+    box->setScale(0.7f);
+    box->runAction(ScaleTo::create(0.25f, 1.0f));
+    const float boxWidth = box->getContentSize().width;
+    if (Sprite* title = Sprite::create("Game_Lose_Txt_Target.png")) {
+        title->setPosition(boxWidth / 2, 120);
+        box->addChild(title, 1);
+    }
+    GlobalData* data = GlobalData::instance();
+    const LevelData level = data->GetCurrentLevelData();
+    const int count = std::min(level.m_iTargetCount, 3);
+    const float firstX = 155 - 35.0f * static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        if (level.m_iTargetType[i] == 0) continue;
+        Sprite* icon = CreateTargetIcon(level.m_iTargetType[i], true, false);
+        if (!icon) continue;  // the slot stays empty
+        const Vec2 at(firstX + 90.0f * static_cast<float>(i) + 40, 80);
+        icon->setPosition(at);
+        icon->setScale(0.8f);
+        box->addChild(icon, 1, i);
+        const int left = data->getTargetNumArr(i);
+        if (Sprite* mark = Sprite::create(left > 0 ? "Continue_Target_NO.png" : "Continue_Target_OK.png")) {
+            mark->setPosition(icon->getContentSize().width - 10, 14);
+            icon->addChild(mark, 1);
+        }
+        const int need = level.m_iTargetNum[i];
+        const int done = need - left;
+        const bool short_ = done < need;
+        if (Label* now = Label::createWithBMFont(
+                short_ ? "Continue_Font_TargetNow.fnt" : "OrderShop/Order2_Material_Now.fnt",
+                formatName64("%d", done))) {
+            now->setScale(short_ ? 0.8f : (need >= 100 ? 0.9f : 1.0f));
+            now->setPosition(at.x - 20, at.y - (short_ ? 35 : 30));
+            box->addChild(now, 1);
+        }
+        if (Label* of =
+                Label::createWithBMFont("Continue_Font_TargetNeed.fnt", formatName64("%s%d", "/", need))) {
+            of->setScale(need > 99 ? 0.7f : 0.8f);
+            of->setPosition(at.x + 15, at.y - 35);
+            box->addChild(of, 1);
+        }
+    }
 }
 
 void RelifeTimeLayer::SetBillCountDataInit(float) {
@@ -475,7 +539,54 @@ void RelifeTimeLayer::ShowDailyBg(float) {
 }
 
 void RelifeTimeLayer::ShowDailyQuest(float) {
-    if (!m_pBoard) return;
+    Sprite* board = m_pBoard;
+    if (!board) return;
+    const float bw = board->getContentSize().width;
+    Vec2 at(bw / 2 + 70, 330);
+    Node* holder = board;  // the streak warning sits on the board, the rewards one in a box
+    std::string text;
+    if (m_iLossForm == 2) {
+        Sprite* box = Sprite::create("Game_Lose_Txt_Board.png");
+        if (box) {
+            box->setPosition(300, 330);
+            board->addChild(box, 1, kTargetBoxTag);
+            box->setScale(0.7f);
+            box->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
+            at = Vec2(box->getContentSize().width / 2 + 3, 135);
+            holder = box;
+        }
+        // The strawberries' stage and the level's materials come with the shared warning pieces.
+        if (m_iStrawberryNum <= 0) text = "Game_Lose_Txt22.png";
+    } else if (IsBeeCycle(m_iEventCycle)) {
+        at.y = 360;
+        text = "ContinueWinBee/BeesGenerator_Txt_1.png";
+    } else {
+        text = "Game_Lose_Txt1.png";
+    }
+    if (!text.empty()) {
+        if (Sprite* picture = Sprite::create(text)) {
+            picture->setPosition(at);
+            holder->addChild(picture, 2);
+            Appear(picture);
+        }
+    }
+    if (m_iLossForm == 1) {
+        if (IsBeeCycle(m_iEventCycle)) {
+            if (Armature* bees = Armature::create("Bees_Generator")) {
+                bees->setPosition(at.x, at.y - 90);
+                bees->getAnimation()->setMovementEventCallFunc(
+                    [this](Armature* a, MovementEventType t, const std::string& n) {
+                        AmartureCallback(a, t, n);
+                    });
+                board->addChild(bees, 2);
+                bees->getAnimation()->play(formatName64("%dwin_0", std::min(m_iContinueWin, 3)));
+            }
+        } else if (Sprite* booster = Sprite::create(formatName64("Game_LoseBooster_%d.png", 1))) {
+            booster->setPosition(at.x, at.y - 70);
+            board->addChild(booster, 2);
+            Appear(booster);
+        }
+    }
     scheduleOnce(SCHEDULE_SELECTOR(RelifeTimeLayer::ShowBigWelcomePack), 1.0f);
 }
 

@@ -75,6 +75,7 @@ public:
     void SimpleRemoveItself(engine::Node* node);
 
     // The loss warning's steps that the offer runs itself.
+    void StartShowTarget(float dt);
     void SetBillCountDataInit(float dt);
     void ShowDailyBg(float dt);
     void ShowDailyQuest(float dt);

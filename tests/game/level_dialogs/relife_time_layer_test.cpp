@@ -12,8 +12,10 @@
 
 #include "app/java_side.h"
 #include "engine/director/director.h"
+#include "engine/scene/label.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 #include "engine/testing/fake_java.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
@@ -54,7 +56,7 @@ protected:
         FrameTest::SetUp();
         java_ = std::make_unique<pelmora::JavaSide>(harness_);
         for (const char* name : {"hid_button", "Game_Failed", "ContinueAni", "ZeltPass_ActivateBoard_Light",
-                                 "Limit_Activities_Girl"}) {
+                                 "Limit_Activities_Girl", "ContinueWinBee/Bees_Generator"}) {
             engine::ArmatureDataManager::instance().addArmatureFileInfo(std::string(name) + ".ExportJson");
         }
         GlobalData* data = GlobalData::instance();
@@ -94,11 +96,34 @@ protected:
         Node* button = Button(offer, tag);
         return button && harness_.tapNode(button);
     }
+    // The real board's moves run out and its continue offer comes up.
+    bool RunOutOfMoves(PlayingGameScene* board) {
+        board->UpdateLimitMove(-board->m_iMovesLeft);
+        board->CheckTargetOver();
+        harness_.wait(3.0);
+        return dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag)) != nullptr;
+    }
     bool OfferUp() const { return board_ && board_->getChildByTag(DialogTag) != nullptr; }
 
     std::unique_ptr<pelmora::JavaSide> java_;
     RecordingBoard* board_ = nullptr;
 };
+
+// The texts of the labels under `node`, in child order.
+std::vector<std::string> Texts(Node* node) {
+    std::vector<std::string> texts;
+    for (Node* child : node->getChildren())
+        if (auto* label = dynamic_cast<Label*>(child)) texts.push_back(label->getString());
+    return texts;
+}
+
+// Whether a sprite of that picture is among the children of `node`.
+bool HasPicture(Node* node, const std::string& name) {
+    for (Node* child : node->getChildren())
+        if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->getPictureName() == name)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -347,11 +372,7 @@ TEST_F(RelifeTest, OnARealBoardACoinContinuePlaysOnAndGivingUpBringsTheRetryBoar
     data->setTotalCoin(1000 - data->getTotalCoin());
     PlayingGameScene* board = OpenAndPlay(Level("1,30"), 2, 5);  // an older level: one press gives up
     ASSERT_NE(board, nullptr);
-    board->UpdateLimitMove(-board->m_iMovesLeft);
-    board->CheckTargetOver();
-    harness_.wait(3.0);
-    auto* offer = dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag));
-    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(RunOutOfMoves(board));
     ASSERT_TRUE(harness_.press("88/102/22/10/1"));
     harness_.wait(2.5);
     EXPECT_EQ(board->getChildByTag(DialogTag), nullptr);
@@ -360,10 +381,7 @@ TEST_F(RelifeTest, OnARealBoardACoinContinuePlaysOnAndGivingUpBringsTheRetryBoar
     EXPECT_EQ(data->getTotalCoin(), 600);
 
     // Out of moves again: the second offer costs 800, which is more than is left; give up.
-    board->UpdateLimitMove(-board->m_iMovesLeft);
-    board->CheckTargetOver();
-    harness_.wait(3.0);
-    ASSERT_NE(dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag)), nullptr);
+    ASSERT_TRUE(RunOutOfMoves(board));
     ASSERT_TRUE(harness_.press("88/102/22/10/1"));
     harness_.wait(0.5);
     EXPECT_EQ(data->getWindowType(), WindowTypeRelife);
@@ -375,4 +393,106 @@ TEST_F(RelifeTest, OnARealBoardACoinContinuePlaysOnAndGivingUpBringsTheRetryBoar
     EXPECT_NE(retry->getChildByTag(DialogTag), nullptr);  // the pre-level board of the retry
     EXPECT_EQ(data->GetStarOfLevel(), 0);
     EXPECT_EQ(data->getTotalCoin(), 600);
+}
+
+TEST_F(RelifeTest, TheTargetBoxShowsWhatIsDoneOfEachTarget) {
+    GlobalData* data = GlobalData::instance();
+    LevelData level;
+    level.m_iTargetCount = 3;
+    const int kinds[3] = {1, 0, 2}, needs[3] = {120, 10, 50}, left[3] = {30, 4, 0};
+    for (int i = 0; i < 3; ++i) {
+        level.m_iTargetType[i] = kinds[i];
+        level.m_iTargetNum[i] = needs[i];
+        data->setTargetNumArr(i, left[i]);
+    }
+    data->setCurrentLevelData(level);
+    RelifeTimeLayer* offer = OpenOffer(1);
+    ASSERT_NE(offer, nullptr);
+    Node* box =
+        offer->getChildByTag(RelifeTimeLayer::kBoardTag)->getChildByTag(RelifeTimeLayer::kTargetBoxTag);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->getChildByTag(0), nullptr);
+    EXPECT_EQ(box->getChildByTag(1), nullptr);  // a target of kind 0 is not shown
+    ASSERT_NE(box->getChildByTag(2), nullptr);
+    EXPECT_FLOAT_EQ(box->getChildByTag(0)->getPositionX(), 90);
+    EXPECT_FLOAT_EQ(box->getChildByTag(2)->getPositionX(), 270);
+    EXPECT_TRUE(HasPicture(box->getChildByTag(0), "Continue_Target_NO.png"));
+    EXPECT_TRUE(HasPicture(box->getChildByTag(2), "Continue_Target_OK.png"));
+    EXPECT_EQ(Texts(box), (std::vector<std::string>{"90", "/120", "50", "/50"}));
+}
+
+TEST_F(RelifeTest, TheWarningOfTheFirstCloseShowsTheStreakOrWhatTheLevelWouldGive) {
+    struct Case {
+        const char* name;
+        int streak, cycle, points;
+        const char* onBoard;  // a picture on the continue board, or in the new box
+        const char* inBox;
+        const char* bees;  // the bee generator's movement, or none
+    } cases[] = {
+        {"bee streak", 2, 1, 0, "ContinueWinBee/BeesGenerator_Txt_1.png", nullptr, "2win_0"},
+        {"bee streak of 5", 5, -1, 0, "ContinueWinBee/BeesGenerator_Txt_1.png", nullptr, "3win_0"},
+        {"box streak", 2, 2, 0, "Game_LoseBooster_1.png", nullptr, nullptr},
+        {"nothing running", 0, 2, 0, nullptr, "Game_Lose_Txt22.png", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalData* data = GlobalData::instance();
+        data->setCurrentLevel(0);
+        data->SetLevelOfCurrent(1);
+        data->SetContinueWin(c.streak);
+        data->SetContinueLevelNum(c.cycle - data->GetContinueLevelNum());
+        data->SetRewardNum(c.points);
+        RelifeTimeLayer* offer = OpenOffer(1);
+        ASSERT_NE(offer, nullptr);
+        ASSERT_TRUE(Tap(offer, RelifeTimeLayer::kCloseButtonTag));
+        harness_.wait(0.6);
+        Node* board = offer->getChildByTag(RelifeTimeLayer::kBoardTag);
+        if (c.onBoard) {
+            EXPECT_TRUE(HasPicture(board, c.onBoard));
+        }
+        if (c.inBox) {
+            Node* box = board->getChildByTag(RelifeTimeLayer::kTargetBoxTag);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(HasPicture(box, c.inBox));
+        }
+        Armature* bees = nullptr;
+        for (Node* child : board->getChildren())
+            if (auto* a = dynamic_cast<Armature*>(child); a && a->getArmatureName() == "Bees_Generator")
+                bees = a;
+        EXPECT_EQ(bees != nullptr, c.bees != nullptr);
+        if (bees && c.bees) {
+            EXPECT_EQ(bees->getAnimation()->getCurrentMovementID(), c.bees);
+        }
+    }
+}
+
+// The offer gives the level up from its own call-backs (the end of its exit motion, after a
+// close press or a failed video); the board it calls puts a fresh board in place of the one
+// that holds the offer. Both stay alive until the call-back has returned (the sanitizers watch).
+TEST_F(RelifeTest, OnARealBoardAVideoContinuesWithThreeMovesOrItsFailureBringsTheRetryBoard) {
+    struct Case {
+        const char* play;
+        bool continues;
+    } cases[] = {{"1", true}, {"2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.play);
+        Answer("GetVideoADPlayStatus", c.play);
+        PlayingGameScene* board = OpenAndPlay(Level("1,30"), 2, 5);
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(RunOutOfMoves(board));
+        ASSERT_TRUE(harness_.press("88/102/22/10/2"));
+        harness_.wait(3.0);
+        PlayingGameScene* now = RunningBoard();
+        ASSERT_NE(now, nullptr);
+        if (c.continues) {
+            EXPECT_EQ(now, board);
+            EXPECT_EQ(board->getChildByTag(DialogTag), nullptr);
+            EXPECT_EQ(board->m_iMovesLeft, kRelifeVideoMoves);
+            EXPECT_EQ(board->m_iLevelOver, 0);
+        } else {
+            EXPECT_NE(now, board);
+            EXPECT_EQ(GlobalData::instance()->GetStarOfLevel(), 0);
+            EXPECT_NE(now->getChildByTag(DialogTag), nullptr);  // the retry's pre-level board
+        }
+    }
 }
