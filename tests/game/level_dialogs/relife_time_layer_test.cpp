@@ -19,6 +19,7 @@
 #include "engine/testing/fake_java.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
+#include "game/shell/net_notification_layer.h"
 #include "tests/game/board/board_frame_env.h"
 
 using namespace engine;
@@ -494,5 +495,57 @@ TEST_F(RelifeTest, OnARealBoardAVideoContinuesWithThreeMovesOrItsFailureBringsTh
             EXPECT_EQ(GlobalData::instance()->GetStarOfLevel(), 0);
             EXPECT_NE(now->getChildByTag(DialogTag), nullptr);  // the retry's pre-level board
         }
+    }
+}
+
+TEST_F(RelifeTest, TheTitleAndTheContinueNumberSayWhyTheLevelIsLost) {
+    struct Case {
+        int failType, hard, relife;
+        const char* title;
+        int numberArmatures;  // "ContinueAni" on the board after 0.9 s
+    } cases[] = {
+        {FailMoves, 0, 1, "Continue_Title1.png", 0},
+        {FailBomb, 0, 1, "Continue_Title2.png", 0},
+        {FailMoves, 2, 2, "Continue_Title1_3.png", 1},
+        {FailBomb, 1, 3, "Continue_Title2_2.png", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        GlobalData* data = GlobalData::instance();
+        data->SetFailType(c.failType);
+        data->setHardLevel(c.hard);
+        RelifeTimeLayer* offer = OpenOffer(c.relife);
+        ASSERT_NE(offer, nullptr);
+        harness_.wait(0.5);
+        Node* board = offer->getChildByTag(RelifeTimeLayer::kBoardTag);
+        EXPECT_TRUE(HasPicture(board, c.title));
+        int numbers = 0;
+        for (Node* child : board->getChildren())
+            if (auto* a = dynamic_cast<Armature*>(child); a && a->getArmatureName() == "ContinueAni")
+                ++numbers;
+        EXPECT_EQ(numbers, c.numberArmatures);
+        if (c.numberArmatures > 0) {
+            auto* number = static_cast<Armature*>(board->getChildByTag(RelifeTimeLayer::kMoveNumberTag));
+            ASSERT_NE(number, nullptr);
+            // The catalogue names the movements of the continue number n1..n5.
+            EXPECT_EQ(number->getAnimation()->getCurrentMovementID(), "n" + std::to_string(c.relife));
+        }
+    }
+}
+
+TEST_F(RelifeTest, AFirstOfferWithoutAVideoChecksTheNetworkEveryThirdTime) {
+    Answer("GetVideoADStatus", "0");
+    Answer("GetNetWorkStatus", "0");
+    for (int offer = 1; offer <= 3; ++offer) {
+        SCOPED_TRACE(offer);
+        FakeJava::instance().takeCallsJson();
+        RelifeTimeLayer* layer = OpenOffer(1);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(GlobalData::instance()->GetNetNum(), offer);
+        EXPECT_EQ(FakeJava::instance().countCalls("GetNetWorkStatus"), offer == 3 ? 1u : 0u);
+        bool notice = false;
+        for (Node* child : layer->getChildren())
+            notice = notice || dynamic_cast<NetNotificationLayer*>(child);
+        EXPECT_EQ(notice, offer == 3);
     }
 }
