@@ -241,11 +241,10 @@ void RelifeTimeLayer::BuildOptions(float bw) {
     }
     if (buy) menu->addChild(buy, 0, kCoinButtonTag);
 
+    // The grant holds from now, not only once the bonus picture has landed.
+    m_iMovesOffered = RelifeMoves(m_iRelifeNum, dd, m_iDifficultyStep);
     if (m_iRelifeNum == 1 && dd > m_iDifficultyStep && coins) AddBonusMovesFlight(coins, bw);
-    if (m_iRelifeNum >= 2) {
-        m_iMovesOffered = RelifeMoves(m_iRelifeNum, dd, m_iDifficultyStep);
-        scheduleOnce(SCHEDULE_SELECTOR(RelifeTimeLayer::ShowRelifeNum), 0.9f);
-    }
+    if (m_iRelifeNum >= 2) scheduleOnce(SCHEDULE_SELECTOR(RelifeTimeLayer::ShowRelifeNum), 0.9f);
     if (buy) {
         if (Sprite* price = Sprite::create(formatName64("Continue_BuyNum_%d.png", m_iRelifeNum - 1))) {
             price->setAnchorPoint(Vec2(0, 0.5f));
@@ -269,8 +268,6 @@ void RelifeTimeLayer::NetworkCheck() {
 
 void RelifeTimeLayer::AddBonusMovesFlight(Node* coins, float bw) {
     Sprite* bonus = Sprite::create("RelifeVideo/Continue_Ads_Get_Btn.png");
-    // The grant holds from now, not only once the picture has landed.
-    m_iMovesOffered = RelifeMoves(1, GlobalData::instance()->getDynamicDifficult(), m_iDifficultyStep);
     if (!bonus) return;
     const float x = QueryVideoAdStatus() == 1 ? coins->getContentSize().width : bw / 2;
     bonus->setPosition(x, 300);

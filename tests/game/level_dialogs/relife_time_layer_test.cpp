@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -547,5 +548,33 @@ TEST_F(RelifeTest, AFirstOfferWithoutAVideoChecksTheNetworkEveryThirdTime) {
         for (Node* child : layer->getChildren())
             notice = notice || dynamic_cast<NetNotificationLayer*>(child);
         EXPECT_EQ(notice, offer == 3);
+    }
+}
+
+// The moves label of the coin option: "+5" at first, the bonus once it has landed (2.2 s).
+TEST_F(RelifeTest, TheBonusMovesLandOnTheCoinOptionsLabel) {
+    struct Case {
+        int dd;
+        const char* before;
+        const char* after;
+    } cases[] = {{3, "+5", "+5"}, {5, "+5", "+21"}, {7, "+5", "+33"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dd);
+        GlobalData::instance()->setDynamicDifficult(c.dd);
+        RelifeTimeLayer* offer = OpenOffer(1);
+        ASSERT_NE(offer, nullptr);
+        std::function<Label*(Node*)> movesLabel = [&](Node* node) -> Label* {
+            for (Node* child : node->getChildren()) {
+                if (auto* label = dynamic_cast<Label*>(child); label && label->getString().rfind('+', 0) == 0)
+                    return label;
+                if (Label* found = movesLabel(child)) return found;
+            }
+            return nullptr;
+        };
+        Label* label = movesLabel(offer);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.before);
+        harness_.wait(1.7);
+        EXPECT_EQ(label->getString(), c.after);
     }
 }
