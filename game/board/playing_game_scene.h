@@ -297,7 +297,7 @@ public:
     void LevelFaileShow(float dt = 0);
     void MovesZeroToOver(float dt);
     void ContinueGameStart(int moves) override;
-    void RelifeLayerCallBack(int type);
+    void RelifeLayerCallBack(int type) override;
     void LevelFailShow(float dt = 0) override;
     void RelifeMoveUpdate(int moves, engine::Vec2 point, float delay);
     // Stops the booster buttons' hint pulse and removes the hint hand.
