@@ -15,13 +15,16 @@
 #include "engine/director/director.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
+#include "engine/scene/progress_timer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/scene/ui_button.h"
 #include "engine/testing/fake_java.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/net_notification_layer.h"
 #include "tests/game/board/board_frame_env.h"
+#include "tests/game/level_dialogs/node_search.h"
 
 using namespace engine;
 
@@ -469,6 +472,76 @@ TEST_F(RelifeTest, TheWarningOfTheFirstCloseShowsTheStreakOrWhatTheLevelWouldGiv
         if (bees && c.bees) {
             EXPECT_EQ(bees->getAnimation()->getCurrentMovementID(), c.bees);
         }
+    }
+}
+
+// The rewards form of the warning, in the new box on the offer's board: the strawberry tip with
+// the feast's stage as a strip (none once the feast is over), or the materials winning would give.
+TEST_F(RelifeTest, TheRewardsWarningShowsTheStrawberryStageOrTheMaterials) {
+    struct Case {
+        const char* name;
+        int eventValue, points;
+        const char* text;
+        int barPercent;      // -1: no strip
+        const char* gained;  // the strip's labels
+        const char* size;
+        const char* reward;  // the stage's reward picture
+        int materials;       // material images in the box
+    } cases[] = {
+        {"stage completed", 100, 30, "StrawBerry/StrawberryFeast_ReliveTip1.png", 100, "70", "/70",
+         "StrawBerry/StrawberryFeast_Reward_2.png", 0},
+        {"stage open", 100, 5, "StrawBerry/StrawberryFeast_ReliveTip0.png", 71, "50", "/70",
+         "StrawBerry/StrawberryFeast_Reward_2.png", 0},
+        {"feast over", 11285, 5, "StrawBerry/StrawberryFeast_ReliveTip0.png", -1, nullptr, nullptr, nullptr,
+         0},
+        {"no strawberries", -1, 0, "Game_Lose_Txt22.png", -1, nullptr, nullptr, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalData* data = GlobalData::instance();
+        LevelData level;
+        level.m_iTargetCount = 1;
+        level.m_iTargetType[0] = 1;
+        level.m_iTargetNum[0] = 10;
+        const int reward[6] = {3, 12, 5, 1, 0, 0};
+        for (int i = 0; i < 6; ++i) level.m_iLevelReward[i] = reward[i];
+        data->setCurrentLevelData(level);
+        data->setCurrentLevel(0);
+        data->SetLevelOfCurrent(1);
+        data->SetContinueWin(0);
+        data->SetContinueLevel(c.eventValue);
+        data->SetRewardNum(c.points);
+        RelifeTimeLayer* offer = OpenOffer(1);
+        ASSERT_NE(offer, nullptr);
+        Node* board = offer->getChildByTag(RelifeTimeLayer::kBoardTag);
+        Node* targets = board->getChildByTag(RelifeTimeLayer::kTargetBoxTag);
+        ASSERT_NE(targets, nullptr);
+        ASSERT_TRUE(Tap(offer, RelifeTimeLayer::kCloseButtonTag));
+        harness_.wait(0.6);
+        EXPECT_EQ(offer->m_iLossForm, LossFormRewards);
+        Node* box = board->getChildByTag(RelifeTimeLayer::kTargetBoxTag);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box, targets);  // one box at a time: the target box went before the warning's
+        EXPECT_EQ(box->getChildByTag(0), nullptr);
+        EXPECT_NE(FindPicture(box, c.text), nullptr);
+        auto* bar = FindNode<ProgressTimer>(box, [](ProgressTimer&) { return true; });
+        EXPECT_EQ(bar != nullptr, c.barPercent >= 0);
+        EXPECT_EQ(FindPicture(box, "StrawBerry/StrawberryFeast_Board_Progress_Empty.png") != nullptr,
+                  c.barPercent >= 0);
+        if (bar) {
+            EXPECT_FLOAT_EQ(bar->getPercentage(), static_cast<float>(c.barPercent));
+            EXPECT_NE(FindLabel(bar, c.gained), nullptr);
+            EXPECT_NE(FindLabel(bar, c.size), nullptr);
+            EXPECT_NE(FindPicture(box, c.reward), nullptr);
+        }
+        int materials = 0;
+        for (Node* child : box->getChildren())
+            if (auto* image = dynamic_cast<ui::ImageView*>(child);
+                image && image->getPictureName().rfind("OrderShop/Order2_Material_", 0) == 0)
+                ++materials;
+        EXPECT_EQ(materials, c.materials);
+        EXPECT_TRUE(board_->calls.empty());
+        EXPECT_TRUE(OfferUp());
     }
 }
 
