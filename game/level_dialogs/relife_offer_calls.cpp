@@ -2,11 +2,6 @@
 
 #include "engine/base/log.h"
 
-bool OpenCoinShopOn(engine::Node*, OpenerLink<RelifeOfferCalls>) {
-    engine::log("continue offer: the coin shop is not in the game; the offer stays open");
-    return false;
-}
-
 bool OpenWelcomePackOn(engine::Node*, OpenerLink<RelifeOfferCalls>) {
     engine::log("continue offer: the welcome pack board is not in the game; the offer stays open");
     return false;

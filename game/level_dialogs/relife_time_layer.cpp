@@ -18,6 +18,7 @@
 #include "game/shell/java_side.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/net_notification_layer.h"
+#include "game/shop/shop_layer_table.h"
 
 using namespace engine;
 
@@ -383,7 +384,7 @@ void RelifeTimeLayer::NextSceneCallBack(Ref*) {
     GlobalData* data = GlobalData::instance();
     if (m_iCoinNum < price) {
         data->setWindowType(WindowTypeRelife);
-        OpenCoinShopOn(this, this);
+        if (ShopLayerTable* shop = ShopLayerTable::create(this)) shop->OpenOn(this, 4, ShopLayerTableTag);
         return;
     }
     m_iCoinNum -= price;

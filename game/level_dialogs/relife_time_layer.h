@@ -13,6 +13,7 @@
 #include "game/level_dialogs/relife_offer_calls.h"
 #include "game/shell/modal_layer.h"
 #include "game/shell/rewarded_video.h"
+#include "game/shop/coin_shop_calls.h"
 
 namespace engine {
 class Label;
@@ -31,7 +32,8 @@ inline constexpr int kRelifeVideoMoves = 3;
 
 class RelifeTimeLayer : public ModalDialog<BoardDialogCalls>,
                         public RewardedVideoAsker,
-                        public RelifeOfferCalls {
+                        public RelifeOfferCalls,
+                        public CoinShopCalls {
 public:
     // Tags: the board on the layer (it carries the target box and the loss warning); the menu on
     // the board; the buttons in the menu.

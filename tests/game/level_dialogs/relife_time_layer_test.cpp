@@ -23,6 +23,7 @@
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/net_notification_layer.h"
+#include "game/shop/shop_layer_table.h"
 #include "tests/game/board/board_frame_env.h"
 #include "tests/game/level_dialogs/node_search.h"
 
@@ -197,12 +198,20 @@ TEST_F(RelifeTest, TooFewCoinsOpenTheCoinShopAndKeepTheOffer) {
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 799);
     EXPECT_TRUE(board_->calls.empty());
     EXPECT_TRUE(OfferUp());
+    auto* shop = dynamic_cast<ShopLayerTable*>(offer->getChildByTag(ShopLayerTableTag));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getLocalZOrder(), 4);
 
-    // Coins bought elsewhere: the offer shows them and the next press pays.
+    // Coins bought in the shop: the offer shows them and, once the shop is closed, the next
+    // press pays.
     GlobalData::instance()->setTotalCoin(1);
-    offer->SetCoinNewNum();
+    shop->SetNewCoinChange();
     EXPECT_EQ(offer->m_iCoinNum, 800);
     EXPECT_EQ(board_->calls, std::vector<std::string>{"ToolFreshNumCall"});
+    ASSERT_TRUE(harness_.press("88/102/105/1/1"));
+    harness_.wait(0.6);
+    EXPECT_EQ(offer->getChildByTag(ShopLayerTableTag), nullptr);
+    EXPECT_EQ(board_->calls, std::vector<std::string>{"ToolFreshNumCall"});  // the shop closes quietly
     ASSERT_TRUE(Tap(offer, RelifeTimeLayer::kCoinButtonTag));
     harness_.wait(0.6);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 0);
@@ -394,6 +403,8 @@ TEST_F(RelifeTest, OnARealBoardACoinContinuePlaysOnAndGivingUpBringsTheRetryBoar
     ASSERT_TRUE(harness_.press("88/102/22/10/1"));
     harness_.wait(0.5);
     EXPECT_EQ(data->getWindowType(), WindowTypeRelife);
+    ASSERT_TRUE(harness_.press("88/102/105/1/1"));  // the coin shop that came up closes
+    harness_.wait(0.5);
     ASSERT_TRUE(harness_.press("88/102/22/10/3"));
     harness_.wait(0.5);  // the old board and its offer are freed once the press has returned
     PlayingGameScene* retry = RunningBoard();
