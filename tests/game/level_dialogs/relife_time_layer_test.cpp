@@ -82,8 +82,9 @@ protected:
         ASSERT_TRUE(java_->setAnswer(method, value, &error)) << error;
     }
 
-    // An offer of continue `relife` over a recording board; its board has scaled in.
-    RelifeTimeLayer* OpenOffer(int relife, int coins = 5000) {
+    // An offer of continue `relife` over a recording board, `settle` seconds after it opened (by
+    // default its board has scaled in and its girl has started the continue record).
+    RelifeTimeLayer* OpenOffer(int relife, int coins = 5000, double settle = 0.6) {
         GlobalData* data = GlobalData::instance();
         data->setRelifeTime(relife);
         data->setTotalCoin(coins - data->getTotalCoin());
@@ -94,7 +95,7 @@ protected:
         RelifeTimeLayer* offer = RelifeTimeLayer::create(board_);
         if (!offer) return nullptr;
         offer->OpenOn(board_, 4, DialogTag);
-        harness_.wait(0.6);  // the girl has started the continue record
+        harness_.wait(settle);
         return offer;
     }
     Node* Button(RelifeTimeLayer* offer, int tag) {
@@ -554,6 +555,38 @@ TEST_F(RelifeTest, TheRewardsWarningShowsTheStrawberryStageOrTheMaterials) {
         EXPECT_TRUE(board_->calls.empty());
         EXPECT_TRUE(OfferUp());
     }
+}
+
+// A close press before the target box has come: the warning keeps its own box, and the target
+// box that follows goes into a box of its own.
+TEST_F(RelifeTest, AnEarlyCloseKeepsTheWarningsBoxApartFromTheTargetBox) {
+    GlobalData* data = GlobalData::instance();
+    LevelData level;
+    level.m_iTargetCount = 1;
+    level.m_iTargetType[0] = 1;
+    level.m_iTargetNum[0] = 10;
+    data->setCurrentLevelData(level);
+    data->setCurrentLevel(0);
+    data->SetLevelOfCurrent(1);
+    data->SetContinueWin(0);
+    data->SetRewardNum(0);
+    RelifeTimeLayer* offer = OpenOffer(1, 5000, 0.1);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(Tap(offer, RelifeTimeLayer::kCloseButtonTag));
+    harness_.wait(1.0);
+    Node* board = offer->getChildByTag(RelifeTimeLayer::kBoardTag);
+    Node* warning = nullptr;
+    Node* targets = nullptr;
+    for (Node* child : board->getChildren()) {
+        if (child->getTag() != RelifeTimeLayer::kTargetBoxTag) continue;
+        if (HasPicture(child, "Game_Lose_Txt22.png")) warning = child;
+        if (HasPicture(child, "Game_Lose_Txt_Target.png")) targets = child;
+    }
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(targets, nullptr);
+    EXPECT_NE(warning, targets);
+    EXPECT_EQ(warning->getChildByTag(0), nullptr);
+    EXPECT_NE(targets->getChildByTag(0), nullptr);
 }
 
 // The offer gives the level up from its own call-backs (the end of its exit motion, after a
