@@ -16,6 +16,8 @@ public:
     // Out of moves: continue with extra moves, or give the level up.
     virtual void ContinueGameStart(int moves) = 0;
     virtual void LevelFailShow(float dt) = 0;
+    // The continue offer slid away (1: the pieces show through the dark overlay) or back (2).
+    virtual void RelifeLayerCallBack(int type) = 0;
     // The booster counts changed (bought or granted): redraw them.
     virtual void ToolFreshNumCall() = 0;
     // The booster shop: a pack of `count` boosters of the buy type was paid for, or the coins

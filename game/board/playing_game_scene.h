@@ -72,6 +72,9 @@ public:
     void ContinuePlayGame() override;
     void ContinueGameStart(int moves) override;
     void LevelFailShow(float dt = 0) override;
+    // The continue offer's hide toggle: 1 cuts windows over the board's cells into the dark
+    // overlay, 2 closes them again.
+    void RelifeLayerCallBack(int type) override;
     // Reloads the three booster counts and redraws their badges and HUD counts.
     void ToolFreshNumCall() override;
     // The booster shop's hand-backs: a pack bought, or coins too short (to the coin shop).
@@ -326,8 +329,7 @@ private:
     void CloseDialogForWin();
 
     // Continues, failure and the win: extra moves, the retry board and the hand-over to the end
-    // board (no continue ladder, no end bonus).
-    void RelifeLayerCallBack(int type);
+    // board (no continue ladder, no end bonus); the continue offer's calls are public above.
     void RelifeMoveUpdate(int moves, engine::Vec2 point, float delay);
     // Stops the booster buttons' hint pulse and removes the hint hand.
     void StopToolHint();

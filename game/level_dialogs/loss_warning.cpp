@@ -164,6 +164,7 @@ TargetBoxStyle QuitTargetBoxStyle() {
     style.iconY = 60;
     style.iconScale = 0.7f;
     style.juiceCupFromSheet = true;
+    style.reuseBox = true;
     return style;
 }
 
@@ -186,7 +187,7 @@ TargetBoxStyle ContinueTargetBoxStyle() {
 
 Node* AddTargetBox(Node* board, const TargetBoxStyle& style, const LevelData& level) {
     if (!board) return nullptr;
-    Node* box = board->getChildByTag(kTargetBoxTag);
+    Node* box = style.reuseBox ? board->getChildByTag(kTargetBoxTag) : nullptr;
     if (!box) {
         box = Sprite::createWithFileOrFrame(style.box);
         if (!box) return nullptr;

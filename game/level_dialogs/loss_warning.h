@@ -81,11 +81,12 @@ struct TargetBoxStyle {
     float iconScale = 1;
     bool skipKind0 = false;
     bool juiceCupFromSheet = false;
-    bool counts = false;  // the done and needed labels under each icon
+    bool counts = false;    // the done and needed labels under each icon
+    bool reuseBox = false;  // an existing child of the board with the box's tag takes the targets
 };
 // The box with the level's targets, each marked reached or not by the counts still open that
-// the board stored; an existing child of `board` with the box's tag is reused. Null without a
-// board or when the box's picture cannot be made.
+// the board stored; with `reuseBox` an existing child of `board` with the box's tag is reused.
+// Null without a board or when the box's picture cannot be made.
 engine::Node* AddTargetBox(engine::Node* board, const TargetBoxStyle& style, const LevelData& level);
 
 // What a dialog knows when it shows its loss warning.

@@ -81,7 +81,7 @@ TEST_F(FrameTest, OutOfMovesWaitsOnceThenOffersAContinue) {
     EXPECT_NE(board->m_pDarkOverlay, nullptr);
     EXPECT_FALSE(Scheduled("PlayingGameScene::Check_Fruit_Cut"));
 
-    offer->ContinueCallBack(5);  // the moves come with the badge
+    offer->ContinueRemoveItself(offer);  // the offer's 5 moves come with the badge
     EXPECT_EQ(board->m_pDarkOverlay, nullptr);
     EXPECT_EQ(board->m_iLevelOver, 1);
     harness_.wait(1.9);
@@ -241,7 +241,7 @@ TEST_F(FrameTest, TheLastMoveWithoutTheTargetsLeadsToTheContinueOffer) {
     EXPECT_NE(dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag)), nullptr);
 
     // Refusing the offer fails the level into a fresh board on the retry path.
-    dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag))->CloseCallBack(nullptr);
+    dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag))->RemoveItself(nullptr);
     harness_.step();
     PlayingGameScene* retry = RunningBoard();
     ASSERT_NE(retry, nullptr);

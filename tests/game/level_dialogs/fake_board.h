@@ -24,6 +24,7 @@ public:
     void PlayPauseShowQuit() override { Record("PlayPauseShowQuit"); }
     void ContinueGameStart(int moves) override { Record("ContinueGameStart " + std::to_string(moves)); }
     void LevelFailShow(float) override { Record("LevelFailShow"); }
+    void RelifeLayerCallBack(int type) override { Record("RelifeLayerCallBack " + std::to_string(type)); }
     void ToolFreshNumCall() override { Record("ToolFreshNumCall"); }
     void BuyOverContinuePlayGame(int count) override {
         Record("BuyOverContinuePlayGame " + std::to_string(count));

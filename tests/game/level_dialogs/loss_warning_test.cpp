@@ -319,10 +319,14 @@ TEST_F(ContinueWarningTest, TheContinueOfferBuildsItsWarningOnlyOnItsBoard) {
     RefPtr<RelifeTimeLayer> offer(RelifeTimeLayer::create());
     ASSERT_NE(offer.get(), nullptr);
     scene_->addChild(offer.get());
+    // The offer builds its own board; without it nothing of the warning is built.
+    ASSERT_NE(offer->getChildByTag(RelifeTimeLayer::kBoardTag), nullptr);
+    offer->removeChildByTag(RelifeTimeLayer::kBoardTag);
+    const size_t children = offer->getChildrenCount();
     offer->StartShowTarget(0);
     offer->ShowDailyBg(0);
     offer->ShowDailyQuest(0);
-    EXPECT_EQ(offer->getChildrenCount(), 0u);
+    EXPECT_EQ(offer->getChildrenCount(), children);
     EXPECT_FALSE(offer->isScheduled(std::string("RelifeTimeLayer::ShowBigWelcomePack")));
 
     offer->SetBillCountDataInit(0);
