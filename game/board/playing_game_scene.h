@@ -316,6 +316,16 @@ public:
     // The bar goal for the score: whole percent of score * scale * 100 / 243.
     void UpdateScoreBarGoal();
 
+    // --- Tutorials and tips
+    // The cell list of step type 1..3 (empty for any other type).
+    const std::vector<int>& TipCells(int type) const;
+    // Takes the step's overlay and finger off the board.
+    void RemoveTipNodes();
+    // The extra holes and pointers of the steps that show a button, a counter or the board's top.
+    void AddTipHoles(engine::Node* overlay, engine::Node* stencil, int type);
+    // The energy circle's place on the top panel (the origin without one).
+    engine::Vec2 EnergyCircleOnPanel();
+
 protected:
     PlayingGameScene() { m_Model.layer = this; }
 

@@ -313,6 +313,10 @@ void PlayingGameScene::ToolFreshNumCall() {
     }
 }
 
+Vec2 PlayingGameScene::EnergyCircleOnPanel() {
+    return Frame().m_pEnergyCircle ? Frame().m_pEnergyCircle->getPosition() : Vec2();
+}
+
 void PlayingGameScene::ToolSpecialCall(Ref*) {
     // In-play boosters come with their own feature; until then a press does nothing.
 }
