@@ -11,6 +11,7 @@
 #include "engine/scene/clipping_node.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
+#include "engine/scene/sprite.h"
 #include "game/board/board_tags.h"
 #include "game/board/tutorial_tips.h"
 #include "game/level_boards/begin_level_layer.h"
@@ -135,6 +136,11 @@ TEST_F(TutorialTest, AFingerStepAcceptsOnlyItsChainThenTheTextStepFollowsAndPlay
     EXPECT_EQ(board->m_iTipStepsLeft, 1);
     EXPECT_NE(Course(overlay, "2-1"), nullptr);
     EXPECT_EQ(overlay->getChildByTag(board_tag::kTipText), nullptr);
+    // The cells of the chain show through the dark.
+    ASSERT_NE(overlay->getStencil(), nullptr);
+    std::vector<Vec2> holes;
+    for (Node* hole : overlay->getStencil()->getChildren()) holes.push_back(hole->getPosition());
+    EXPECT_EQ(holes, (std::vector<Vec2>{board->CellCentre(0), board->CellCentre(8), board->CellCentre(16)}));
     const CardinalSplineTo* spline = FingerSpline(board->m_pTipFinger.get());
     ASSERT_NE(spline, nullptr);
     EXPECT_FLOAT_EQ(spline->getDuration(), 1.2f);
@@ -246,4 +252,55 @@ TEST_F(TutorialTest, AReplayOfATutorialLevelShowsNoStep) {
     ASSERT_TRUE(Chain(board, {1, 9, 17}));
     harness_.wait(0.5);
     EXPECT_EQ(board->m_iMovesLeft, moves - 1);
+}
+
+TEST_F(TutorialTest, StepsOfSomeLevelsOpenAHoleOverACounterOrPointAtTheTop) {
+    ArmatureDataManager::instance().addArmatureFileInfo("TutorialArrowAni.ExportJson");
+    enum Hole { kNone, kFirstTarget, kBelowFirstTarget, kEnergyCircle, kFixedCircle };
+    struct Case {
+        int index;
+        int type;
+        int stepsLeft;
+        Hole hole;
+        bool arrow;
+    };
+    const Case cases[] = {
+        {0, 3, 1, kFirstTarget, false}, {0, 2, 2, kNone, false},         {1, 2, 1, kBelowFirstTarget, false},
+        {1, 2, 2, kNone, false},        {2, 2, 1, kEnergyCircle, false}, {2, 1, 2, kNone, false},
+        {3, 2, 1, kFixedCircle, false}, {4, 2, 2, kNone, false},         {72, 1, 1, kNone, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "index " << c.index << " type " << c.type);
+        // A replay, so that no step shows by itself.
+        PlayingGameScene* board = Open(Level("1,60,2,60"), c.index, c.index + 10);
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(Overlay(board), nullptr);
+        board->m_vTips = board->m_vTips2 = board->m_vTips3 = {2};
+        board->m_iTipStepsLeft = c.stepsLeft;
+        board->TeachTipShow(c.type);
+        ClippingNode* overlay = Overlay(board);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(board->m_iTipStepsLeft, c.stepsLeft - 1);
+        EXPECT_NE(overlay->getChildByTag(board_tag::kTipText), nullptr);
+        const Vec2 target = board->m_TargetIconPos[0];
+        const Size panel = board->m_pTopPanel->getContentSize();
+        const Vec2 circle(board->m_pTopPanel->getPositionX() - panel.width / 2 + panel.width * 4 / 5 + 10,
+                          board->m_pTopPanel->getPositionY() + 5);
+        const std::vector<Vec2> expected[] = {
+            {}, {target}, {target - Vec2(0, 50)}, {circle}, {Vec2(395, 730)}};
+        std::vector<Vec2> holes;
+        for (Node* hole : overlay->getStencil()->getChildren()) holes.push_back(hole->getPosition());
+        EXPECT_EQ(holes, expected[c.hole]);
+        Armature* arrow = nullptr;
+        for (Node* child : overlay->getChildren()) {
+            auto* armature = dynamic_cast<Armature*>(child);
+            if (armature && armature->getArmatureName() == "TutorialArrowAni") arrow = armature;
+        }
+        const bool hasArrow = arrow != nullptr;
+        EXPECT_EQ(hasArrow, c.arrow);
+        if (hasArrow) {
+            EXPECT_EQ(arrow->getPosition(), Vec2(240, 710));
+            EXPECT_FLOAT_EQ(arrow->getScaleX(), -1);
+        }
+    }
 }
