@@ -40,7 +40,8 @@ const std::vector<int>& StepCells(int type, const std::vector<int>& tips, const 
 }
 
 bool IsFingerStep(const std::vector<int>& cells) {
-    return static_cast<int>(cells.size()) > kTextStepMaxCells;
+    return static_cast<int>(cells.size()) > kTextStepMaxCells && cells.front() >= 0 &&
+           cells.front() < kBoardCells;
 }
 
 std::vector<int> FingerPath(const std::vector<int>& cells) {
@@ -149,16 +150,16 @@ void PlayingGameScene::TeachTipShow(int type) {
         if (Sprite* finger = Sprite::createWithFileOrFrame("RC_Tutorial_Finger.png")) {
             finger->setScale(0);
             finger->setAnchorPoint(Vec2(0.3f, 0.9f));
-            // Without a cell on the board the finger waits, unseen, where the board begins.
-            if (!path.empty()) finger->setPosition(CellCentre(path.front()));
+            finger->setPosition(CellCentre(path.front()));
             addChild(finger, 3);
             finger->runAction(RepeatForever::create(Sequence::create(
                 ScaleTo::create(0.01f, 1),
                 CardinalSplineTo::create(tutorial_tips::FingerTraceSeconds(cells), points, 0.3f),
                 ScaleTo::create(0.01f, 0), DelayTime::create(1.6f))));
             m_pTipFinger = finger;
+            // Without its finger the step ends at the next release, as an instruction does.
+            m_iTipState = -1;
         }
-        m_iTipState = -1;
     } else if (Sprite* text = Sprite::createWithFileOrFrame("Tutorial_Txt.png")) {
         text->setPosition(m_VisibleSize.width / 2, m_VisibleSize.height * 0.25f + 21);
         overlay->addChild(text, 1, board_tag::kTipText);

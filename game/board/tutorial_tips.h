@@ -15,7 +15,8 @@ inline constexpr float kFingerSecondsPerCell = 0.4f;
 const std::vector<int>& StepCells(int type, const std::vector<int>& tips, const std::vector<int>& tips2,
                                   const std::vector<int>& tips3);
 
-// A list of three or more values traces a chain with the finger; a shorter one shows the text.
+// A list of three or more values traces a chain with the finger; a shorter one shows the text,
+// and so does a list whose first value is off the board: no cell could start its chain.
 bool IsFingerStep(const std::vector<int>& cells);
 
 // The cells the finger passes: the listed ones up to the first value off the board.

@@ -47,7 +47,8 @@ TEST(TutorialTips, FingerStepsTheirPathAndPace) {
         {{26, 27, 28, 36, 44}, true, {26, 27, 28, 36, 44}, 2.0f},
         {{34, 35, 80}, true, {34, 35}, 1.2f},  // a value off the board still counts for the pace
         {{34, 80, 35}, true, {34}, 1.2f},      // the path ends at the first value off the board
-        {{-1, 3, 4}, true, {}, 1.2f},
+        {{-1, 3, 4}, false, {}, 1.2f},         // no cell could start the chain: the instruction shows
+        {{72, 3, 4}, false, {}, 1.2f},
         {{50, 59}, false, {50, 59}, 0.8f},
         {{35}, false, {35}, 0.4f},
         {{}, false, {}, 0.0f},
