@@ -36,9 +36,12 @@ struct BoosterButton {
 };
 
 constexpr BoosterButton kBoosterButtons[3] = {
-    {"Booster_lollipop_1.png", "Booster_lollipop_1.png", "Booster_lollipop_0.png", 140, 5, 6},
-    {"Booster_Rainbow_1.png", "Booster_Rainbow_1.png", "Booster_Rainbow_0.png", 240, 18, 19},
-    {"Booster_Reorder_1.png", "Booster_Reorder_1.png", "Booster_Reorder_0.png", 340, 26, 27},
+    {"Booster_lollipop_1.png", "Booster_lollipop_1.png", "Booster_lollipop_0.png", 140, 5,
+     kBoosterTutorialLevel[0] + 1},
+    {"Booster_Rainbow_1.png", "Booster_Rainbow_1.png", "Booster_Rainbow_0.png", 240, 18,
+     kBoosterTutorialLevel[1] + 1},
+    {"Booster_Reorder_1.png", "Booster_Reorder_1.png", "Booster_Reorder_0.png", 340, 26,
+     kBoosterTutorialLevel[2] + 1},
 };
 
 }  // namespace

@@ -40,14 +40,13 @@ const std::vector<int>& StepCells(int type, const std::vector<int>& tips, const 
 }
 
 bool IsFingerStep(const std::vector<int>& cells) {
-    return static_cast<int>(cells.size()) > kTextStepMaxCells && cells.front() >= 0 &&
-           cells.front() < kBoardCells;
+    return static_cast<int>(cells.size()) > kTextStepMaxCells && IsBoardCell(cells.front());
 }
 
 std::vector<int> FingerPath(const std::vector<int>& cells) {
     std::vector<int> path;
     for (int c : cells) {
-        if (c < 0 || c >= kBoardCells) break;
+        if (!IsBoardCell(c)) break;
         path.push_back(c);
     }
     return path;
@@ -71,8 +70,6 @@ int NextStepType(int stepsLeft, int stepsTotal) {
 
 namespace {
 
-// The level indices of the booster tutorials, by booster 1..3.
-constexpr int kBoosterTutorialLevel[] = {5, 18, 26};
 // The level whose only step points at the top of the board with an arrow.
 constexpr int kArrowTutorialLevel = 72;
 constexpr GLubyte kOverlayDarkness = 150;
