@@ -12,6 +12,8 @@ inline constexpr int kBoardColumns = 8;
 inline constexpr int kBoardRows = 9;
 inline constexpr int kBoardCells = kBoardColumns * kBoardRows;
 inline constexpr int kCellSpan = 58;
+// The level index of each in-play booster's tutorial (boosters 1..3), played as the newest level.
+inline constexpr int kBoosterTutorialLevel[3] = {5, 18, 26};
 
 enum ElementType {
     ElementEmpty = 0,

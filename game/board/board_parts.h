@@ -134,6 +134,7 @@ struct BoardTurnState {
     engine::NodeHandle<> m_pStormKnife;
     int m_iToolInUse = 0;
     engine::NodeHandle<> m_pTipFinger;
+    engine::NodeHandle<> m_pTipOverlay;
     int m_iTipStep = 0;
     int m_iTipState = 0;
 };

@@ -87,6 +87,9 @@ inline constexpr int kSceneCover = 22;  // a cover over the board that play's st
 // ---- children of the dark overlay --------------------------------------------------------------
 inline constexpr int kOverlayStencil = 666;
 
+// ---- children of the tutorial overlay ---------------------------------------------------------
+inline constexpr int kTipText = 333;  // the pulsing instruction of a step without a finger
+
 // ---- actions --------------------------------------------------------------------------------
 inline constexpr int kMarkerGrowAction = 5;
 inline constexpr int kFallAction = 10;

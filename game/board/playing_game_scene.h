@@ -182,6 +182,10 @@ public:
     void LevelFaileShow(float dt = 0);
     void MovesZeroToOver(float dt);
 
+    // --- Tutorial steps: showing step `step`, and the check that shows the next one when due
+    void TeachTipShow(int step);
+    void CheckTipShow(float dt);
+
     // --- Score and progress bar
     void Check_Update_Progress(float dt);
     // The bar goal for the score: whole percent of score * scale * 100 / 243.
@@ -284,7 +288,6 @@ private:
     void RoadStartRollingSch(float dt);
     void ButterFlyColorSchedule(float dt);
     void Switch_Tip_Show(float dt);
-    void CheckTipShow(float dt);
     void UseToolOnFruit(engine::Node* piece);
 
     // Frame and heads-up display: the top panel with the girl, the level and moves labels, the
@@ -320,8 +323,6 @@ private:
     // The four repeating play functions, and the no-move check when asked.
     void SchedulePlayFunctions(bool withNoMoveCheck);
     void StartRewardFlyer(const char* picture, int tagBase, float startY);
-    // The start's tutorial steps; each does what its definition notes.
-    void TeachTipShow(int step);
 
     // Targets and moves. Slots of the target count whose counter is above 0.
     int TargetSlotsLeft() const;
@@ -341,6 +342,16 @@ private:
 
     // Score and stars.
     void StarShinSetLevel(int star);
+
+    // --- Tutorials and tips
+    // The cell list of step type 1..3 (empty for any other type).
+    const std::vector<int>& TipCells(int type) const;
+    // Takes the step's overlay and finger off the board.
+    void RemoveTipNodes();
+    // The extra holes and pointers of the steps that show a button, a counter or the board's top.
+    void AddTipHoles(engine::Node* overlay, engine::Node* stencil, int type);
+    // The energy circle's place on the top panel (the origin without one).
+    engine::Vec2 EnergyCircleOnPanel();
 
     // The state only one theme's file uses, made on first use and defined in that file.
     struct BuildingPart;

@@ -10,6 +10,7 @@
 #include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
+#include "game/board/tutorial_tips.h"
 #include "game/shell/music_play_manager.h"
 
 using namespace engine;
@@ -109,8 +110,7 @@ void PlayingGameScene::Check_Fruit_Cut(float dt) {
         if (m_Cubes[cell].m_iCover == CoverLouver) return;
         if (m_iChainColor == 14 && colour == 13) return;
         if (m_iChainColor == 0 && m_pTipFinger) {
-            const std::vector<int>& tips = m_iTipStep == 2 ? m_vTips2 : m_iTipStep == 3 ? m_vTips3 : m_vTips;
-            if (tips.empty() || tips[0] != cell) return;
+            if (!tutorial_tips::StartsTheAskedChain(TipCells(m_iTipStep), cell)) return;
             m_iTipState = 1;
         }
         if (knife) {

@@ -35,14 +35,12 @@ bool IsMarkFlyerTag(int tag) {
 
 }  // namespace
 
-// The last chain cell of the release, the shuffles, the colour-ball pair, the monster aimed at and the tip
-// overlay.
+// The last chain cell of the release, the shuffles, the colour-ball pair and the monster aimed at.
 struct PlayingGameScene::ClearingPart {
     int m_iLastChainCell = -1;
     int m_iAutoShuffleNum = 0;
     int m_iColorBallPair = 0;
     int m_iMonsterTarget = 0;
-    engine::NodeHandle<> m_pTipOverlay;
 };
 
 void PlayingGameScene::PartDeleter::operator()(ClearingPart* part) const {
@@ -64,12 +62,7 @@ void PlayingGameScene::BoardTouchEnded(Touch* touch, Event* event) {
     m_iFingerCell = -1;
     m_iRowBlastCell.fill(-1);
     m_iColumnBlastCell.fill(-1);
-    if (Clearing().m_pTipOverlay && m_iTipState == 1) {
-        Clearing().m_pTipOverlay->removeFromParent();
-        Clearing().m_pTipOverlay = nullptr;
-        if (m_pTipFinger) m_pTipFinger->removeFromParent();
-        m_pTipFinger = nullptr;
-    }
+    if (m_pTipOverlay && m_iTipState == 1) RemoveTipNodes();
 }
 
 void PlayingGameScene::touchEnded(Touch* touch, Event* event) {
@@ -707,9 +700,6 @@ void PlayingGameScene::Switch_Tip_Show(float dt) {}
 
 // The no-move check and the reshuffle come later.
 void PlayingGameScene::Switch_Check_Blank(float dt) {}
-
-// Tutorial steps come with the tutorials.
-void PlayingGameScene::CheckTipShow(float dt) {}
 
 // Booster hints come with the boosters in play.
 void PlayingGameScene::ToolFigerShow(int kind, int category) {}

@@ -36,9 +36,12 @@ struct BoosterButton {
 };
 
 constexpr BoosterButton kBoosterButtons[3] = {
-    {"Booster_lollipop_1.png", "Booster_lollipop_1.png", "Booster_lollipop_0.png", 140, 5, 6},
-    {"Booster_Rainbow_1.png", "Booster_Rainbow_1.png", "Booster_Rainbow_0.png", 240, 18, 19},
-    {"Booster_Reorder_1.png", "Booster_Reorder_1.png", "Booster_Reorder_0.png", 340, 26, 27},
+    {"Booster_lollipop_1.png", "Booster_lollipop_1.png", "Booster_lollipop_0.png", 140, 5,
+     kBoosterTutorialLevel[0] + 1},
+    {"Booster_Rainbow_1.png", "Booster_Rainbow_1.png", "Booster_Rainbow_0.png", 240, 18,
+     kBoosterTutorialLevel[1] + 1},
+    {"Booster_Reorder_1.png", "Booster_Reorder_1.png", "Booster_Reorder_0.png", 340, 26,
+     kBoosterTutorialLevel[2] + 1},
 };
 
 }  // namespace
@@ -311,6 +314,10 @@ void PlayingGameScene::ToolFreshNumCall() {
         SetBoosterBadge(b);
         if (m_pLevelHud && m_iBoosterCount[b - 1] != -1) m_pLevelHud->UpdateToolUsedNum(b, 0);
     }
+}
+
+Vec2 PlayingGameScene::EnergyCircleOnPanel() {
+    return Frame().m_pEnergyCircle ? Frame().m_pEnergyCircle->getPosition() : Vec2();
 }
 
 void PlayingGameScene::ToolSpecialCall(Ref*) {

@@ -359,10 +359,6 @@ void PlayingGameScene::TargetShowOver() {
 
 // ---- Seams of later features, and the flyer target rule and landing the start needs
 
-void PlayingGameScene::TeachTipShow(int) {
-    // Tutorial steps come with the tutorials; until then a level with tips plays without them.
-}
-
 int PlayingGameScene::GetFlyDotNum() {
     const auto reserved = [this](int c, bool withStartFlyer) {
         for (int base : {board_tag::kRowMarkFlyer, board_tag::kColumnMarkFlyer, board_tag::kColorBallFlyer,
