@@ -210,8 +210,9 @@ TEST_F(Refill, ManyTurnsKeepTheModelWhole) {
 TEST_F(Refill, FruitsFallPastFishbowlsAndFruitTrees) {
     for (int code : {ElementFishbowl, ElementFruitTree}) {
         SCOPED_TRACE(code);
-        ModelBoard* board =
-            Start(PlainLevel(BoardLine([code](int c) { return c == 32 ? code : StripeColour(c); })));
+        // The fishbowl holds fish enough to stay through the hit the cleared fruit below gives it.
+        ModelBoard* board = Start(PlainLevel(BoardLine([code](int c) { return c == 32 ? code : StripeColour(c); },
+                                                       nullptr, nullptr, [](int c) { return c == 32 ? 3 : 0; })));
         engine::Node* above = board->PieceAt(24);
         engine::Node* standing = board->PieceAt(32);
         ClearCells(board, {40});
