@@ -3,6 +3,7 @@
 // with their block, colour machines fill and fire, bows go off in a chain, a fruit tree throws,
 // an energy drink brings its moves, street lights switch together and crossbars break.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -297,4 +298,47 @@ TEST_F(Obstacles, ACrossbarBreaksAndItsCellLosesTheCover) {
     EXPECT_EQ(board->m_Cubes[20].m_iCover, CoverNone);
     board->RemoveCrossBar(21);  // no bar there
     board->RemoveCrossBar(72);
+}
+
+// Many turns of real touches on a board that mixes the obstacles: hits from chains, refills
+// around obstacles and the machine's walk keep every piece in the cell its records name, and
+// the obstacles wear down.
+TEST_F(Obstacles, ManyTurnsOnAMixedObstacleBoardKeepTheModelWhole) {
+    const std::map<int, std::pair<int, int>> obstacles = {
+        // cell: (code, param)
+        {18, {16, 0}}, {19, {17, 0}}, {26, {18, 0}}, {27, {19, 0}},  // a 2 by 2 colour obstacle
+        {33, {-7, 0}}, {34, {-6, 0}}, {37, {-3, 0}}, {38, {-17, 0}}, {40, {-10, 0}},
+        {42, {ElementBow, 2}}, {43, {ElementBow, 0}}, {45, {ElementFruitTree, 0}}, {46, {ElementJuiceCup, 0}},
+        {49, {-22, 0}}, {52, {ElementEnergyDrink, 2}}, {53, {ElementSnail, 0}}, {54, {ElementFishbowl, 3}},
+        {62, {-34, 0}}, {65, {ElementStreetLight, 0}}, {68, {ElementStreetLight, 0}},
+    };
+    const auto code = [&](int c) {
+        const auto it = obstacles.find(c);
+        return it == obstacles.end() ? (c * 5) % 4 + 1 : it->second.first;
+    };
+    const auto param = [&](int c) {
+        const auto it = obstacles.find(c);
+        return it == obstacles.end() ? 0 : it->second.second;
+    };
+    LevelRecordText record = PlainLevel(BoardLine(code, nullptr, nullptr, param));
+    record["Moves"] = "30";
+    record["ColorMachine"] = "6";
+    record["NumOfTarget"] = "-5,9,17,1,-44,9";
+    ModelBoard* board = Start(record);
+    int turns = 0;
+    for (; turns < 14 && board->m_iMovesLeft > 0; ++turns) {
+        const std::vector<int> best = LongestChainOf(board);
+        if (best.size() < 3) break;
+        Chain(best);
+        harness_.wait(4.0);
+        ExpectModelConsistent();
+        if (HasFailure()) break;
+    }
+    EXPECT_GE(turns, 5);
+    int untouched = 0;
+    for (const auto& [cell, what] : obstacles) {
+        const CubeData& cube = board->m_Cubes[cell];
+        untouched += cube.m_iState == 1 && cube.m_iType == what.first;
+    }
+    EXPECT_LT(untouched, static_cast<int>(obstacles.size())) << "some obstacle took a hit";
 }
