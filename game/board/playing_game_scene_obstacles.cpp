@@ -114,7 +114,7 @@ void PlayingGameScene::HitObstacle(int cell, Node* piece, int code, int hit) {
     const Vec2 P = piece->getPosition();
     const int effectTag = board_tag::kHitEffect + cell;
     MusicPlayManager* music = MusicPlayManager::instance();
-    // The first slot counting this very code (the token rules count only kinds below 10).
+    // The first target slot that counts this very code.
     const int sameKind = TargetSlotOfKind(m_vTargetList, m_iTargetIntCount, code, code);
 
     HitConditions when;
@@ -123,13 +123,9 @@ void PlayingGameScene::HitObstacle(int cell, Node* piece, int code, int hit) {
     when.bowSetOff = piece->getActionByTag(board_tag::kBowSetOffAction) != nullptr;
     for (int k = 9; k >= 1 && !when.bowHasLayer; --k)
         when.bowHasLayer = piece->getChildByTag(board_tag::kRibbon + k) != nullptr;
-    if (Node* juice = piece->getChildByTag(board_tag::kLayer)) {
-        when.juiceShown = juice->getOpacity() == 255;
-        when.lightCovered = juice->getOpacity() == 255;
-    } else {
-        when.juiceShown = false;
-        when.lightCovered = false;
-    }
+    // A cup's juice and a light's cover are child 22; each counts while it is fully opaque.
+    const Node* top = piece->getChildByTag(board_tag::kLayer);
+    when.juiceShown = when.lightCovered = top && top->getOpacity() == 255;
 
     if (const LayeredLook* look = LayeredLookOf(code)) {
         const ObstacleHit result = HitObstacleCode(code, hit, when);
@@ -320,7 +316,6 @@ void PlayingGameScene::HitObstacle(int cell, Node* piece, int code, int hit) {
         const int slot = TargetSlotOfKind(m_vTargetList, m_iTargetIntCount, TargetJuiceCup - 6, TargetJuiceCup);
         if (slot >= 0) {
             if (Sprite* token = TokenAt(formatName64("JuiceCup_%d.png", colour).c_str(), P)) {
-                token->setOpacity(255);
                 token->runAction(Rock(10, 0.1f, 0.2f));
                 TheCutFlyToTarget(token, cell, slot);
             }
