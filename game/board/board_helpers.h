@@ -2,7 +2,9 @@
 // Small helpers the board's source files share.
 #include <cstdlib>
 
+#include "engine/action/actions.h"
 #include "engine/scene/node.h"
+#include "engine/scene/particle_system.h"
 
 // The centre of a node in its own space, where a child picture sits centred on it.
 inline engine::Vec2 CentreOf(const engine::Node* node) {
@@ -12,4 +14,24 @@ inline engine::Vec2 CentreOf(const engine::Node* node) {
 // A one-in-n chance drawn from rand(); never for n below 1.
 inline bool ChanceHits(int n) {
     return n >= 1 && std::rand() % n == 0;
+}
+
+// A particle effect at a point of the parent that removes itself when it is done.
+inline void AddParticleAt(engine::Node* parent, const char* name, engine::Vec2 at, int z, int tag = -1,
+                          float scale = 1.0f) {
+    engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create(name);
+    if (!particle) return;
+    particle->setPosition(at);
+    particle->setScale(scale);
+    particle->setAutoRemoveOnFinish(true);
+    parent->addChild(particle, z, tag);
+}
+
+// A cardinal spline through two points.
+inline engine::ActionInterval* SplineBetween(float duration, const engine::Vec2& from, const engine::Vec2& to,
+                                             float tension) {
+    engine::PointArray* points = engine::PointArray::create(2);
+    points->addControlPoint(from);
+    points->addControlPoint(to);
+    return engine::CardinalSplineTo::create(duration, points, tension);
 }

@@ -77,6 +77,8 @@ struct BoardContent {
     unsigned char m_bHasSticks = 0;
     int m_iIceNum = 0;
     unsigned char m_bHasRoads = 0;
+    // The colour machines by colour 1..6: what each collected, needs (0: none or fired) and where.
+    ColorMachineRecord m_ColorMachine[6];
     int m_CellSize[2] = {kCellSpan, kCellSpan};
     int m_BoardOrigin[2] = {};
     int m_iBoardOffsetX = 0;

@@ -35,8 +35,10 @@ inline constexpr int kMakerFlyer = 1500;   // + cell
 inline constexpr int kMovesBadge = 1500;   // + moves it adds; held by handle (see above)
 inline constexpr int kBeeFlyer = 1600;     // + cell
 inline constexpr int kCrack = 1800;        // + cell
+inline constexpr int kMachineFlyer = 2000;  // + colour 1..6, a fruit flying to its colour machine
 inline constexpr int kBramble = 2300;      // + cell
 inline constexpr int kSpawner = 2400;      // + cell
+inline constexpr int kThrownFruit = 3200;  // + cell aimed at, a fruit a fruit tree threw
 inline constexpr int kTile = 9000;         // + cell, the ground tile
 inline constexpr int kFairySlots = 8;      // fairies waiting at kRowMarkFlyer/kColumnMarkFlyer + 0..7
 inline constexpr int kMaxMovesBadge = 15;  // a continue adds at most this many moves
@@ -57,6 +59,8 @@ inline constexpr int kFishAnimation = 21;     // a fishbowl's fish
 inline constexpr int kFlyDotLight = 23;       // the light of a piece a flyer aims at
 inline constexpr int kCarrierAnimation = 99;  // the monster of a key carrier
 inline constexpr int kMonsterAnimation = 11;  // a honey monster's animation
+inline constexpr int kBlockAnimation = 11;    // a fed colour obstacle's blast (never on a honey monster)
+inline constexpr int kMachineEnergy = 13;     // a colour machine's filling animation
 inline constexpr int kSlot = 30;              // + 1..6, the slots of a colour obstacle
 inline constexpr int kEffect = 33;            // a special's effect, or a colour machine's energy bar
 inline constexpr int kHighlightBubble = 42;   // child of the highlight
@@ -100,5 +104,7 @@ inline constexpr int kBreatheAction = 23;
 inline constexpr int kFlightAction = 29;  // a piece flying to its target, or ice breaking
 inline constexpr int kClearAction = 119;
 inline constexpr int kWobbleAction = 211;  // a colour ball's wobble
+inline constexpr int kBowSetOffAction = 222;  // a bow of a bow chain waiting to go off
+inline constexpr int kMachineExitAction = 33;  // a fired colour machine leaving the board
 
 }  // namespace board_tag

@@ -182,6 +182,10 @@ public:
     void LevelFaileShow(float dt = 0);
     void MovesZeroToOver(float dt);
 
+    // --- Obstacle hits: one hit on the obstacle of a cell, and a crossbar broken
+    void setObscaleBow(int cell, int hit);
+    void RemoveCrossBar(int cell);
+
     // --- Tutorial steps: showing step `step`, and the check that shows the next one when due
     void TeachTipShow(int step);
     void CheckTipShow(float dt);
@@ -272,8 +276,6 @@ private:
     // Each does what is noted in its definition: mostly nothing, since the boards that can be
     // played hold nothing for it to act on.
     void CrossFruitBow(engine::Vec2 position, int cell, int direction);
-    void RemoveCrossBar(int cell);
-    void setObscaleBow(int cell, int hit);
     void MonsterSpecialHit(int cell);
     int CheckMonsterTarget();
     void FruitFlyToMonsterHit(engine::Node* node, int endCode);
@@ -353,6 +355,23 @@ private:
     // The energy circle's place on the top panel (the origin without one).
     engine::Vec2 EnergyCircleOnPanel();
 
+    // ==== obstacle hits (the hit table, colour obstacles and machines, bows, fruit trees, energy
+    // drinks, street lights; setObscaleBow, FruitFlyToMachine and RemoveCrossBar above) ====
+    // Removes a colour obstacle or a bear with its whole block (the picture is tagged with its anchor).
+    void ColorObstaleRemoveItself(engine::Node* picture);
+    // The rockets of a fed colour obstacle; they end by removing it.
+    void ColorCreateRocket(engine::Node* obstacle);
+    void FruitFlyToMachine(engine::Node* fruit, int machineCell, int colour);
+    void ColorMachineUpdate(engine::Node* fruit);
+    void ColorMachineMoveOver(engine::Node* machine);
+    // Sets off, 0.1 s apart, the chain of bows connected to the destroyed bow at the cell.
+    void BowCheckRemove(int cell);
+    void GenerateFruitMove(int treeCell);
+    void GenerateFruitMoveOver(engine::Node* flyer);
+    void CanFlyToMove(engine::Node* drink, engine::Vec2 destination);
+    void GetRoadLightTag();
+    void RoadLightOver(engine::Node* light);
+
     // The state only one theme's file uses, made on first use and defined in that file.
     struct BuildingPart;
     struct ClearingPart;
@@ -389,4 +408,19 @@ private:
 
     // A moves badge of `moves` is still on its way.
     bool MovesBadgeWaiting(int moves);
+
+    // ---- obstacle hits: the steps of one hit
+    void HitObstacle(int cell, engine::Node* piece, int code, int hit);
+    void ColourObstacleHit(int cell, int colour);
+    void FireColorMachine(int colour);
+    void SetObstacleCode(int cell, engine::Node* piece, int code);
+    // Erases the record, flies the picture to target slot `slot` (or removes it when -1) and
+    // empties the cell; true when it flew.
+    bool DestroyObstacle(int cell, engine::Node* piece, int slot, bool clearCountdown);
+    engine::Sprite* TokenAt(const char* picture, engine::Vec2 at);
+    void FlyToken(engine::Node* token, int slot);
+    void ReleaseGem(engine::Vec2 at, int cell, bool boxFlew);
+    // Lowers the first target counter of a kind in low..high that is not met (rule of counters
+    // changed without a flight).
+    void LowerTargetCounter(int low, int high);
 };

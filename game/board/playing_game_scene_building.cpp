@@ -76,7 +76,6 @@ struct PlayingGameScene::BuildingPart {
     int m_iStone2Num = 0;
     int m_iStone3Num = 0;
     int m_iStickNum = 0;
-    ColorMachineRecord m_ColorMachine[6];
 };
 
 void PlayingGameScene::PartDeleter::operator()(BuildingPart* part) const {
@@ -355,7 +354,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
             }
         }
         if (m_iColorMachineNeed == 0) m_iColorMachineNeed = 20;
-        Building().m_ColorMachine[m - 1] = {0, m_iColorMachineNeed, c};
+        m_ColorMachine[m - 1] = {0, m_iColorMachineNeed, c};
     } else if (code == ElementPlantStatue) {
         piece = LayeredPicture("PlantStatue_3.png", "PlantStatue_2.png", "PlantStatue_1.png");
     } else if (code == ElementBow) {

@@ -9,7 +9,9 @@
 #include "engine/scene/label.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
+#include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
+#include "game/board/obstacle_hits.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
@@ -17,15 +19,6 @@
 using namespace engine;
 
 namespace {
-
-void AddParticleAt(Node* parent, const char* name, Vec2 at, int z, int tag = -1, float scale = 1.0f) {
-    ParticleSystemQuad* particle = ParticleSystemQuad::create(name);
-    if (!particle) return;
-    particle->setPosition(at);
-    particle->setScale(scale);
-    particle->setAutoRemoveOnFinish(true);
-    parent->addChild(particle, z, tag);
-}
 
 // A row or column mark flyer's tag: its base plus the cell it waits at or aims at.
 bool IsMarkFlyerTag(int tag) {
@@ -477,11 +470,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     }
 
     if ((m_iObstacleFlag > 0 || m_iHasHoney == 1) && colour >= 1 && colour <= 6) {
-        const int row = CellRow(c);
-        if (CellColumn(c) > 0) setObscaleBow(c - 1, colour);
-        if (row > 0) setObscaleBow(c - 8, colour);
-        if (row < 8) setObscaleBow(c + 8, colour);
-        if (CellColumn(c) < 7) setObscaleBow(c + 1, colour);
+        for (int n : HitNeighbours(c))
+            if (n >= 0) setObscaleBow(n, colour);
     }
 
     if (!taken) {
@@ -639,12 +629,6 @@ void PlayingGameScene::DispatchFairyFlyers() {
 // Row and column blasts come with the line specials; nothing blasts yet.
 void PlayingGameScene::CrossFruitBow(Vec2 position, int cell, int direction) {}
 
-// Crossbars are broken by the obstacle hits; they stay until then.
-void PlayingGameScene::RemoveCrossBar(int cell) {}
-
-// Obstacle hits come with the obstacles; nothing to hit yet.
-void PlayingGameScene::setObscaleBow(int cell, int hit) {}
-
 // Bears come with the creatures; no bear takes a hit yet.
 void PlayingGameScene::MonsterSpecialHit(int cell) {}
 
@@ -656,11 +640,6 @@ int PlayingGameScene::CheckMonsterTarget() {
 // A fruit flying to a bear comes with the creatures; until then it just goes.
 void PlayingGameScene::FruitFlyToMonsterHit(Node* node, int endCode) {
     if (node) node->removeFromParent();
-}
-
-// Colour machines collect fruits once the obstacles come; no fruit is taken yet.
-bool PlayingGameScene::FruitFlyToMachine(Node* node) {
-    return false;
 }
 
 // Snails move once the spreading obstacles come.

@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/key_value_store.h"
+#include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/complete_game_layer.h"
@@ -27,17 +28,6 @@
 #include "game/shell/shake_action.h"
 
 using namespace engine;
-
-namespace {
-
-ActionInterval* SplineBetween(float duration, const Vec2& from, const Vec2& to, float tension) {
-    PointArray* points = PointArray::create(2);
-    points->addControlPoint(from);
-    points->addControlPoint(to);
-    return CardinalSplineTo::create(duration, points, tension);
-}
-
-}  // namespace
 
 // The moves badges on their way (by handle: a maker flyer's tag can equal a badge's), the moves left at the
 // win, and the pests still to make.

@@ -19,6 +19,7 @@
 #include "engine/input/event_listener.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
+#include "game/board/chain_search.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
 #include "model_board.h"
@@ -84,6 +85,18 @@ inline void WriteLevelList(const std::filesystem::path& file, int entries, const
         out << "</dict></array>\n";
     }
     out << "</array></dict></plist>\n";
+}
+
+// The longest chain of up to 8 cells that the board would link (crossbars respected).
+inline std::vector<int> LongestChainOf(PlayingGameScene* board) {
+    ChainField field;
+    field.bars = &board->m_Model;
+    for (int c = 0; c < kBoardCells; ++c) {
+        const int colour = board->LinkColorAt(c);
+        const bool linkable = colour >= 1 && colour <= 6 && board->m_Cubes[c].m_iCover != CoverLouver;
+        field.colour[c] = linkable ? colour : 0;
+    }
+    return FindLongestChain(field, -1, 200000, {}, ChainSearchLimits{50, kBoardCells, 0, 8});
 }
 
 class BoardTest : public ::testing::Test {

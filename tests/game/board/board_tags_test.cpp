@@ -47,8 +47,10 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"maker flyer", board_tag::kMakerFlyer, kCells},
     TagRange{"bee flyer", board_tag::kBeeFlyer, kCells},
     TagRange{"crack", board_tag::kCrack, kCells},
+    TagRange{"machine flyer", board_tag::kMachineFlyer + 1, 6},
     TagRange{"bramble", board_tag::kBramble, kCells},
     TagRange{"spawner", board_tag::kSpawner, kCells},
+    TagRange{"thrown fruit", board_tag::kThrownFruit, kCells},
     TagRange{"tile", board_tag::kTile, kCells},
 };
 
@@ -66,6 +68,7 @@ constexpr std::array kPieceRanges = {
     TagRange{"column mark", board_tag::kColumnMark, 1},
     TagRange{"monster animation", board_tag::kMonsterAnimation, 1},
     TagRange{"wrapper", board_tag::kWrapper, 1},
+    TagRange{"machine energy", board_tag::kMachineEnergy, 1},
     TagRange{"row ring", board_tag::kRowRing, 1},
     TagRange{"colour light", board_tag::kColourLight, 1},
     TagRange{"fish animation", board_tag::kFishAnimation, 1},

@@ -166,22 +166,6 @@ TEST_F(Refill, PraiseFollowsTheChainLength) {
     }
 }
 
-namespace {
-
-// The longest chain of up to 8 cells that the board would link (crossbars respected).
-std::vector<int> LongestChainOf(PlayingGameScene* board) {
-    ChainField field;
-    field.bars = &board->m_Model;
-    for (int c = 0; c < kBoardCells; ++c) {
-        const int colour = board->LinkColorAt(c);
-        const bool linkable = colour >= 1 && colour <= 6 && board->m_Cubes[c].m_iCover != CoverLouver;
-        field.colour[c] = linkable ? colour : 0;
-    }
-    return FindLongestChain(field, -1, 200000, {}, ChainSearchLimits{50, kBoardCells, 0, 8});
-}
-
-}  // namespace
-
 // Many turns of real touches on a board with bombs, wrappers, ice and locks in its bottom row: after every
 // turn the board is full again and every piece sits in the cell its records name.
 TEST_F(Refill, ManyTurnsKeepTheModelWhole) {
@@ -210,8 +194,9 @@ TEST_F(Refill, ManyTurnsKeepTheModelWhole) {
 TEST_F(Refill, FruitsFallPastFishbowlsAndFruitTrees) {
     for (int code : {ElementFishbowl, ElementFruitTree}) {
         SCOPED_TRACE(code);
-        ModelBoard* board =
-            Start(PlainLevel(BoardLine([code](int c) { return c == 32 ? code : StripeColour(c); })));
+        // The fishbowl holds fish enough to stay through the hit the cleared fruit below gives it.
+        ModelBoard* board = Start(PlainLevel(BoardLine([code](int c) { return c == 32 ? code : StripeColour(c); },
+                                                       nullptr, nullptr, [](int c) { return c == 32 ? 3 : 0; })));
         engine::Node* above = board->PieceAt(24);
         engine::Node* standing = board->PieceAt(32);
         ClearCells(board, {40});
