@@ -209,6 +209,17 @@ public:
     virtual void ToolFigerShow(int kind, int category);
     void UseToolOnFruit(engine::Node* piece);
 
+    // ==== reshuffle and move hints ====
+    // The no-move check (Switch_Check_Blank) and the hint (Switch_Tip_Show) are declared with the
+    // features above. A reshuffle starts here, automatically or for the rearrange booster; the
+    // pieces are recoloured at the middle of the screen and sent back when it ends.
+    void Switch_The_Blank();
+    void SwitchRemoveItself(engine::Node* node);
+    void Switch_Over_Fly(float dt);
+    // A cell whose piece is still on its way somewhere: the no-move check waits for it.
+    bool PieceStillMoving(int cell) const;
+    engine::Vec2 VisibleCentre() const;
+
     // ==== frame, HUD, start of play, targets and moves, score ====
     ~PlayingGameScene() override;
     void onEnter() override;

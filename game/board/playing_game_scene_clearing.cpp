@@ -29,11 +29,10 @@ void AddParticleAt(Node* parent, const char* name, Vec2 at, int z, int tag = -1,
 
 }  // namespace
 
-// The last chain cell of the release, the shuffles, the colour-ball pair, the monster aimed at and the tip
+// The last chain cell of the release, the colour-ball pair, the monster aimed at and the tip
 // overlay.
 struct PlayingGameScene::ClearingPart {
     int m_iLastChainCell = -1;
-    int m_iAutoShuffleNum = 0;
     int m_iColorBallPair = 0;
     int m_iMonsterTarget = 0;
     engine::NodeHandle<> m_pTipOverlay;
@@ -155,7 +154,7 @@ void PlayingGameScene::FruitStartBow() {
     }
 
     if (scheduled) {
-        Clearing().m_iAutoShuffleNum = 0;
+        m_iAutoShuffleNum = 0;
         UpdateLimitMove(-1);
         ++m_iMovesUsed;
         if (m_iMovesLeft <= 0) setTouchEnabled(false);
@@ -693,12 +692,6 @@ void PlayingGameScene::RoadStartRollingSch(float dt) {
 
 // Butterflies and chameleons move once the creatures come.
 void PlayingGameScene::ButterFlyColorSchedule(float dt) {}
-
-// The move hint comes with the reshuffle.
-void PlayingGameScene::Switch_Tip_Show(float dt) {}
-
-// The no-move check and the reshuffle come later.
-void PlayingGameScene::Switch_Check_Blank(float dt) {}
 
 // Tutorial steps come with the tutorials.
 void PlayingGameScene::CheckTipShow(float dt) {}

@@ -50,6 +50,9 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"bramble", board_tag::kBramble, kCells},
     TagRange{"spawner", board_tag::kSpawner, kCells},
     TagRange{"tile", board_tag::kTile, kCells},
+    TagRange{"reshuffle swirl", board_tag::kReshuffleSwirl, 1},
+    TagRange{"reshuffle text", board_tag::kReshuffleText, 1},
+    TagRange{"rocket flyer", board_tag::kRocketFlyer, kCells},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
