@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kHintEvery = 3.0f;
 constexpr float kCheckAfterReshuffle = 2.0f;
+constexpr float kCheckAgain = 1.0f;  // after a check that found the board still moving
 constexpr float kReshuffleLength = 0.5f;
 constexpr float kFlight = 0.2f;
 // After this many automatic reshuffles in a row the check waits for the next move.
@@ -56,8 +57,13 @@ bool PlayingGameScene::PieceStillMoving(int cell) const {
 // ---- the no-move check -----------------------------------------------------------------------
 
 void PlayingGameScene::Switch_Check_Blank(float dt) {
-    if (m_iRefillIdle != 1 || m_iBlastTime != 0 || m_iClearing != 0 || m_TouchPoint.x > 0 || m_iRoadRolling != 0)
+    if (m_iBlastTime != 0 || m_iClearing != 0 || m_TouchPoint.x > 0) return;  // a turn end asks again
+    // The board itself is still busy (a refill, a road): ask again once it may be at rest, so that
+    // a board left without a chain is never left waiting for a move that cannot come.
+    if (m_iRefillIdle != 1 || m_iRoadRolling != 0) {
+        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), kCheckAgain);
         return;
+    }
     // Out of moves the level's end is under way (the continue offer is up, or the level is
     // decided): no chain can be taken, so there is nothing to hint or reshuffle. A continue asks
     // again.
@@ -76,6 +82,7 @@ void PlayingGameScene::Switch_Check_Blank(float dt) {
             schedule(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Tip_Show), kHintEvery);
             return;
         case PossibleChainOutcome::Waiting:
+            scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), kCheckAgain);
             return;
         case PossibleChainOutcome::None:
             break;
@@ -174,14 +181,17 @@ void PlayingGameScene::SwitchRemoveItself(Node* node) {
     if (colour < 1 || colour > 6) return;  // a level without colours keeps its pieces
     const int countdown = m_iBombCount[cell];
     const bool bombNumber = node->getChildByTag(board_tag::kBombNumber) != nullptr;
-    const bool bombFrame = bombNumber && !node->getChildByTag(board_tag::kStorm) && countdown >= 1 && countdown <= 20;
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setSpriteFrame(ReshuffledFrame(cube.m_iType, colour, bombFrame));
+    const bool bombFrame =
+        bombNumber && !node->getChildByTag(board_tag::kStorm) && countdown >= 1 && countdown <= 20;
+    if (auto* sprite = dynamic_cast<Sprite*>(node))
+        sprite->setSpriteFrame(ReshuffledFrame(cube.m_iType, colour, bombFrame));
     const int code = bombFrame ? colour : ReshuffledCode(cube.m_iType, colour);
     fruit->m_iType = code;
     fruit->m_iSubType = (colour - 1) % 3 + 1;
     cube.m_iType = code;
     if (auto* light = dynamic_cast<Sprite*>(node->getChildByTag(board_tag::kFlyDotLight)))
-        light->setSpriteFrame(bombNumber ? std::string("HLight_Bomb.png") : formatName64("HLight%d.png", colour));
+        light->setSpriteFrame(bombNumber ? std::string("HLight_Bomb.png")
+                                         : formatName64("HLight%d.png", colour));
 }
 
 void PlayingGameScene::Switch_Over_Fly(float dt) {

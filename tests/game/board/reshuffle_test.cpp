@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board_model_env.h"
+#include "engine/action/actions.h"
 #include "game/board/board_tags.h"
 #include "game/board/reshuffle_rules.h"
 
@@ -28,13 +29,17 @@ int ElementOf(char mark) {
 }
 
 int CoverOf(char mark) {
-    return mark == 'v' ? CoverLouver : mark == '|' ? CoverCrossbar1 : mark == '_' ? CoverCrossbar2 : CoverNone;
+    return mark == 'v'   ? CoverLouver
+           : mark == '|' ? CoverCrossbar1
+           : mark == '_' ? CoverCrossbar2
+                         : CoverNone;
 }
 
 char MarkAt(const Grid& grid, int cell) {
     const char* row = grid.rows[CellRow(cell)];
-    return row && static_cast<int>(std::char_traits<char>::length(row)) > CellColumn(cell) ? row[CellColumn(cell)]
-                                                                                          : '.';
+    return row && static_cast<int>(std::char_traits<char>::length(row)) > CellColumn(cell)
+               ? row[CellColumn(cell)]
+               : '.';
 }
 
 std::string GridLine(const Grid& pieces, const Grid& covers) {
@@ -56,7 +61,8 @@ protected:
     int Glows(ModelBoard* board) const {
         int n = 0;
         for (int c = 0; c < kBoardCells; ++c)
-            if (engine::Node* piece = board->PieceAt(c)) n += piece->getChildByTag(board_tag::kHintGlow) != nullptr;
+            if (engine::Node* piece = board->PieceAt(c))
+                n += piece->getChildByTag(board_tag::kHintGlow) != nullptr;
         return n;
     }
     bool Scheduled(ModelBoard* board, const char* key) const { return board->isScheduled(key); }
@@ -77,15 +83,38 @@ TEST_F(Reshuffle, ThePossibleChainTestSeesTheChainsTheRulesAllow) {
     };
     const Case cases[] = {
         {"pairs only", {{"1122", "3344", "1122"}}, kNoCovers, PossibleChainOutcome::None, {}},
-        {"exactly one chain, bent", {{"1234", "3152", "2134"}}, kNoCovers, PossibleChainOutcome::Found, {0, 9, 17}},
-        {"louvers on both ends of the only chain", {{"111", "234"}}, {{"v.v"}}, PossibleChainOutcome::None, {}},
-        {"a louver in the middle joins the chain", {{"111", "234"}}, {{".v."}}, PossibleChainOutcome::Found,
+        {"exactly one chain, bent",
+         {{"1234", "3152", "2134"}},
+         kNoCovers,
+         PossibleChainOutcome::Found,
+         {0, 9, 17}},
+        {"louvers on both ends of the only chain",
+         {{"111", "234"}},
+         {{"v.v"}},
+         PossibleChainOutcome::None,
+         {}},
+        {"a louver in the middle joins the chain",
+         {{"111", "234"}},
+         {{".v."}},
+         PossibleChainOutcome::Found,
          {0, 1, 2}},
-        {"one free end still starts the chain", {{"111", "234"}}, {{".vv"}}, PossibleChainOutcome::Found, {0, 1, 2}},
+        {"one free end still starts the chain",
+         {{"111", "234"}},
+         {{".vv"}},
+         PossibleChainOutcome::Found,
+         {0, 1, 2}},
         {"louvers everywhere", {{"111", "234"}}, {{"vvv", "vvv"}}, PossibleChainOutcome::None, {}},
-        {"crossbars are not looked at", {{"111", "234"}}, {{"||", "__"}}, PossibleChainOutcome::Found, {0, 1, 2}},
+        {"crossbars are not looked at",
+         {{"111", "234"}},
+         {{"||", "__"}},
+         PossibleChainOutcome::Found,
+         {0, 1, 2}},
         {"locked fruits count", {{"aa1", "234"}}, kNoCovers, PossibleChainOutcome::Found, {0, 1, 2}},
-        {"a colour ball starts and joins nothing", {{"11C", "234"}}, kNoCovers, PossibleChainOutcome::None, {}},
+        {"a colour ball starts and joins nothing",
+         {{"11C", "234"}},
+         kNoCovers,
+         PossibleChainOutcome::None,
+         {}},
         {"a stone breaks the line", {{"1x11", "2342"}}, kNoCovers, PossibleChainOutcome::None, {}},
     };
     for (const Case& c : cases) {
@@ -109,7 +138,8 @@ TEST_F(Reshuffle, ThePossibleChainTestSeesTheChainsTheRulesAllow) {
 
 TEST_F(Reshuffle, TheTestVisitsTheStartsInTheDrawnDirectionAndWaitsForMovingPieces) {
     // Two chains: the top one is found going up from cell 0, the bottom one going down from 71.
-    ModelBoard* board = LoadAndBuild(PlainLevel(GridLine({{"111", "234", "", "", "", "", "", "", "55566"}}, {})));
+    ModelBoard* board =
+        LoadAndBuild(PlainLevel(GridLine({{"111", "234", "", "", "", "", "", "", "55566"}}, {})));
     const std::set<int> top{0, 1, 2}, bottom{64, 65, 66};
     const PossibleChainCheck up = FindPossibleChain(board->m_Model, false, NoneMoving());
     const PossibleChainCheck down = FindPossibleChain(board->m_Model, true, NoneMoving());
@@ -155,9 +185,9 @@ TEST(ReshuffleRules, ThePaletteShrinksWithReshufflesInARowAndKeepsOneColour) {
         bool booster;
         int size;
     } cases[] = {
-        {5, 0, false, 5}, {5, 2, false, 5}, {5, 3, false, 4}, {5, 4, false, 4}, {5, 5, false, 3},
-        {5, 9, false, 3}, {5, 0, true, 4},  {5, 6, true, 4},  {2, 5, false, 1}, {1, 3, false, 1},
-        {1, 0, true, 1},  {0, 0, false, 1},
+        {5, 0, false, 5}, {5, 2, false, 5}, {5, 3, false, 4}, {5, 4, false, 4},
+        {5, 5, false, 3}, {5, 9, false, 3}, {5, 0, true, 4},  {5, 6, true, 4},
+        {2, 5, false, 1}, {1, 3, false, 1}, {1, 0, true, 1},  {0, 0, false, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReshufflePaletteSize(c.colours, c.inARow, c.booster), c.size)
@@ -172,11 +202,16 @@ TEST(ReshuffleRules, ARecolouredPieceKeepsItsKind) {
         int code;  // in colour 4
         const char* frame;
     } cases[] = {
-        {2, true, false, 4, "Fruit4.png"},         {2, true, true, 4, "Bomb4.png"},
-        {43, true, false, 44, "Chameleon_4.png"},  {62, true, false, 64, "PaintedEgg_4.png"},
-        {13, false, false, 0, ""},                 {14, false, false, 0, ""},
-        {53, false, false, 0, ""},                 {ElementStone, false, false, 0, ""},
-        {ElementKeyCarrier, false, false, 0, ""},  {0, false, false, 0, ""},
+        {2, true, false, 4, "Fruit4.png"},
+        {2, true, true, 4, "Bomb4.png"},
+        {43, true, false, 44, "Chameleon_4.png"},
+        {62, true, false, 64, "PaintedEgg_4.png"},
+        {13, false, false, 0, ""},
+        {14, false, false, 0, ""},
+        {53, false, false, 0, ""},
+        {ElementStone, false, false, 0, ""},
+        {ElementKeyCarrier, false, false, 0, ""},
+        {0, false, false, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cellCode);
@@ -201,7 +236,8 @@ TEST_F(Reshuffle, ABoardWithoutAChainIsReshuffledUntilOneCanBeMade) {
     ASSERT_NE(board->getChildByTag(board_tag::kReshuffleSwirl), nullptr);
     EXPECT_NE(board->getChildByTag(board_tag::kReshuffleText), nullptr);
     harness_.wait(0.1);
-    EXPECT_GT(board->PieceAt(0)->getPosition().distance(board->CellCentre(0)), 1.0f) << "on its way to the middle";
+    EXPECT_GT(board->PieceAt(0)->getPosition().distance(board->CellCentre(0)), 1.0f)
+        << "on its way to the middle";
 
     // A second reshuffle asked for while one runs changes nothing.
     board->Switch_The_Blank();
@@ -265,7 +301,8 @@ TEST_F(Reshuffle, TheHintComesAfterTheIdleTimeRepeatsAndGoesOnATouch) {
     ModelBoard* board = Start(PlainLevel(BoardLine(StripeColour)));
     Chain({0, 8, 16});
     // The turn end arms the check 3.3 s later.
-    for (int i = 0; i < 600 && !board->isScheduled("PlayingGameScene::Switch_Check_Blank"); ++i) harness_.step(1);
+    for (int i = 0; i < 600 && !board->isScheduled("PlayingGameScene::Switch_Check_Blank"); ++i)
+        harness_.step(1);
     ASSERT_TRUE(board->isScheduled("PlayingGameScene::Switch_Check_Blank"));
     harness_.wait(3.1);
     EXPECT_EQ(Glows(board), 0) << "not before the idle time";
@@ -288,4 +325,37 @@ TEST_F(Reshuffle, TheHintComesAfterTheIdleTimeRepeatsAndGoesOnATouch) {
     harness_.wait(2.0);
     EXPECT_EQ(Glows(board), 0);
     EXPECT_FALSE(board->isScheduled("PlayingGameScene::Switch_Tip_Show"));
+}
+
+TEST_F(Reshuffle, ACheckThatFindsTheBoardBusyAsksAgainAndNoneRunsOutOfMoves) {
+    ModelBoard* board = Start(PlainLevel(BoardLine(NoLinkColour)));
+    const char* check = "PlayingGameScene::Switch_Check_Blank";
+
+    board->m_iRefillIdle = 0;  // a refill still running
+    board->Switch_Check_Blank(0);
+    EXPECT_TRUE(board->isScheduled(check));
+    EXPECT_EQ(board->m_iAutoShuffleNum, 0);
+    board->unschedule(check);
+    board->m_iRefillIdle = 1;
+
+    // A piece still falling: the test ends without a verdict and asks again.
+    for (int c = 0; c < kBoardCells; ++c) {
+        engine::Action* fall = engine::DelayTime::create(5.0f);
+        fall->setTag(board_tag::kFallAction);
+        board->PieceAt(c)->runAction(fall);
+    }
+    board->Switch_Check_Blank(0);
+    EXPECT_TRUE(board->isScheduled(check));
+    EXPECT_EQ(board->getChildByTag(board_tag::kReshuffleSwirl), nullptr);
+    board->unschedule(check);
+    for (int c = 0; c < kBoardCells; ++c) board->PieceAt(c)->stopActionByTag(board_tag::kFallAction);
+
+    // With the moves out there is no chain to take: nothing to hint, nothing to reshuffle.
+    board->m_iMovesLeft = 0;
+    board->Switch_Check_Blank(0);
+    EXPECT_EQ(board->getChildByTag(board_tag::kReshuffleSwirl), nullptr);
+    EXPECT_FALSE(board->isScheduled(check));
+    board->m_iMovesLeft = 5;
+    board->Switch_Check_Blank(0);
+    EXPECT_NE(board->getChildByTag(board_tag::kReshuffleSwirl), nullptr);
 }
