@@ -170,8 +170,11 @@ void PlayingGameScene::Switch_The_Blank() {
 
 void PlayingGameScene::SwitchRemoveItself(Node* node) {
     const int cell = node ? node->getTag() : -1;
-    // A piece that left its cell meanwhile (cleared, moved) keeps its colour.
+    // A piece that left its cell meanwhile (cleared, moved) keeps its colour, and so does one the
+    // finger has linked since: the chain stays of one colour.
     if (!IsBoardCell(cell) || PieceAt(cell) != node || m_Cubes[cell].m_iState != 1) return;
+    for (int k = 0; k < m_iChainLength && k < kBoardCells; ++k)
+        if (m_iChainCell[k] == cell) return;
     CubeData& cube = m_Cubes[cell];
     if (!IsReshuffledCode(cube.m_iType)) return;
     FruitData* fruit = FruitRecordOf(node);

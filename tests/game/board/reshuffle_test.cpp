@@ -359,3 +359,23 @@ TEST_F(Reshuffle, ACheckThatFindsTheBoardBusyAsksAgainAndNoneRunsOutOfMoves) {
     board->Switch_Check_Blank(0);
     EXPECT_NE(board->getChildByTag(board_tag::kReshuffleSwirl), nullptr);
 }
+
+TEST_F(Reshuffle, APieceLinkedDuringTheReshuffleKeepsItsColour) {
+    std::srand(3);
+    ModelBoard* board = Start(PlainLevel(BoardLine(NoLinkColour)));
+    board->Switch_Check_Blank(0);
+    ASSERT_NE(board->getChildByTag(board_tag::kReshuffleSwirl), nullptr);
+    std::array<int, kBoardCells> before{};
+    for (int c = 0; c < kBoardCells; ++c) before[c] = board->m_Cubes[c].m_iType;
+    // The finger lands among the pieces gathered in the middle and links one of them.
+    harness_.touchDown(board->CellCentre(27));
+    harness_.wait(0.3);  // the pieces are recoloured meanwhile
+    const std::vector<int> linked = ChainCells();
+    ASSERT_EQ(linked.size(), 1u);
+    const int cell = linked[0];
+    EXPECT_EQ(board->m_Cubes[cell].m_iType, before[cell]);
+    EXPECT_EQ(board->LinkColorAt(cell), before[cell]);
+    harness_.touchUp(board->CellCentre(27));
+    harness_.wait(1.0);
+    EXPECT_LT(board->PieceAt(cell)->getPosition().distance(board->CellCentre(cell)), 0.5f);
+}
