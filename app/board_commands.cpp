@@ -18,6 +18,7 @@
 #include "engine/services/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
+#include "game/board/board_tags.h"
 #include "game/board/chain_search.h"
 #include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
@@ -91,6 +92,7 @@ bool AtRest(PlayingGameScene& board) {
     if (!board.isScheduled("PlayingGameScene::Check_Fruit_Cut")) return false;
     if (board.isScheduled("PlayingGameScene::SetStartDrop")) return false;
     if (board.getChildByTag(DialogTag)) return false;
+    if (board.getChildByTag(board_tag::kReshuffleSwirl)) return false;  // the pieces are away
     for (int c = 0; c < kCells; ++c) {
         if (board.m_Cubes[c].m_iState == 0) return false;
         if (IsPiece(board, c) && board.m_Cubes[c].m_pSprite->getNumberOfRunningActionsByTag(board_tag::kFallAction) > 0)
@@ -560,6 +562,11 @@ std::string DumpBoard(PlayingGameScene& board) {
     WriteInt(w, "m_iRefillIdle", board.m_iRefillIdle);
     WriteInt(w, "m_iClearing", board.m_iClearing);
     WriteInt(w, "m_iLevelOver", board.m_iLevelOver);
+    WriteInt(w, "m_iAutoShuffleNum", board.m_iAutoShuffleNum);
+    w.Key("m_vHintCells");
+    w.StartArray();
+    for (int cell : board.m_vHintCells) w.Int(cell);
+    w.EndArray();
     w.Key("scheduled");
     w.StartArray();
     for (const auto& timer : engine::Director::getInstance()->getScheduler()->getTimers(&board))

@@ -135,6 +135,10 @@ struct BoardTurnState {
     int m_iColorBallCount = 0;  // colour balls set off and not finished
     engine::NodeHandle<> m_pStormKnife;
     int m_iToolInUse = 0;
+    // Reshuffle and move hints: the automatic reshuffles since the last move, and the cells of
+    // the chain the hint shows.
+    int m_iAutoShuffleNum = 0;
+    std::vector<int> m_vHintCells;
     engine::NodeHandle<> m_pTipFinger;
     engine::NodeHandle<> m_pTipOverlay;
     int m_iTipStep = 0;

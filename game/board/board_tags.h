@@ -40,6 +40,10 @@ inline constexpr int kBramble = 2300;      // + cell
 inline constexpr int kSpawner = 2400;      // + cell
 inline constexpr int kThrownFruit = 3200;  // + cell aimed at, a fruit a fruit tree threw
 inline constexpr int kTile = 9000;         // + cell, the ground tile
+// The reshuffle's swirl (also the end bonus's banner: no reshuffle while either is up) and text.
+inline constexpr int kReshuffleSwirl = 1000;
+inline constexpr int kReshuffleText = 1001;
+inline constexpr int kRocketFlyer = 2200;  // + cell aimed at
 inline constexpr int kFairySlots = 8;      // fairies waiting at kRowMarkFlyer/kColumnMarkFlyer + 0..7
 inline constexpr int kMaxMovesBadge = 15;  // a continue adds at most this many moves
 
@@ -68,7 +72,9 @@ inline constexpr int kSwitchMark = 66;
 inline constexpr int kRibbon = 100;      // + 1..9, the ribbons of a bow
 inline constexpr int kStorm = 111;       // the storm a long chain leaves
 inline constexpr int kBombNumber = 200;  // a countdown bomb's number
-inline constexpr int kCarried = 222;     // a carrier's load
+// 222 names a carrier's load and the move hint's glow, which goes on plain fruits only.
+inline constexpr int kCarried = 222;
+inline constexpr int kHintGlow = 222;
 inline constexpr int kLock = 300;
 inline constexpr int kKeyLock = 301;
 inline constexpr int kKeyGate = 999;  // child of a tile, the gate of a key column
@@ -103,6 +109,10 @@ inline constexpr int kHintPulseAction = 22;
 inline constexpr int kBreatheAction = 23;
 inline constexpr int kFlightAction = 29;  // a piece flying to its target, or ice breaking
 inline constexpr int kClearAction = 119;
+inline constexpr int kHintScaleAction = 121;  // the move hint's pulse on a piece
+inline constexpr int kSpreadAction = 26;      // a piece taken by spreading honey or brambles
+// A piece busy with a move of its own that no feature names; the no-move check waits for it.
+inline constexpr int kPieceBusyAction = 33;
 inline constexpr int kWobbleAction = 211;  // a colour ball's wobble
 inline constexpr int kBowSetOffAction = 222;  // a bow of a bow chain waiting to go off
 inline constexpr int kMachineExitAction = 33;  // a fired colour machine leaving the board

@@ -152,6 +152,16 @@ public:
     void Switch_Check_Blank(float dt);
     static int NewBombCountdown(int movesLeft);
 
+    // --- Reshuffle and move hints: the no-move check (Switch_Check_Blank above) and the hint
+    // (Switch_Tip_Show); a reshuffle starts here, automatically or for the rearrange booster, the
+    // pieces are recoloured at the middle of the screen and sent back when it ends.
+    void Switch_The_Blank();
+    void SwitchRemoveItself(engine::Node* node);
+    void Switch_Over_Fly(float dt);
+    // A cell whose piece is still on its way somewhere: the no-move check waits for it.
+    bool PieceStillMoving(int cell) const;
+    engine::Vec2 VisibleCentre() const;
+
     // --- Frame and start of play: the pause button, the girl's call-back, the level-start
     // rewards, the flyer targets and the monsters' entrance
     void PlayPause(engine::Ref* sender);

@@ -28,10 +28,9 @@ bool IsMarkFlyerTag(int tag) {
 
 }  // namespace
 
-// The last chain cell of the release, the shuffles, the colour-ball pair and the monster aimed at.
+// The last chain cell of the release, the colour-ball pair and the monster aimed at.
 struct PlayingGameScene::ClearingPart {
     int m_iLastChainCell = -1;
-    int m_iAutoShuffleNum = 0;
     int m_iColorBallPair = 0;
     int m_iMonsterTarget = 0;
 };
@@ -147,7 +146,7 @@ void PlayingGameScene::FruitStartBow() {
     }
 
     if (scheduled) {
-        Clearing().m_iAutoShuffleNum = 0;
+        m_iAutoShuffleNum = 0;
         UpdateLimitMove(-1);
         ++m_iMovesUsed;
         if (m_iMovesLeft <= 0) setTouchEnabled(false);
@@ -674,11 +673,6 @@ void PlayingGameScene::RoadStartRollingSch(float dt) {
 // Butterflies and chameleons move once the creatures come.
 void PlayingGameScene::ButterFlyColorSchedule(float dt) {}
 
-// The move hint comes with the reshuffle.
-void PlayingGameScene::Switch_Tip_Show(float dt) {}
-
-// The no-move check and the reshuffle come later.
-void PlayingGameScene::Switch_Check_Blank(float dt) {}
 
 // Booster hints come with the boosters in play.
 void PlayingGameScene::ToolFigerShow(int kind, int category) {}

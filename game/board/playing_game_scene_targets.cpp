@@ -481,6 +481,7 @@ void PlayingGameScene::ContinueGameStart(int moves) {
         m_iLevelOver = 0;
     }
     schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), 0.1f);
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), 3.3f);
 }
 
 void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {

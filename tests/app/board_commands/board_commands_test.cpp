@@ -66,7 +66,8 @@ TEST_F(BoardCommands, DumpBoardShowsTheCellsAndTheLevelState) {
     EXPECT_EQ(doc["cells"][9]["FruitData"]["m_iType"].GetInt(), 1);
     for (const char* key :
          {"m_iChainCell", "m_iChainLength", "m_iChainColor", "m_iLineState", "m_iMovesLeft", "m_iScore",
-          "m_iStarNum", "targets", "m_iRefillIdle", "m_iLevelOver", "scheduled"})
+          "m_iStarNum", "targets", "m_iRefillIdle", "m_iLevelOver", "m_iAutoShuffleNum", "m_vHintCells",
+          "scheduled"})
         EXPECT_TRUE(doc.HasMember(key)) << key;
     ASSERT_EQ(doc["targets"].Size(), 1u);
     EXPECT_EQ(doc["targets"][0]["m_iTargetType"].GetInt(), 1);

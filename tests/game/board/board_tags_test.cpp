@@ -52,6 +52,9 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"spawner", board_tag::kSpawner, kCells},
     TagRange{"thrown fruit", board_tag::kThrownFruit, kCells},
     TagRange{"tile", board_tag::kTile, kCells},
+    TagRange{"reshuffle swirl", board_tag::kReshuffleSwirl, 1},
+    TagRange{"reshuffle text", board_tag::kReshuffleText, 1},
+    TagRange{"rocket flyer", board_tag::kRocketFlyer, kCells},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
