@@ -170,9 +170,8 @@ private:
 
     // Seconds to the next chain check; negative when the board runs none.
     double nextCheck() const {
-        for (const auto& timer : engine::Director::getInstance()->getScheduler()->getTimers(board_.get()))
-            if (timer.key == "PlayingGameScene::Check_Fruit_Cut") return timer.timeToNext;
-        return -1;
+        static const std::string kCheck = "PlayingGameScene::Check_Fruit_Cut";
+        return engine::Director::getInstance()->getScheduler()->timeToNext(board_.get(), kCheck);
     }
     // Runs one frame through `run` and notes whether the check ran in it: the time to the next
     // check grows only when a check ran.

@@ -117,26 +117,29 @@ struct AutoplayFigures {
     int lines = 0;
 };
 
-AutoplayFigures RunAutoplay(std::string* error) {
+// With `observe` unset no frame is timed (nor counted): the run's own speed, without the two
+// clock reads and the histogram entries of every frame. The run is the same frame for frame.
+AutoplayFigures RunAutoplay(std::string* error, bool observe = true) {
     AutoplayFigures fig;
     const std::string store =
         (std::filesystem::temp_directory_path() / ("autoplay_bench_" + std::to_string(getpid()) + ".db"))
             .string();
     std::filesystem::remove(store);
     bool onLoading = false;
-    engine::Harness::setFrameObserver([&](const engine::Harness::FrameTime& time) {
-        ++fig.frames;
-        (onLoading ? fig.loading : fig.play).add(time.wall);
-        (onLoading ? fig.loadingCpu : fig.playCpu).add(time.cpu);
-        const bool loadingNow = LoadingSceneRuns();
-        // A level starts when the loading screen comes; memory is read outside the timed frames.
-        if (loadingNow && !onLoading) {
-            fig.residentAtLevelStart.push_back(ResidentMiB());
-            fig.heapAtLevelStart.push_back(MiB(static_cast<double>(mallinfo2().uordblks)));
-            fig.peakResident = std::max(fig.peakResident, fig.residentAtLevelStart.back());
-        }
-        onLoading = loadingNow;
-    });
+    if (observe)
+        engine::Harness::setFrameObserver([&](const engine::Harness::FrameTime& time) {
+            ++fig.frames;
+            (onLoading ? fig.loading : fig.play).add(time.wall);
+            (onLoading ? fig.loadingCpu : fig.playCpu).add(time.cpu);
+            const bool loadingNow = LoadingSceneRuns();
+            // A level starts when the loading screen comes; memory is read outside the timed frames.
+            if (loadingNow && !onLoading) {
+                fig.residentAtLevelStart.push_back(ResidentMiB());
+                fig.heapAtLevelStart.push_back(MiB(static_cast<double>(mallinfo2().uordblks)));
+                fig.peakResident = std::max(fig.peakResident, fig.residentAtLevelStart.back());
+            }
+            onLoading = loadingNow;
+        });
     std::istringstream script("level 0\nwait 1\nautoplay " + std::to_string(kLevels) + "\nquit\n");
     std::ostringstream out, err;
     const std::string assets = PELMORA_ASSET_DIR;
@@ -158,10 +161,11 @@ AutoplayFigures RunAutoplay(std::string* error) {
 }
 
 void BM_Autoplay100Levels(benchmark::State& state) {
-    AutoplayFigures fig;
+    AutoplayFigures fig, plain;
     for (auto _ : state) {
         std::string error;
         fig = RunAutoplay(&error);
+        if (error.empty()) plain = RunAutoplay(&error, false);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -182,10 +186,13 @@ void BM_Autoplay100Levels(benchmark::State& state) {
     state.counters["loading_worst_frame_ratio"] = fig.loading.worst() / kFrameBudgetSeconds;
     state.counters["loading_cpu_worst_frame_ratio"] = fig.loadingCpu.worst() / kFrameBudgetSeconds;
     state.counters["frames"] = static_cast<double>(fig.frames);
-    // Game time over the run's time, as a share of the 5000 times real time aimed at.
+    // Game time over the run's time, as a share of the 5000 times real time aimed at: of the run
+    // without the frame timing, and of the timed run (which pays for the timing too).
     const double gameSeconds = static_cast<double>(fig.frames) / engine::Harness::kFramesPerSecond;
-    state.counters["real_time_ratio"] = gameSeconds / fig.wallSeconds / kRealTimeGoal;
-    state.counters["real_time_cpu_ratio"] = gameSeconds / fig.cpuSeconds / kRealTimeGoal;
+    state.counters["real_time_ratio"] = gameSeconds / plain.wallSeconds / kRealTimeGoal;
+    state.counters["real_time_cpu_ratio"] = gameSeconds / plain.cpuSeconds / kRealTimeGoal;
+    state.counters["timed_real_time_ratio"] = gameSeconds / fig.wallSeconds / kRealTimeGoal;
+    state.counters["timed_real_time_cpu_ratio"] = gameSeconds / fig.cpuSeconds / kRealTimeGoal;
     // Memory: the peak of the process, and the growth per level from level 21 on (the first
     // levels still load what every later one shares), projected to 300 levels.
     const std::vector<double>& rss = fig.residentAtLevelStart;

@@ -60,6 +60,12 @@ struct FrameStats {
     double mean() const { return frames ? total / frames : 0; }
 };
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // One harness with the shipped assets, registered as a cold start registers them.
 class BoardSession {
 public:
@@ -111,6 +117,7 @@ public:
             }
             if (dynamic_cast<TargetShowLayer*>(board->getChildByTag(DialogTag))) *viaPanel = true;
             *buildFrame = timedStep();
+            buildFrameCpu_ = lastStepCpu_;
             handOver->add(*buildFrame);
         }
         return board;
@@ -127,10 +134,15 @@ public:
     }
 
     double timedStep() {
+        const double cpu = ThreadCpuSeconds();
         const Clock::time_point start = Clock::now();
         harness_.step(1);
-        return SecondsSince(start);
+        const double wall = SecondsSince(start);
+        lastStepCpu_ = ThreadCpuSeconds() - cpu;
+        return wall;
     }
+    // The thread's processor time of the last timedStep (without what other programs took).
+    double lastStepCpu() const { return lastStepCpu_; }
     template <typename Phase>
     double timed(Phase phase) {
         const Clock::time_point start = Clock::now();
@@ -139,6 +151,8 @@ public:
     }
 
     engine::Harness& harness() { return harness_; }
+    // The processor time of the building frame of the last openAndBuild.
+    double buildFrameCpu() const { return buildFrameCpu_; }
 
     static bool HasPieces(const PlayingGameScene* board) {
         for (const CubeData& cube : board->m_Cubes)
@@ -164,6 +178,8 @@ private:
     engine::Harness harness_;
     engine::LogSink previousSink_;
     std::string lastLog_;
+    double lastStepCpu_ = 0;
+    double buildFrameCpu_ = 0;
 };
 
 // The longest simple same-colour path over 8-neighbour links that the board would accept
@@ -194,12 +210,6 @@ struct FirstLoad {
     // The read on the thread's processor clock: without the time the machine gave to others.
     double listReadCpu = 0;
 };
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Run in a child process (this program with kFirstLoadFlag): boots as the game does, reads the
 // list as the loading scene's stage does, then opens and builds the level; prints the times.
@@ -258,7 +268,7 @@ void BM_LevelLoadAndBuild(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double load = 0, build = 0, worst = 0, handOverTotal = 0, listRead = 0;
+    double load = 0, build = 0, worst = 0, handOverTotal = 0, listRead = 0, buildCpu = 0, buildCpuWorst = 0;
     int handOverFrames = 0;
     bool allViaPanel = true;
     FirstLoad first;
@@ -282,6 +292,8 @@ void BM_LevelLoadAndBuild(benchmark::State& state) {
         state.SetIterationTime(loadSeconds + buildFrame);
         load += loadSeconds;
         build += buildFrame;
+        buildCpu += session.buildFrameCpu();
+        buildCpuWorst = std::max(buildCpuWorst, session.buildFrameCpu());
         worst = std::max(worst, handOver.worst);
         handOverTotal += handOver.total;
         handOverFrames += handOver.frames;
@@ -292,6 +304,9 @@ void BM_LevelLoadAndBuild(benchmark::State& state) {
     state.counters["load_ratio"] = load / n / kBudgetSeconds;
     state.counters["list_read_ratio"] = listRead / n / kBudgetSeconds;
     state.counters["build_ratio"] = build / n / kBudgetSeconds;
+    // The building frame on the thread's processor clock, against the 0.17 ms of a frame's logic.
+    state.counters["build_cpu_goal_ratio"] = buildCpu / n / kFrameGoalSeconds;
+    state.counters["build_cpu_worst_goal_ratio"] = buildCpuWorst / kFrameGoalSeconds;
     state.counters["handover_mean_ratio"] = handOverTotal / handOverFrames / kBudgetSeconds;
     state.counters["handover_worst_ratio"] = worst / kBudgetSeconds;
     state.counters["handover_frames"] = handOverFrames / n;

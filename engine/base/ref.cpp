@@ -1,9 +1,93 @@
 #include "engine/base/ref.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdlib>
 
 namespace engine {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;  // the sanitizer must see every object's own allocation
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Each block starts with a header naming its size class (kept 16 bytes for the alignment new
+// promises); objects larger than the classes take their memory from malloc, marked so.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kHeader = 16;
+constexpr std::size_t kClasses = 64;  // blocks for objects up to 1 KiB
+constexpr std::size_t kUnpooled = kClasses;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Per thread, so that no lock is needed; a block freed on another thread joins that thread's
+// list.
+thread_local FreeBlock* tFree[kClasses] = {};
+
+void* allocateBlock(std::size_t size) noexcept {
+    if (!kPooled) return std::malloc(size ? size : 1);
+    const std::size_t cls = (size + kGrain - 1) / kGrain;
+    void* base = nullptr;
+    if (cls < kClasses) {
+        if (FreeBlock* b = tFree[cls]) {
+            tFree[cls] = b->next;
+            base = b;
+        } else {
+            base = std::malloc(kHeader + cls * kGrain);
+        }
+    } else {
+        base = std::malloc(kHeader + size);
+    }
+    if (!base) return nullptr;
+    *static_cast<std::size_t*>(base) = cls < kClasses ? cls : kUnpooled;
+    return static_cast<char*>(base) + kHeader;
+}
+
+void freeBlock(void* p) noexcept {
+    if (!p) return;
+    if (!kPooled) {
+        std::free(p);
+        return;
+    }
+    void* base = static_cast<char*>(p) - kHeader;
+    const std::size_t cls = *static_cast<std::size_t*>(base);
+    if (cls >= kClasses) {
+        std::free(base);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(base);
+    b->next = tFree[cls];
+    tFree[cls] = b;
+}
+
+}  // namespace
+
+void* Ref::operator new(std::size_t size) {
+    if (void* p = allocateBlock(size)) return p;
+    throw std::bad_alloc();
+}
+
+void* Ref::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocateBlock(size);
+}
+
+void Ref::operator delete(void* p) noexcept {
+    freeBlock(p);
+}
+
+void Ref::operator delete(void* p, const std::nothrow_t&) noexcept {
+    freeBlock(p);
+}
 
 Ref::~Ref() {
     if (alive_) *alive_ = false;
@@ -12,16 +96,6 @@ Ref::~Ref() {
 std::shared_ptr<const bool> Ref::lifeFlag() {
     if (!alive_) alive_ = std::make_shared<bool>(true);
     return alive_;
-}
-
-void Ref::retain() {
-    assert(refCount_ > 0);
-    ++refCount_;
-}
-
-void Ref::release() {
-    assert(refCount_ > 0);
-    if (--refCount_ == 0) delete this;
 }
 
 Ref* Ref::autorelease() {
@@ -34,14 +108,19 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     // A destructor may autorelease more objects; keep draining until the pool is empty.
     while (!objects_.empty()) {
-        std::vector<Ref*> batch;
+        std::vector<Ref*> batch = std::move(spare_);
+        batch.clear();
         batch.swap(objects_);
         for (Ref* r : batch) r->release();
+        batch.clear();
+        spare_ = std::move(batch);
     }
 }
 

@@ -4,8 +4,10 @@
 // A new object starts with one reference owned by its creator. `create()` functions hand that
 // reference to the autorelease pool, which the director drains at the end of every frame, so an
 // object nobody retained during the frame is freed then.
+#include <cassert>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -16,9 +18,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: every frame retains and releases each running action and its node.
+    void retain() {
+        assert(refCount_ > 0);
+        ++refCount_;
+    }
     // Frees the object when the last reference goes.
-    void release();
+    void release() {
+        assert(refCount_ > 0);
+        if (--refCount_ == 0) delete this;
+    }
     // Gives one reference to the current autorelease pool; returns this.
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
@@ -26,6 +35,15 @@ public:
     // The flag that weak handles share with this object; it turns false when the object dies.
     // Made on first use, so objects that nobody watches pay one null pointer.
     std::shared_ptr<const bool> lifeFlag();
+
+    // Engine objects come and go by the hundred in a frame (a board's pieces, their actions):
+    // their memory comes from free lists kept per size class, which such a burst does not run
+    // past the way it runs past the allocator's own small per-size caches. Blocks are reused,
+    // never handed back, so memory stays at its peak. Sanitizer builds use the plain allocator.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
 
 protected:
     Ref() = default;
@@ -47,6 +65,7 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    std::vector<Ref*> spare_;  // the last drained batch's storage, reused by the next frame
 };
 
 // Scoped strong reference, used to keep an object alive across a call-back that may drop the

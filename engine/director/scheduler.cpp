@@ -97,6 +97,11 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
     return find(target, key) != nullptr;
 }
 
+double Scheduler::timeToNext(const Node* target, const std::string& key) const {
+    const TimerPtr t = find(target, key);
+    return t ? std::max(0.0, t->remaining) : -1;
+}
+
 std::vector<Scheduler::TimerInfo> Scheduler::getTimers(const Node* target) const {
     std::vector<TimerInfo> out;
     auto it = byTarget_.find(target);

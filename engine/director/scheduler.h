@@ -51,6 +51,9 @@ public:
     bool isScheduled(const Node* target, const std::string& key) const;
     // The pending timers of a node in scheduling order (for dumps and tests).
     std::vector<TimerInfo> getTimers(const Node* target) const;
+    // The counted time until the next call of the target's timer with the key; negative when it
+    // has none (what getTimers tells of that timer, without copying the others).
+    double timeToNext(const Node* target, const std::string& key) const;
     std::size_t getTimerCount() const;
 
     // A scale that is not finite and above 0 is refused with a log line (one NaN frame would

@@ -189,6 +189,12 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
     sqlite3_stmt* all = nullptr;
+    // The transaction controls, kept prepared: a level end runs them on a frame of play, where
+    // parsing them each time would cost more than the writes.
+    sqlite3_stmt* beginRead = nullptr;
+    sqlite3_stmt* beginWrite = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
 
     // What reads must answer over the file's contents: values not written yet, and a removal of
     // every key not written yet (older keys of the file then read as absent).
@@ -217,7 +223,8 @@ struct KeyValueStore::Impl {
 
     ~Impl() {
         syncer.reset();
-        for (sqlite3_stmt* s : {get, set, deleteAll, all, scan}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {get, set, deleteAll, all, scan, beginRead, beginWrite, commit, rollback})
+            sqlite3_finalize(s);
         sqlite3_close(db);
     }
 
@@ -271,6 +278,14 @@ struct KeyValueStore::Impl {
         if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
         *why = message ? message : lastError();
         sqlite3_free(message);
+        return false;
+    }
+
+    // Steps a prepared statement that gives no rows.
+    bool run(sqlite3_stmt* s, std::string* why) {
+        StatementUse use(s);
+        if (sqlite3_step(s) == SQLITE_DONE) return true;
+        *why = lastError();
         return false;
     }
 
@@ -439,6 +454,10 @@ struct KeyValueStore::Impl {
             {&deleteAll, "DELETE FROM kv"},
             {&all, "SELECT key, value FROM kv ORDER BY key"},
             {&scan, "SELECT key, value FROM kv"},
+            {&beginRead, "BEGIN"},
+            {&beginWrite, "BEGIN IMMEDIATE"},
+            {&commit, "COMMIT"},
+            {&rollback, "ROLLBACK"},
         };
         for (auto& st : statements) {
             if (sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.target, nullptr) !=
@@ -617,7 +636,7 @@ bool KeyValueStore::commitUnwritten(bool wait) {
     if (!impl.overlaid()) return true;
     sqlite3_busy_timeout(impl.db, wait ? busyTimeoutMs_ : 0);
     std::string why;
-    bool ok = impl.exec("BEGIN IMMEDIATE", &why);
+    bool ok = impl.run(impl.beginWrite, &why);
     auto stepped = [&](sqlite3_stmt* s) {
         if (sqlite3_step(s) == SQLITE_DONE) return true;
         why = impl.lastError();
@@ -633,10 +652,10 @@ bool KeyValueStore::commitUnwritten(bool wait) {
         sqlite3_bind_int64(impl.set, 2, it->second.value);
         ok = stepped(impl.set);
     }
-    if (ok) ok = impl.exec("COMMIT", &why);
+    if (ok) ok = impl.run(impl.commit, &why);
     if (!ok && !sqlite3_get_autocommit(impl.db)) {
         std::string ignored;
-        impl.exec("ROLLBACK", &ignored);
+        impl.run(impl.rollback, &ignored);
     }
     sqlite3_busy_timeout(impl.db, busyTimeoutMs_);
     if (ok) {
@@ -727,7 +746,7 @@ KeyValueStore::Transaction::~Transaction() {
 void KeyValueStore::begin() {
     if (!impl_ || impl_->depth++ > 0) return;
     std::string why;
-    impl_->readOpen = impl_->exec("BEGIN", &why);
+    impl_->readOpen = impl_->run(impl_->beginRead, &why);
     if (!impl_->readOpen)
         log("key-value store: a read transaction on '%s' failed: %s", path_.c_str(), why.c_str());
 }
@@ -737,7 +756,7 @@ void KeyValueStore::end() {
     Impl& impl = *impl_;
     if (impl.readOpen) {
         std::string why;
-        if (!impl.exec("COMMIT", &why)) impl.exec("ROLLBACK", &why);
+        if (!impl.run(impl.commit, &why)) impl.run(impl.rollback, &why);
         impl.readOpen = false;
         impl.snapshot.clear();
         impl.snapshotState = Impl::Snapshot::None;
