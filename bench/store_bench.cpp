@@ -2,6 +2,7 @@
 // 5000 keys, and the level end's writes within the 0.17 ms of game logic a frame may take.
 // Real files in the temporary folder, real syncs: the figures include the disk.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,36 +28,56 @@ constexpr double kFrameGoalSeconds = 0.00017;
 
 // Wall time per iteration, reported as shares of the frame budget and of the goal: the mean,
 // the 99th percentile and the worst.
+// The same on the thread's processor clock (`cpu_*`: without the time the machine gave to other
+// programs or the thread spent waiting).
 class Timings {
 public:
     explicit Timings(benchmark::State& state) : state_(state) {}
-    void start() { start_ = Clock::now(); }
+    void start() {
+        cpuStart_ = ThreadCpuSeconds();
+        start_ = Clock::now();
+    }
     void stop() {
         const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        cpuSamples_.push_back(ThreadCpuSeconds() - cpuStart_);
         samples_.push_back(seconds);
         state_.SetIterationTime(seconds);
     }
     void report(const char* name, double goalSeconds) {
         if (samples_.empty()) return;
-        std::sort(samples_.begin(), samples_.end());
-        double total = 0;
-        for (double s : samples_) total += s;
-        const double mean = total / static_cast<double>(samples_.size());
-        const double p99 = samples_[samples_.size() * 99 / 100];
-        const double worst = samples_.back();
         const std::string n(name);
-        state_.counters[n + "_ratio"] = mean / kBudgetSeconds;
-        state_.counters[n + "_p99_ratio"] = p99 / kBudgetSeconds;
-        state_.counters[n + "_worst_ratio"] = worst / kBudgetSeconds;
-        state_.counters["of_goal"] = mean / goalSeconds;
-        state_.counters["p99_of_goal"] = p99 / goalSeconds;
-        state_.counters["worst_of_goal"] = worst / goalSeconds;
+        const Summary wall = Summarise(samples_), cpu = Summarise(cpuSamples_);
+        state_.counters[n + "_ratio"] = wall.mean / kBudgetSeconds;
+        state_.counters[n + "_p99_ratio"] = wall.p99 / kBudgetSeconds;
+        state_.counters[n + "_worst_ratio"] = wall.worst / kBudgetSeconds;
+        state_.counters["of_goal"] = wall.mean / goalSeconds;
+        state_.counters["p99_of_goal"] = wall.p99 / goalSeconds;
+        state_.counters["worst_of_goal"] = wall.worst / goalSeconds;
+        state_.counters["cpu_of_goal"] = cpu.mean / goalSeconds;
+        state_.counters["cpu_p99_of_goal"] = cpu.p99 / goalSeconds;
+        state_.counters["cpu_worst_of_goal"] = cpu.worst / goalSeconds;
     }
 
 private:
+    struct Summary {
+        double mean, p99, worst;
+    };
+    static Summary Summarise(std::vector<double>& samples) {
+        std::sort(samples.begin(), samples.end());
+        double total = 0;
+        for (double s : samples) total += s;
+        return {total / static_cast<double>(samples.size()), samples[samples.size() * 99 / 100], samples.back()};
+    }
+    static double ThreadCpuSeconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+
     benchmark::State& state_;
     Clock::time_point start_;
-    std::vector<double> samples_;
+    double cpuStart_ = 0;
+    std::vector<double> samples_, cpuSamples_;
 };
 
 // A saved state of `keys` keys named as the game names them (stars and scores of levels, the

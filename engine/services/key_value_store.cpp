@@ -24,6 +24,13 @@ namespace engine {
 
 namespace {
 
+// Commits into the write-ahead log never sync (the log syncer and flush() make them durable),
+// and the main connection's only checkpoint is flush()'s, under FULL: with the log, OFF differs
+// from NORMAL only in not syncing the header of a log started over, which a checkpoint that
+// synced the database came before. A rollback journal keeps NORMAL.
+const char* const kSynchronousWal = "PRAGMA synchronous = OFF";
+const char* const kSynchronousRollback = "PRAGMA synchronous = NORMAL";
+
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 
@@ -105,9 +112,18 @@ bool hasWord(const std::string& sql, const std::string& word) {
 // Makes the write-ahead log durable off the main thread: a flush asked inside a transaction
 // must not wait for the disk on the frame that commits it. An fdatasync of the log file holds
 // every frame written to it so far, commits included.
+//
+// The main connection checkpoints only at a plain flush (its automatic checkpoint is off, so that
+// no commit on a frame copies the log into the database). When the log has grown past
+// kCheckpointBytes, this thread copies it in with a connection of its own after the sync; the
+// main connection's next commit then starts the log over. It does so without syncing the log's
+// new header (synchronous=OFF): the database was synced after the copy, so a header lost to a
+// power cut only loses frames that were not synced yet either.
 class LogSyncer {
 public:
-    explicit LogSyncer(std::string logPath) : logPath_(std::move(logPath)) {}
+    static constexpr off_t kCheckpointBytes = off_t{4} << 20;
+
+    LogSyncer(std::string dbPath, std::string logPath) : dbPath_(std::move(dbPath)), logPath_(std::move(logPath)) {}
     ~LogSyncer() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -115,6 +131,7 @@ public:
         }
         wake_.notify_all();
         if (thread_.joinable()) thread_.join();
+        sqlite3_close(checkpointer_);
     }
     LogSyncer(const LogSyncer&) = delete;
     LogSyncer& operator=(const LogSyncer&) = delete;
@@ -149,7 +166,10 @@ private:
             int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0) {
                 const bool failed = ::fdatasync(fd) != 0;
+                struct stat st {};
+                const bool large = ::fstat(fd, &st) == 0 && st.st_size > kCheckpointBytes;
                 ::close(fd);
+                if (large) checkpoint();
                 lock.lock();
                 failed_ = failed_ || failed;
                 lock.unlock();
@@ -160,7 +180,26 @@ private:
         }
     }
 
+    // On this thread only: copies the synced log into the database and starts the log over.
+    void checkpoint() {
+        if (!checkpointer_) {
+            if (sqlite3_open_v2(dbPath_.c_str(), &checkpointer_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                nullptr) != SQLITE_OK) {
+                sqlite3_close(checkpointer_);
+                checkpointer_ = nullptr;
+                return;
+            }
+            sqlite3_exec(checkpointer_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        }
+        // Passive: copies what no reader still needs, taking no lock a writer waits for. Under
+        // synchronous=NORMAL it syncs the log before copying and the database after.
+        int logFrames = -1, copied = -1;
+        sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    }
+
+    std::string dbPath_;
     std::string logPath_;
+    sqlite3* checkpointer_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -223,12 +262,46 @@ struct KeyValueStore::Impl {
 
     ~Impl() {
         syncer.reset();
+        // The last connection's close copies the log into the database and deletes it: synced.
+        if (!inMemory && db) sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
         for (sqlite3_stmt* s : {get, set, deleteAll, all, scan, beginRead, beginWrite, commit, rollback})
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
 
     bool overlaid() const { return clearFirst || !unwritten.empty(); }
+
+    void forgetSnapshot() {
+        readOpen = false;
+        snapshot.clear();
+        snapshotState = Snapshot::None;
+        searches = 0;
+        estimatedRows = 0;
+    }
+
+    // Ends the open transaction (a read, or a write that failed part-way) without writing.
+    void endRead() {
+        if (sqlite3_get_autocommit(db)) return;
+        std::string why;
+        run(rollback, &why);
+    }
+
+    // The removal of every key and the values not written yet, in the transaction that is open.
+    bool writeUnwrittenRows(std::string* why) {
+        auto stepped = [&](sqlite3_stmt* s) {
+            StatementUse use(s);
+            if (sqlite3_step(s) == SQLITE_DONE) return true;
+            *why = lastError();
+            return false;
+        };
+        if (clearFirst && !stepped(deleteAll)) return false;
+        for (const auto& [key, entry] : unwritten) {
+            sqlite3_bind_text(set, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(set, 2, entry.value);
+            if (!stepped(set)) return false;
+        }
+        return true;
+    }
 
     // The transaction's snapshot once reading through pays; null outside a transaction, before
     // then, or when the table could not be read through (the reads then search key by key).
@@ -513,8 +586,11 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     if (*mode != "wal")
         log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
     else
-        impl->syncer = std::make_unique<LogSyncer>(path + "-wal");
-    if (!impl->exec("PRAGMA synchronous = NORMAL", why) || !impl->exec(kCreateTable, why) ||
+    {
+        sqlite3_wal_autocheckpoint(impl->db, 0);
+        impl->syncer = std::make_unique<LogSyncer>(path, path + "-wal");
+    }
+    if (!impl->exec(impl->syncer ? kSynchronousWal : kSynchronousRollback, why) || !impl->exec(kCreateTable, why) ||
         !impl->prepareStatements(why)) {
         return nullptr;
     }
@@ -631,31 +707,26 @@ void KeyValueStore::setIntegerForKey(const char* key, int value) {
     ++failedWrites_;
 }
 
-bool KeyValueStore::commitUnwritten(bool wait) {
+bool KeyValueStore::commitUnwritten(bool wait, bool inReadTransaction) {
     Impl& impl = *impl_;
-    if (!impl.overlaid()) return true;
-    sqlite3_busy_timeout(impl.db, wait ? busyTimeoutMs_ : 0);
+    if (!impl.overlaid()) {
+        if (inReadTransaction) impl.endRead();
+        return true;
+    }
     std::string why;
-    bool ok = impl.run(impl.beginWrite, &why);
-    auto stepped = [&](sqlite3_stmt* s) {
-        if (sqlite3_step(s) == SQLITE_DONE) return true;
-        why = impl.lastError();
-        return false;
-    };
-    if (ok && impl.clearFirst) {
-        StatementUse use(impl.deleteAll);
-        ok = stepped(impl.deleteAll);
+    bool ok = false;
+    sqlite3_busy_timeout(impl.db, wait ? busyTimeoutMs_ : 0);
+    if (inReadTransaction) {
+        // The writes join the read transaction of the scope: one lock taken, one commit. The
+        // upgrade fails at once (no busy wait) when another connection writes now or wrote since
+        // the scope's snapshot; the writes then take the ordinary way below.
+        ok = impl.writeUnwrittenRows(&why) && impl.run(impl.commit, &why);
+        if (!ok) impl.endRead();
     }
-    for (auto it = impl.unwritten.begin(); ok && it != impl.unwritten.end(); ++it) {
-        StatementUse use(impl.set);
-        sqlite3_bind_text(impl.set, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(impl.set, 2, it->second.value);
-        ok = stepped(impl.set);
-    }
-    if (ok) ok = impl.run(impl.commit, &why);
-    if (!ok && !sqlite3_get_autocommit(impl.db)) {
-        std::string ignored;
-        impl.run(impl.rollback, &ignored);
+    if (!ok) {
+        why.clear();
+        ok = impl.run(impl.beginWrite, &why) && impl.writeUnwrittenRows(&why) && impl.run(impl.commit, &why);
+        if (!ok) impl.endRead();
     }
     sqlite3_busy_timeout(impl.db, busyTimeoutMs_);
     if (ok) {
@@ -718,7 +789,7 @@ void KeyValueStore::flush() {
     } else if (*busy != "0") {
         log("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
     }
-    impl_->exec("PRAGMA synchronous = NORMAL", &why);
+    impl_->exec(impl_->syncer ? kSynchronousWal : kSynchronousRollback, &why);
     // The log is wholly in the database now, so the next write starts it over and syncs its new
     // header: a disk wait on whatever frame writes next (a level end). A one-page write here (the
     // header's user version, rewritten as it is) starts the log over within the flush instead.
@@ -754,16 +825,9 @@ void KeyValueStore::begin() {
 void KeyValueStore::end() {
     if (!impl_ || impl_->depth == 0 || --impl_->depth > 0) return;
     Impl& impl = *impl_;
-    if (impl.readOpen) {
-        std::string why;
-        if (!impl.run(impl.commit, &why)) impl.run(impl.rollback, &why);
-        impl.readOpen = false;
-        impl.snapshot.clear();
-        impl.snapshotState = Impl::Snapshot::None;
-        impl.searches = 0;
-        impl.estimatedRows = 0;
-    }
-    const bool written = commitUnwritten(!impl.writesFailing);
+    const bool inRead = impl.readOpen;
+    impl.forgetSnapshot();
+    const bool written = commitUnwritten(!impl.writesFailing, inRead);
     if (!impl.flushWanted) return;
     impl.flushWanted = false;
     if (written && impl.syncer) impl.syncer->request();

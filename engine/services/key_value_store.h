@@ -103,7 +103,8 @@ public:
 private:
     void begin();
     void end();
-    bool commitUnwritten(bool wait);
+    // With inReadTransaction the scope's read transaction is still open and the writes try it first.
+    bool commitUnwritten(bool wait, bool inReadTransaction = false);
 
     std::unique_ptr<Impl> impl_;
     std::string path_;
