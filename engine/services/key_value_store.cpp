@@ -539,6 +539,17 @@ struct KeyValueStore::Impl {
                 return false;
             }
         }
+        // A key already stored has its value changed where it is: one page of the log, where
+        // the replacement above removes the row and adds it anew (its table page, the last
+        // table page and the key's index page).
+        sqlite3_stmt* update = nullptr;
+        if (sqlite3_prepare_v3(db,
+                               "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                               -1, SQLITE_PREPARE_PERSISTENT, &update, nullptr) == SQLITE_OK) {
+            sqlite3_finalize(set);
+            set = update;
+        }
         return true;
     }
 };
