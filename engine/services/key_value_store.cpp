@@ -25,10 +25,10 @@ namespace engine {
 namespace {
 
 // Commits into the write-ahead log never sync (the log syncer and flush() make them durable),
-// and the main connection's only checkpoint is flush()'s, under FULL: with the log, OFF differs
-// from NORMAL only in not syncing the header of a log started over, which a checkpoint that
-// synced the database came before. A rollback journal keeps NORMAL.
-const char* const kSynchronousWal = "PRAGMA synchronous = OFF";
+// and the main connection's only checkpoint is flush()'s, under FULL. NORMAL, not OFF: it still
+// syncs the header of a log started over, which keeps the file safe from a power cut at that
+// moment at the price of one sync then. A rollback journal keeps NORMAL too.
+const char* const kSynchronousWal = "PRAGMA synchronous = NORMAL";
 const char* const kSynchronousRollback = "PRAGMA synchronous = NORMAL";
 
 const char* const kCreateTable =
@@ -116,9 +116,8 @@ bool hasWord(const std::string& sql, const std::string& word) {
 // The main connection checkpoints only at a plain flush (its automatic checkpoint is off, so that
 // no commit on a frame copies the log into the database). When the log has grown past
 // kCheckpointBytes, this thread copies it in with a connection of its own after the sync; the
-// main connection's next commit then starts the log over. It does so without syncing the log's
-// new header (synchronous=OFF): the database was synced after the copy, so a header lost to a
-// power cut only loses frames that were not synced yet either.
+// main connection's next commit then starts the log over, syncing the log's new header (once
+// per 4 MiB of log, so rarely on a frame).
 class LogSyncer {
 public:
     static constexpr off_t kCheckpointBytes = off_t{4} << 20;
@@ -596,8 +595,7 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     if (!mode) return nullptr;
     if (*mode != "wal")
         log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
-    else
-    {
+    else {
         sqlite3_wal_autocheckpoint(impl->db, 0);
         impl->syncer = std::make_unique<LogSyncer>(path, path + "-wal");
     }
