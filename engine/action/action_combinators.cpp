@@ -80,6 +80,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
     auto* s = new (std::nothrow) Sequence();
     if (!s) return nullptr;
     double total = 0;
+    s->starts_.reserve(steps.size());
     for (FiniteTimeAction* a : steps) {
         s->starts_.push_back(total);
         total += a->getDuration();

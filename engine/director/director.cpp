@@ -176,6 +176,26 @@ void Director::runOnMainThread(std::function<void()> fn) {
 
 // ---- main loop
 
+namespace {
+
+// Runs the hooks present when the walk starts, in id order, without copying their ids: ids only
+// grow, so a hook added by one of them (run from the next frame) sits past the last one, and a hook
+// removed by one of them is no longer found. Each is kept alive while it runs, even if it removes
+// itself.
+template <class Hooks, class Call>
+void runHooks(Hooks& hooks, Call call) {
+    if (hooks.empty()) return;
+    const std::uint64_t last = hooks.rbegin()->first;
+    for (auto it = hooks.begin(); it != hooks.end() && it->first <= last;) {
+        const std::uint64_t id = it->first;
+        const auto fn = it->second;
+        call(*fn);
+        it = hooks.upper_bound(id);
+    }
+}
+
+}  // namespace
+
 void Director::mainLoop(float dt) {
     if (!animating_) {
         AutoreleasePool::instance().clear();
@@ -195,17 +215,7 @@ void Director::mainLoop(float dt) {
     actions_.update(scaled);
 
     // 3. frame tickers; each may remove itself or others
-    {
-        std::vector<std::uint64_t> ids;
-        ids.reserve(tickers_.size());
-        for (const auto& [id, fn] : tickers_) ids.push_back(id);
-        for (std::uint64_t id : ids) {
-            auto it = tickers_.find(id);
-            if (it == tickers_.end()) continue;
-            Ticker fn = it->second;
-            (*fn)(scaled);
-        }
-    }
+    runHooks(tickers_, [scaled](const std::function<void(float)>& fn) { fn(scaled); });
 
     // 4. timers
     scheduler_.update(scaled);
@@ -213,15 +223,7 @@ void Director::mainLoop(float dt) {
     // 5. services (the HTTP client), pollers, then the tasks posted before this point
     runFrameServices();
     {
-        std::vector<std::uint64_t> ids;
-        ids.reserve(pollers_.size());
-        for (const auto& [id, fn] : pollers_) ids.push_back(id);
-        for (std::uint64_t id : ids) {
-            auto it = pollers_.find(id);
-            if (it == pollers_.end()) continue;
-            Poller fn = it->second;
-            (*fn)();
-        }
+        runHooks(pollers_, [](const std::function<void()>& fn) { fn(); });
         std::vector<std::function<void()>> tasks;
         {
             std::lock_guard<std::mutex> lock(tasksMutex_);

@@ -112,6 +112,23 @@ bool EventDispatcher::eligible(const EventListener* l) {
     return true;
 }
 
+namespace {
+
+// The listener lists of `node`'s subtree in drawing order (as Node::visit walks it: children with
+// z < 0, the node, children with z >= 0), without a call-back or a list of every node per touch.
+void collectInDrawingOrder(const Node* node,
+                           const std::unordered_map<const Node*, std::vector<EventListener*>>& byNode,
+                           std::vector<const std::vector<EventListener*>*>& out) {
+    const std::vector<Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collectInDrawingOrder(children[i], byNode, out);
+    if (auto it = byNode.find(node); it != byNode.end()) out.push_back(&it->second);
+    for (; i < children.size(); ++i) collectInDrawingOrder(children[i], byNode, out);
+}
+
+}  // namespace
+
 std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type) const {
     std::vector<EventListener*> fixedLow, fixedHigh;
     for (EventListener* l : listeners_) {
@@ -129,12 +146,11 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
     for (EventListener* l : fixedLow)
         if (eligible(l)) out.emplace_back(l);
     if (Scene* scene = Director::getInstance()->getRunningScene(); scene && !byNode_.empty()) {
-        std::vector<Node*> drawn;
-        scene->visit([&drawn](Node* n) { drawn.push_back(n); });
+        // Only the nodes that have listeners are kept, front-most last.
+        std::vector<const std::vector<EventListener*>*> drawn;
+        collectInDrawingOrder(scene, byNode_, drawn);
         for (auto n = drawn.rbegin(); n != drawn.rend(); ++n) {
-            auto it = byNode_.find(*n);
-            if (it == byNode_.end()) continue;
-            for (EventListener* l : it->second)
+            for (EventListener* l : **n)
                 if (l->type_ == type && eligible(l)) out.emplace_back(l);
         }
     }
