@@ -7,7 +7,6 @@
 // has returned (LeaveThen), so the call-back may go on to call its opener.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <new>
 
 #include "engine/base/ref.h"
@@ -50,15 +49,15 @@ public:
     // The opener is an engine object that implements `Calls` (the board, a map display, ...).
     template <class Opener>
     OpenerLink(Opener* opener)  // NOLINT(google-explicit-constructor)
-        : calls_(opener), life_(opener ? static_cast<engine::Ref*>(opener)->lifeFlag() : nullptr) {}
+        : calls_(opener), opener_(static_cast<engine::Ref*>(opener)) {}
 
-    Calls* get() const { return life_ && *life_ ? calls_ : nullptr; }
+    Calls* get() const { return opener_ ? calls_ : nullptr; }
     Calls* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
 private:
     Calls* calls_ = nullptr;
-    std::shared_ptr<const bool> life_;
+    engine::WeakRef<engine::Ref> opener_;  // says whether the opener still lives
 };
 
 class ModalLayer : public engine::Layer {
