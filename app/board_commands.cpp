@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/base/log.h"
+#include "engine/armature/armature.h"
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
 #include "engine/scene/menu.h"
@@ -534,9 +535,49 @@ std::string DumpBoard(PlayingGameScene& board) {
             w.Null();
         }
         WriteInt(w, "m_iBombCount", board.m_iBombCount[static_cast<std::size_t>(c)]);
+        // Spreading and creatures: a bramble under the cell, a piece's bramble warning, a snail's
+        // hit mark, a bear's movement.
+        if (board.getChildByTag(board_tag::kBramble + c)) w.Key("bramble"), w.Bool(true);
+        if (cube.m_pSprite && cube.m_pSprite->getChildByTag(board_tag::kBrambleWarning))
+            w.Key("brambleWarning"), w.Bool(true);
+        if (cube.m_pSprite && (cube.m_iType == ElementSnail || cube.m_iType == ElementSnailOut))
+            WriteInt(w, "snailMark", cube.m_pSprite->getUserValue());
+        if (cube.m_pSprite) {
+            if (auto* bear = dynamic_cast<engine::Armature*>(cube.m_pSprite->getChildByTag(board_tag::kBearArmature))) {
+                const std::string& movement = bear->getAnimation()->getCurrentMovementID();
+                w.Key("bear");
+                w.String(movement.c_str(), static_cast<rapidjson::SizeType>(movement.size()));
+            }
+        }
         w.EndObject();
     }
     w.EndArray();
+    // Spreading and creatures.
+    WriteInt(w, "m_iHasHoney", board.m_iHasHoney);
+    WriteInt(w, "m_iHoneyMaySpread", board.m_iHoneyMaySpread);
+    WriteInt(w, "m_iHasBrambles", board.m_iHasBrambles);
+    WriteInt(w, "m_iBramblesMayGrow", board.m_iBramblesMayGrow);
+    WriteInt(w, "m_iHasSnails", board.m_iHasSnails);
+    WriteInt(w, "m_iHasFlyers", board.m_iHasFlyers);
+    WriteInt(w, "m_iPestsToCreate", board.m_iPestsToCreate);
+    WriteInt(w, "m_iPestsInFlight", board.m_iPestsInFlight);
+    WriteInt(w, "m_iHasMonster", board.m_iHasMonster);
+    const auto writeByCell = [&w](const char* key, const std::map<int, int>& values) {
+        w.Key(key);
+        w.StartObject();
+        for (const auto& [cell, value] : values) {
+            const std::string name = std::to_string(cell);
+            w.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+            w.Int(value);
+        }
+        w.EndObject();
+    };
+    writeByCell("m_MonsterHits", board.m_MonsterHits);
+    writeByCell("m_MonsterTargeted", board.m_MonsterTargeted);
+    WriteInt(w, "m_iMonsterTarget", board.m_iMonsterTarget);
+    WriteInt(w, "m_iMonsterPendingHits", board.m_iMonsterPendingHits);
+    w.Key("m_LevelLossReason");
+    w.String(board.m_LevelLossReason.c_str(), static_cast<rapidjson::SizeType>(board.m_LevelLossReason.size()));
     w.Key("m_iChainCell");
     w.StartArray();
     for (int i = 0; i < ChainLength(board); ++i) w.Int(board.m_iChainCell[static_cast<std::size_t>(i)]);

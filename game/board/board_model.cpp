@@ -21,6 +21,19 @@ engine::Node* BoardModel::MovePiece(int from, int to) {
     return target.m_pSprite;
 }
 
+void BoardModel::SwapPieces(int a, int b) {
+    if (!IsBoardCell(a) || !IsBoardCell(b) || a == b) return;
+    CubeData& first = cubes[a];
+    CubeData& second = cubes[b];
+    std::swap(first.m_iState, second.m_iState);
+    std::swap(first.m_pSprite, second.m_pSprite);
+    std::swap(first.m_iType, second.m_iType);
+    std::swap(first.m_iParam, second.m_iParam);
+    std::swap(bombCount[static_cast<std::size_t>(a)], bombCount[static_cast<std::size_t>(b)]);
+    if (first.m_pSprite) TagPiece(first.m_pSprite, a);
+    if (second.m_pSprite) TagPiece(second.m_pSprite, b);
+}
+
 void BoardModel::EmptyCell(int cell) {
     if (!IsBoardCell(cell)) return;
     CubeData& cube = cubes[cell];

@@ -88,6 +88,9 @@ struct BoardModel {
     // Moves the cell record's picture, code, parameter and countdown; the source is left empty.
     // Returns the picture moved (the caller retags it).
     engine::Node* MovePiece(int from, int to);
+    // Two pieces change cells: each carries its picture, code, parameter and countdown, as a
+    // move does (the callers retag both pictures).
+    void SwapPieces(int a, int b);
     // State 0 (a cell outside the board stays -1), no picture, code 0, no countdown.
     void EmptyCell(int cell);
 };

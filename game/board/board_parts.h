@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/geometry.h"
@@ -143,6 +144,11 @@ struct BoardTurnState {
     engine::NodeHandle<> m_pTipOverlay;
     int m_iTipStep = 0;
     int m_iTipState = 0;
+    // Creatures: the bear anchor the current chain's fruits fly to (-1 for none, so that a bear
+    // at cell 0 can be aimed at), the chains aimed at each bear and the fruits still flying.
+    int m_iMonsterTarget = -1;
+    std::map<int, int> m_MonsterTargeted;
+    int m_iMonsterPendingHits = 0;
 };
 
 // The targets, the moves and the score: written by the clearing and the targets, read by the
@@ -162,6 +168,10 @@ struct BoardGoals {
     int m_iStarNum = 0;
     int m_iScoreBarGoal = 0;
     int m_iFeastCount = -1;
+    // Spreading: butterflies still to bring in, and what lost the level when the board itself
+    // found the loss ("butterfly", "bramble"; empty otherwise).
+    int m_iPestsToCreate = 0;
+    std::string m_LevelLossReason;
 };
 
 // The heads-up display's nodes and the screen fit they are placed by. The nodes belong to the

@@ -117,4 +117,18 @@ inline constexpr int kWobbleAction = 211;  // a colour ball's wobble
 inline constexpr int kBowSetOffAction = 222;  // a bow of a bow chain waiting to go off
 inline constexpr int kMachineExitAction = 33;  // a fired colour machine leaving the board
 
+// ---- spreading and creatures --------------------------------------------------------------------
+// Board layer: a butterfly coming in at a cell, and a fruit flying to a bear, whose tag carries
+// the bear's anchor (it shares its numbers with the machine flyers and is never looked up).
+inline constexpr int kButterflyComing = 1900;  // + cell
+inline constexpr int kBearFlyer = 2000;        // + anchor cell
+// Children of a bear's anchor picture: the bear; the bear's own child of that tag is its counter.
+inline constexpr int kBearArmature = 77;
+inline constexpr int kBearLabel = 77;
+// A piece's bramble warning is the child the key lock names.
+inline constexpr int kBrambleWarning = kKeyLock;
+// Actions: a butterfly on its way up (or out), and a bear's reaction waiting to come.
+inline constexpr int kButterflyClimbAction = 111;
+inline constexpr int kBearReactionAction = 78;
+
 }  // namespace board_tag

@@ -8,6 +8,7 @@
 // public face is what the game, its dialogs, the host, the benchmark and the tests call; the
 // board's own steps are private, grouped by theme.
 #include <array>
+#include <bitset>
 #include <map>
 #include <memory>
 #include <string>
@@ -433,4 +434,46 @@ private:
     // Lowers the first target counter of a kind in low..high that is not met (rule of counters
     // changed without a flight).
     void LowerTargetCounter(int low, int high);
+
+    // ==== spreading and moving obstacles (honey, brambles, snails, chameleons, butterflies;
+    // DiffussionTheCube, BarmbleTheCube, CheckTheCubeChange and ButterFlyColorSchedule above) ====
+    void SnailOverCallback(engine::Armature* armature, engine::MovementEventType type, const std::string& name);
+    void ColorChangeTheCube();
+    void ButterFlyCreateSchedule(float dt);
+    void ChooseTheButterFlyTag();
+    void ButterFlyItself(engine::Node* butterfly);
+    void ButterFlyOverItself(engine::Node* butterfly);
+    // The honey counters show `honey` cells.
+    void SetHoneyCounters(int honey);
+    // The cells that carry a bramble picture.
+    std::bitset<kBoardCells> BrambleCellsOnBoard() const;
+    // No bramble is left while the bramble target is not met: the level is lost, once any
+    // bramble still flying to its counter has landed.
+    void CheckBramblesGone(float dt);
+    // The level's end for a loss the board finds itself (a butterfly out, the last bramble
+    // gone): touch off, the out-of-moves sequence, no road roll, once per level end.
+    void LoseLevelBy(const char* reason);
+    // The butterfly at `from` and the piece at `to` change places: pictures, tags, codes,
+    // parameters and countdowns go together.
+    void SwapButterfly(int from, int to);
+
+    // ==== creatures (bears; StartMonsterShow, CheckMonsterTarget, FruitFlyToMonsterHit and
+    // MonsterSpecialHit above) ====
+    void MonsterBearAmaShow(engine::Node* anchorPicture);
+    void MonsterBearCallback(engine::Armature* armature, engine::MovementEventType type, const std::string& name);
+    void StartMonsterShowSound(float dt);
+    void MonsterNumUpdate(engine::Node* fruit);
+    void MonsterHurtUpdate(engine::Node* anchorPicture);
+    void MonsterShowPower(float dt);
+    // The released chain is aimed at the bear anchored at `anchor` (nothing for a value outside
+    // the cells, or for a bear that is leaving).
+    void AimChainAtMonster(int anchor);
+    // The bear armature on the anchor picture (null without one).
+    engine::Armature* BearArmatureOf(engine::Node* anchorPicture) const;
+    // The bear leaves: its counter goes, it plays its leaving movement and is removed after `delay`.
+    void BearLeaves(engine::Node* anchorPicture, engine::Armature* bear, float delay);
+    // A hit effect on a bear at a board point.
+    void BearHitEffect(engine::Vec2 at, bool small);
+    // The board waits, shakes and comes back to its place.
+    void ShakeBoard(float wait, float duration, float strength);
 };

@@ -11,6 +11,7 @@
 #include "engine/scene/sprite.h"
 #include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
+#include "game/board/creature_rules.h"
 #include "game/board/obstacle_hits.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
@@ -28,11 +29,10 @@ bool IsMarkFlyerTag(int tag) {
 
 }  // namespace
 
-// The last chain cell of the release, the colour-ball pair and the monster aimed at.
+// The last chain cell of the release and the colour-ball pair.
 struct PlayingGameScene::ClearingPart {
     int m_iLastChainCell = -1;
     int m_iColorBallPair = 0;
-    int m_iMonsterTarget = 0;
 };
 
 void PlayingGameScene::PartDeleter::operator()(ClearingPart* part) const {
@@ -104,11 +104,8 @@ void PlayingGameScene::FruitStartBow() {
         if (Clearing().m_iLastChainCell == m_iChainCell[0]) m_iLoopCell = Clearing().m_iLastChainCell;
     }
 
-    if (m_iChainLength >= 3) Clearing().m_iMonsterTarget = 0;
-    if (m_iHasMonster >= 1) {
-        const int t = CheckMonsterTarget();
-        if (t >= 1 && t <= 71) Clearing().m_iMonsterTarget = t;
-    }
+    if (m_iChainLength >= 3) m_iMonsterTarget = kNoMonsterTarget;
+    if (m_iHasMonster >= 1 && m_iChainLength >= 3) AimChainAtMonster(CheckMonsterTarget());
 
     bool scheduled = false;
     if (IsBoardCell(m_iChainCell[0]) && m_iChainLength >= 3) {
@@ -119,6 +116,7 @@ void PlayingGameScene::FruitStartBow() {
             if (!loopStart) {
                 if (Node* piece = PieceAt(m_iChainCell[k])) {
                     scheduled = true;
+                    if (IsBoardCell(m_iMonsterTarget)) ++m_iMonsterPendingHits;
                     if (k == 0) {
                         FruitCutedBow(piece);
                     } else {
@@ -382,7 +380,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         if (m_vTargetList[2 * j] == TargetIce) iceTarget = true;
     if (m_iBlastTime == 0) {
         const int targetColour = IsPest(code) ? TargetPest : colour;
-        const bool bearAimed = Clearing().m_iMonsterTarget >= 1;
+        const bool bearAimed = IsBoardCell(m_iMonsterTarget);
         for (int j = 0; j < m_iTargetIntCount / 2; ++j) {
             const int kind = m_vTargetList[2 * j];
             if (!taken && kind == TargetBomb && !bearAimed && node->getChildByTag(board_tag::kBombNumber)) {
@@ -493,7 +491,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
                 Spawn::create(MoveBy::create(0.3f, Vec2(static_cast<float>(dx), static_cast<float>(dy))),
                               FadeTo::create(0.3f, 200)),
                 RemoveSelf::create()));
-        } else if (Clearing().m_iMonsterTarget >= 1) {
+        } else if (IsBoardCell(m_iMonsterTarget)) {
             node->setTag(-1);
             FruitFlyToMonsterHit(node, -1);
         } else {
@@ -628,22 +626,6 @@ void PlayingGameScene::DispatchFairyFlyers() {
 // Row and column blasts come with the line specials; nothing blasts yet.
 void PlayingGameScene::CrossFruitBow(Vec2 position, int cell, int direction) {}
 
-// Bears come with the creatures; no bear takes a hit yet.
-void PlayingGameScene::MonsterSpecialHit(int cell) {}
-
-// The bear a chain aims at comes with the creatures; none yet.
-int PlayingGameScene::CheckMonsterTarget() {
-    return 0;
-}
-
-// A fruit flying to a bear comes with the creatures; until then it just goes.
-void PlayingGameScene::FruitFlyToMonsterHit(Node* node, int endCode) {
-    if (node) node->removeFromParent();
-}
-
-// Snails move once the spreading obstacles come.
-void PlayingGameScene::CheckTheCubeChange(float dt) {}
-
 // Bee flights come with the bees; a bee piece clears as a fruit until then.
 void PlayingGameScene::createBeeFly(Vec2 position, int code) {}
 
@@ -659,19 +641,10 @@ void PlayingGameScene::SpecialFreezeCallBack(Vec2 position) {
 // Buried sticks are dug out once the storms and sticks come.
 void PlayingGameScene::JudgeBigFlyBow() {}
 
-// Honey spreads once the spreading obstacles come.
-void PlayingGameScene::DiffussionTheCube() {}
-
-// Brambles grow once the spreading obstacles come.
-void PlayingGameScene::BarmbleTheCube(int seed) {}
-
 // Conveyor roads roll once the roads come; a roll asked for is over at once.
 void PlayingGameScene::RoadStartRollingSch(float dt) {
     m_iRoadRolling = 0;
 }
-
-// Butterflies and chameleons move once the creatures come.
-void PlayingGameScene::ButterFlyColorSchedule(float dt) {}
 
 
 // Booster hints come with the boosters in play.

@@ -526,11 +526,3 @@ void PlayingGameScene::HightLightFlyDot(Node* flyer) {
     again->setTag(board_tag::kFlyerGoAction);
     flyer->runAction(again);
 }
-
-void PlayingGameScene::StartMonsterShow(float) {
-    // By handle: a louver on cell 66 or 67 carries the lights' tags.
-    for (engine::NodeHandle<>& light : m_RedLights) {
-        if (Node* node = light; node && node->getParent() == this) node->removeFromParent();
-        light = nullptr;
-    }
-}

@@ -29,12 +29,11 @@
 
 using namespace engine;
 
-// The moves badges on their way (by handle: a maker flyer's tag can equal a badge's), the moves left at the
-// win, and the pests still to make.
+// The moves badges on their way (by handle: a maker flyer's tag can equal a badge's) and the moves
+// left at the win.
 struct PlayingGameScene::GoalsPart {
     std::vector<engine::NodeHandle<>> m_MovesBadges;
     int m_iCompleteMovesLeft = 0;
-    int m_iPestsToCreate = 0;
 };
 
 void PlayingGameScene::PartDeleter::operator()(GoalsPart* part) const {
@@ -205,8 +204,8 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         m_FruitMap.forEach([&pests](engine::Node*, const FruitData& record) {
             if (record.m_iType >= 51 && record.m_iType <= 56) ++pests;
         });
-        if (pests + Goals().m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot])
-            ++Goals().m_iPestsToCreate;
+        if (pests + m_iPestsToCreate + m_iPestsInFlight < m_iTargetLeft[slot])
+            ++m_iPestsToCreate;
     }
     node->removeFromParentAndCleanup(true);
 }

@@ -55,6 +55,7 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"reshuffle swirl", board_tag::kReshuffleSwirl, 1},
     TagRange{"reshuffle text", board_tag::kReshuffleText, 1},
     TagRange{"rocket flyer", board_tag::kRocketFlyer, kCells},
+    TagRange{"butterfly coming", board_tag::kButterflyComing, kCells},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
@@ -86,6 +87,7 @@ constexpr std::array kPieceRanges = {
     TagRange{"carried", board_tag::kCarried, 1},
     TagRange{"lock", board_tag::kLock, 1},
     TagRange{"key lock", board_tag::kKeyLock, 1},
+    TagRange{"bear", board_tag::kBearArmature, 1},
 };
 
 template <std::size_t N>
