@@ -251,7 +251,7 @@ void PlayingGameScene::ButterFlyOverItself(Node* butterfly) {
 }
 
 void PlayingGameScene::ButterFlyCreateSchedule(float) {
-    if (m_iPestsToCreate > 0) ChooseTheButterFlyTag();
+    if (m_iPestsToCreate > 0 && m_iLevelOver == 0) ChooseTheButterFlyTag();
 }
 
 void PlayingGameScene::ChooseTheButterFlyTag() {

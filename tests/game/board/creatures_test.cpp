@@ -175,3 +175,23 @@ TEST_F(Creatures, ABlastOnABearsCellHitsItAndTheLastHitDefeatsIt) {
         SetUp();
     }
 }
+
+// A blast that takes the last hit point while a chain's fruits are still on their way leaves the
+// defeat to the landings.
+TEST_F(Creatures, ABlastWhileFruitsFlyToTheBearLeavesTheDefeatToTheirLanding) {
+    ModelBoard* board = StartWithBears({0}, false, 2);
+    BringBearsIn(board);
+    board->m_MonsterHits[0] = 1;
+    Chain({2, 10, 18});
+    harness_.wait(0.05);
+    ASSERT_GT(board->m_iMonsterPendingHits, 0);
+    board->FruitCutedBow(board->PieceAt(9));
+    EXPECT_EQ(board->m_MonsterHits[0], 0);
+    EXPECT_EQ(Label(0), "0") << "not defeated while fruits fly to it";
+    EXPECT_EQ(board->m_iHasMonster, 1);
+    harness_.wait(1.5);
+    EXPECT_EQ(board->m_iHasMonster, 1) << "the landings wait before the bear leaves";
+    harness_.wait(5.0);
+    EXPECT_EQ(board->m_iHasMonster, 0);
+    EXPECT_EQ(board->m_iTargetLeft[0], 0);
+}

@@ -128,8 +128,9 @@ TEST_F(Spreading, AButterflyThatGetsOutAtTheTopLosesTheLevel) {
     EXPECT_FALSE(board->isTouchEnabled());
     EXPECT_EQ(CountCells(ElementPest + 1), 0);
     EXPECT_EQ(board->m_iPestsToCreate, 1) << "the escaped one is to come again";
-    harness_.wait(1.0);
+    harness_.wait(2.0);
     EXPECT_EQ(board->m_Cubes[3].m_iState, 1) << "its cell was refilled";
+    EXPECT_EQ(board->m_iPestsToCreate, 1) << "nothing comes in while the level's end runs";
     ExpectModelConsistent();
 }
 
@@ -184,4 +185,30 @@ TEST_F(Spreading, ASnailKnockedOutOfItsShellCrawlsBack) {
     ASSERT_NE(armature, nullptr);
     EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), "Animation1") << "back in and resting";
     EXPECT_EQ(board->m_iTargetLeft[0], 2) << "a snail back in its shell is not collected";
+}
+
+// While the butterfly target needs more, a new butterfly comes in at a key gate below the
+// second row, and becomes the piece of its cell.
+TEST_F(Spreading, ANewButterflyComesInAtAKeyGate) {
+    std::vector<std::pair<int, int>> gates;
+    for (int c = 64; c < 72; ++c) gates.emplace_back(c, GroundKeyGate);
+    ModelBoard* board = Start(LevelWith({{51, ElementPest + 1}}, "51,5", gates));
+    board->m_iPestsToCreate = 1;
+    for (int move = 0; move < 3 && board->m_iPestsToCreate > 0; ++move) MoveOutside({3});
+    EXPECT_EQ(board->m_iPestsToCreate, 0);
+    int cell = -1;
+    for (int c = 64; c < 72; ++c)
+        if (IsPest(board->m_Cubes[c].m_iType)) cell = c;
+    ASSERT_NE(cell, -1) << "a butterfly in the bottom row";
+    engine::Node* butterfly = board->PieceAt(cell);
+    ASSERT_NE(butterfly, nullptr);
+    EXPECT_EQ(board->FruitRecordOf(butterfly)->m_iType, board->m_Cubes[cell].m_iType);
+    EXPECT_EQ(board->FruitRecordOf(butterfly)->m_iSubType, GroundKeyGate);
+    EXPECT_EQ(CountCells(ElementPest + 1) + CountCells(ElementPest) + CountCells(ElementPest + 2) +
+                  CountCells(ElementPest + 3),
+              2) << "one more than there was";
+    EXPECT_NE(butterfly->getChildByTag(board_tag::kColourLight), nullptr);
+    EXPECT_EQ(board->getChildByTag(board_tag::kButterflyComing + cell), nullptr);
+    EXPECT_EQ(board->m_iHasFlyers, 1);
+    ExpectModelConsistent();
 }
