@@ -195,3 +195,44 @@ TEST_F(Creatures, ABlastWhileFruitsFlyToTheBearLeavesTheDefeatToTheirLanding) {
     EXPECT_EQ(board->m_iHasMonster, 0);
     EXPECT_EQ(board->m_iTargetLeft[0], 0);
 }
+
+// Many real moves on a board where all of them act at once: the model stays consistent after
+// each turn, the board comes back to rest, and every move is taken.
+TEST_F(Creatures, AMixedBoardPlaysManyTurnsAndAlwaysComesBackToRest) {
+    for (unsigned seed : {11u, 12u, 13u}) {
+        std::srand(seed);
+        std::vector<std::pair<int, int>> codes = BearCells(56, false);
+        for (const auto& cell : BearCells(52, true)) codes.push_back(cell);
+        codes.insert(codes.end(), {{6, ElementHoney}, {30, ElementSnail}, {20, ElementChameleon + 2},
+                                   {42, ElementPest + 1}, {39, ElementPest + 3}});
+        std::vector<std::pair<int, int>> grounds{{15, GroundBramble}, {23, GroundBramble}};
+        for (int c = 66; c < 72; ++c) grounds.emplace_back(c, GroundKeyGate);
+        LevelRecordText record = LevelWith(codes, "19,2,51,6", grounds, {{56, CoverLouver}, {52, CoverLouver}});
+        record["Moves"] = "40";
+        ModelBoard* board = Start(record);
+        BringBearsIn(board);
+        for (int move = 0; move < 30 && board->m_iLevelOver == 0; ++move) {
+            std::vector<int> chain = LongestChainOf(board);
+            if (chain.size() < 3) {
+                harness_.wait(5.0);  // the reshuffle
+                continue;
+            }
+            const int moves = board->m_iMovesUsed;
+            Chain(chain);
+            harness_.wait(4.0);
+            EXPECT_EQ(board->m_iMovesUsed, moves + 1) << "seed " << seed << ", move " << move;
+            EXPECT_EQ(board->m_iClearing, 0) << "seed " << seed << ", move " << move;
+            EXPECT_EQ(board->m_iRefillIdle, 1) << "seed " << seed << ", move " << move;
+            ExpectModelConsistent();
+            for (int c = 0; c < kBoardCells; ++c) {
+                const CubeData& cube = board->m_Cubes[c];
+                if (cube.m_iState == 1 && cube.m_pSprite && !IsObstacleBlock(cube.m_iType) && cube.m_iType != 28) {
+                    EXPECT_NE(board->FruitRecordOf(cube.m_pSprite), nullptr) << "seed " << seed << ", cell " << c;
+                }
+            }
+        }
+        EXPECT_GE(board->m_iMovesUsed, 5) << "seed " << seed;
+        TearDown();
+        SetUp();
+    }
+}
