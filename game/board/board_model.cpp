@@ -3,35 +3,39 @@
 #include <algorithm>
 #include <utility>
 
-engine::Node* BoardModel::MovePiece(int from, int to) {
-    if (!IsBoardCell(from) || !IsBoardCell(to) || from == to) return nullptr;
-    CubeData& source = cubes[from];
-    CubeData& target = cubes[to];
-    target.m_iState = 1;
-    target.m_pSprite = std::move(source.m_pSprite);
-    target.m_iType = source.m_iType;
-    target.m_iParam = source.m_iParam;
-    bombCount[static_cast<std::size_t>(to)] = bombCount[static_cast<std::size_t>(from)];
+BoardModel::CarriedPiece BoardModel::LiftPiece(int cell) {
+    CubeData& source = cubes[cell];
+    CarriedPiece piece{std::move(source.m_pSprite), source.m_iType, source.m_iParam,
+                       bombCount[static_cast<std::size_t>(cell)]};
     source.m_iState = 0;
     source.m_pSprite = nullptr;
     source.m_iType = 0;
     source.m_iParam = 0;
-    bombCount[static_cast<std::size_t>(from)] = -1;
-    if (target.m_pSprite) TagPiece(target.m_pSprite, to);
+    bombCount[static_cast<std::size_t>(cell)] = -1;
+    return piece;
+}
+
+engine::Node* BoardModel::PlacePiece(int cell, CarriedPiece piece) {
+    CubeData& target = cubes[cell];
+    target.m_iState = 1;
+    target.m_pSprite = std::move(piece.sprite);
+    target.m_iType = piece.type;
+    target.m_iParam = piece.param;
+    bombCount[static_cast<std::size_t>(cell)] = piece.countdown;
+    if (target.m_pSprite) TagPiece(target.m_pSprite, cell);
     return target.m_pSprite;
+}
+
+engine::Node* BoardModel::MovePiece(int from, int to) {
+    if (!IsBoardCell(from) || !IsBoardCell(to) || from == to) return nullptr;
+    return PlacePiece(to, LiftPiece(from));
 }
 
 void BoardModel::SwapPieces(int a, int b) {
     if (!IsBoardCell(a) || !IsBoardCell(b) || a == b) return;
-    CubeData& first = cubes[a];
-    CubeData& second = cubes[b];
-    std::swap(first.m_iState, second.m_iState);
-    std::swap(first.m_pSprite, second.m_pSprite);
-    std::swap(first.m_iType, second.m_iType);
-    std::swap(first.m_iParam, second.m_iParam);
-    std::swap(bombCount[static_cast<std::size_t>(a)], bombCount[static_cast<std::size_t>(b)]);
-    if (first.m_pSprite) TagPiece(first.m_pSprite, a);
-    if (second.m_pSprite) TagPiece(second.m_pSprite, b);
+    CarriedPiece first = LiftPiece(a);
+    PlacePiece(a, LiftPiece(b));
+    PlacePiece(b, std::move(first));
 }
 
 void BoardModel::EmptyCell(int cell) {

@@ -88,11 +88,23 @@ struct BoardModel {
     // Moves the cell record's picture, code, parameter and countdown; the source is left empty.
     // Returns the picture moved (the caller retags it).
     engine::Node* MovePiece(int from, int to);
-    // Two pieces change cells: each carries its picture, code, parameter and countdown, as a
-    // move does (the callers retag both pictures).
+    // Two pieces change cells, each carried as a move carries it (the callers retag both).
     void SwapPieces(int a, int b);
     // State 0 (a cell outside the board stays -1), no picture, code 0, no countdown.
     void EmptyCell(int cell);
+
+private:
+    // What a piece takes from cell to cell: its picture, code, parameter and countdown.
+    struct CarriedPiece {
+        engine::NodeHandle<> sprite;
+        int type = 0;
+        int param = 0;
+        int countdown = -1;
+    };
+    // Takes the piece out of its cell, which is left empty (state 0).
+    CarriedPiece LiftPiece(int cell);
+    // Puts a piece into a cell (state 1) and indexes its picture there; returns the picture.
+    engine::Node* PlacePiece(int cell, CarriedPiece piece);
 };
 
 // Two different board cells that touch, diagonals included.
