@@ -84,9 +84,9 @@ void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int slot) {
                                          0.5f),
                          CallFuncN::create([this](Node* n) { TargetUpdate(n); })));
     // A piece still in the air may win the level: the out-of-moves loss waits for it. A bomb's
-    // loss stands whatever flies.
+    // loss stands whatever flies, as does a loss the board found itself.
     if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver)) &&
-        GlobalData::instance()->GetFailType() == FailMoves) {
+        GlobalData::instance()->GetFailType() == FailMoves && m_LevelLossReason.empty()) {
         unschedule(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver));
         m_iLevelOver = 0;
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTargetOver), 1.7f);
@@ -137,8 +137,10 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         m_pTargetEffect->getAnimation()->playWithIndex(movement);
     };
     const auto lateCheck = [this]() {
+        // A counter landing late can still turn running out of moves into a win; a loss the
+        // board found itself (a butterfly out, the last bramble gone) stands.
         if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver)) &&
-            GlobalData::instance()->GetFailType() == FailMoves) {
+            GlobalData::instance()->GetFailType() == FailMoves && m_LevelLossReason.empty()) {
             unschedule(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver));
             m_iLevelOver = 0;
         }
@@ -318,6 +320,7 @@ void PlayingGameScene::MoveUpdate(Node* node) {
     node->removeFromParentAndCleanup(true);
     if (!MovesBadgeWaiting(1) && !MovesBadgeWaiting(3)) {
         m_iLevelOver = 0;
+        m_LevelLossReason.clear();
         setTouchEnabled(true);
         schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
     }

@@ -212,3 +212,21 @@ TEST_F(Spreading, ANewButterflyComesInAtAKeyGate) {
     EXPECT_EQ(board->m_iHasFlyers, 1);
     ExpectModelConsistent();
 }
+
+// A counted piece that lands while the escape's loss is pending does not call the loss off.
+TEST_F(Spreading, APieceLandingAfterTheEscapeDoesNotCallTheLossOff) {
+    ModelBoard* board = Start(LevelWith({{3, ElementPest + 1}}, "51,3,1,60"));
+    MoveOutside({2, 3, 4});  // the butterflies' turn comes after the second move
+    const std::vector<int> chain = ChainOutside({2, 3, 4});
+    ASSERT_EQ(chain.size(), 3u);
+    Chain(chain);
+    for (int k = 0; k < 200 && board->m_iLevelOver == 0; ++k) harness_.wait(0.02);
+    ASSERT_EQ(board->m_LevelLossReason, "butterfly");
+    engine::Node* token = engine::Node::create();
+    token->setPosition(board->CellCentre(40));
+    board->addChild(token, 3);
+    board->TheCutFlyToTarget(token, 40, 1);
+    harness_.wait(3.0);
+    EXPECT_EQ(board->m_iLevelOver, 1);
+    EXPECT_FALSE(board->isScheduled("PlayingGameScene::Check_Fruit_Cut")) << "play stopped for the loss";
+}
