@@ -191,10 +191,16 @@ void PlayingGameScene::ButterFlyColorSchedule(float) {
 }
 
 void PlayingGameScene::ColorChangeTheCube() {
+    // A piece under the finger's chain keeps its colour and its cell until the chain is released.
+    const auto inChain = [this](int cell) {
+        for (int k = 0; k < m_iChainLength && k < kBoardCells && IsBoardCell(m_iChainCell[k]); ++k)
+            if (m_iChainCell[k] == cell) return true;
+        return false;
+    };
     for (int c = kBoardCells - 1; c >= 0; --c) {
         const int code = m_Cubes[c].m_iType;
         Node* piece = PieceAt(c);
-        if (!piece) continue;
+        if (!piece || inChain(c)) continue;
         if (IsChameleon(code)) {
             if (piece->getActionByTag(board_tag::kFallAction) || piece->getOpacity() == kBeeOpacity) continue;
             const int b = ChameleonNewColour(m_iLevelColors, code - 40, RandAmong);
@@ -215,7 +221,7 @@ void PlayingGameScene::ColorChangeTheCube() {
                                                CallFuncN::create([this](Node* n) { ButterFlyOverItself(n); }));
                 out->setTag(board_tag::kButterflyClimbAction);
                 piece->runAction(out);
-            } else if (step.kind == ButterflyStep::Swap) {
+            } else if (step.kind == ButterflyStep::Swap && !inChain(step.cell)) {
                 SwapButterfly(c, step.cell);
             }
         }
@@ -241,8 +247,9 @@ void PlayingGameScene::SwapButterfly(int from, int to) {
 void PlayingGameScene::ButterFlyOverItself(Node* butterfly) {
     if (!butterfly) return;
     const int c = butterfly->getTag();
+    const bool inCell = IsBoardCell(c) && m_Cubes[c].m_pSprite == butterfly;
     RemovePiece(butterfly);
-    if (!IsBoardCell(c)) return;
+    if (!inCell) return;
     EmptyCell(c);
     m_iRefillIdle = 0;
     if (m_iLevelOver == 1) return;
