@@ -16,14 +16,16 @@ std::vector<int> BearAnchors(const BoardModel& model) {
     for (int row = kBoardRows - 1; row >= 0 && anchors.size() < 6; --row) {
         for (int col = 0; col < kBoardColumns && anchors.size() < 6; ++col) {
             const CubeData& cube = model.cubes[row * kBoardColumns + col];
-            if ((cube.m_iType == ElementBearSmall || cube.m_iType == ElementBearBig) && cube.m_iCover == CoverLouver)
+            if ((cube.m_iType == ElementBearSmall || cube.m_iType == ElementBearBig) &&
+                cube.m_iCover == CoverLouver)
                 anchors.push_back(row * kBoardColumns + col);
         }
     }
     return anchors;
 }
 
-int ChainAimAnchor(const BoardModel& model, const int* chain, int length, const std::function<bool(int)>& held) {
+int ChainAimAnchor(const BoardModel& model, const int* chain, int length,
+                   const std::function<bool(int)>& held) {
     for (int k = 0; k < length && IsBoardCell(chain[k]); ++k) {
         const int c = chain[k];
         if (held && held(c)) continue;
@@ -48,7 +50,8 @@ int BearLandingJitter(int randomValue) {
     return product % 5;
 }
 
-engine::Vec2 BearLandingPoint(engine::Vec2 bear, engine::Vec2 fruit, bool big, float nextCellX, int r1, int r2) {
+engine::Vec2 BearLandingPoint(engine::Vec2 bear, engine::Vec2 fruit, bool big, float nextCellX, int r1,
+                              int r2) {
     const float dx1 = static_cast<float>(r1), dy2 = static_cast<float>(r2);
     if (big) {
         const float x = fruit.x > bear.x ? bear.x + 50 : bear.x - 50;
@@ -64,7 +67,8 @@ BearReaction BearReactionOf(int hitPoints, int targeted, int angerDraw) {
     if (hitPoints < 1) return BearReaction::Leave;
     if (hitPoints <= 12 && targeted % 3 == 0) return BearReaction::Strike;
     if (hitPoints > 12 && targeted >= 1 && targeted % 3 == 0) return BearReaction::StrikeUnhurt;
-    if (hitPoints > 12 && targeted % 2 == 0) return angerDraw % 3 < 2 ? BearReaction::Angry : BearReaction::Tap;
+    if (hitPoints > 12 && targeted % 2 == 0)
+        return angerDraw % 3 < 2 ? BearReaction::Angry : BearReaction::Tap;
     return BearReaction::None;
 }
 

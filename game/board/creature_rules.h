@@ -24,7 +24,8 @@ std::vector<int> BearAnchors(const BoardModel& model);
 // ends at its first value outside the cells; `held` tells a chain cell whose piece is locked or
 // wrapped (it is passed over). The first neighbour of a chain cell (up, left, right, down) with
 // a block code decides: its block's anchor when that is a bear, else none.
-int ChainAimAnchor(const BoardModel& model, const int* chain, int length, const std::function<bool(int)>& held);
+int ChainAimAnchor(const BoardModel& model, const int* chain, int length,
+                   const std::function<bool(int)>& held);
 
 // A small random offset of a landing point, -4..4, from a value of rand(): the remainder by 5 of
 // four times the value taken as a 32-bit product (computed without signed overflow).
@@ -32,17 +33,18 @@ int BearLandingJitter(int randomValue);
 
 // Where a fruit at `fruit` sent to the bear whose anchor centre is `bear` lands; `nextCellX` is the
 // x of the anchor's right neighbour (a small bear), r1 and r2 two jitters.
-engine::Vec2 BearLandingPoint(engine::Vec2 bear, engine::Vec2 fruit, bool big, float nextCellX, int r1, int r2);
+engine::Vec2 BearLandingPoint(engine::Vec2 bear, engine::Vec2 fruit, bool big, float nextCellX, int r1,
+                              int r2);
 
 // A bear's reaction after the fruits of a chain have landed, from its hit points left and the
 // chains aimed at it.
 enum class BearReaction {
     None,
-    Leave,        // no hit point is left
-    Strike,       // hurt: "fajineng", then the strike
-    StrikeUnhurt, // "fajineng_meishang", then the strike
-    Angry,        // "fennu"
-    Tap,          // "dianji"
+    Leave,         // no hit point is left
+    Strike,        // hurt: "fajineng", then the strike
+    StrikeUnhurt,  // "fajineng_meishang", then the strike
+    Angry,         // "fennu"
+    Tap,           // "dianji"
 };
 // `angerDraw` is a value of rand(): two in three come out angry.
 BearReaction BearReactionOf(int hitPoints, int targeted, int angerDraw);

@@ -83,7 +83,9 @@ void PlayingGameScene::MonsterBearAmaShow(Node* picture) {
         label->runAction(Sequence::create(DelayTime::create(2.0f), ScaleTo::create(0.3f, 1.0f)));
     }
     bear->getAnimation()->setMovementEventCallFunc(
-        [this](Armature* a, MovementEventType type, const std::string& name) { MonsterBearCallback(a, type, name); });
+        [this](Armature* a, MovementEventType type, const std::string& name) {
+            MonsterBearCallback(a, type, name);
+        });
     bear->getAnimation()->playWithIndex(0);
     ShakeBoard(0.5f, 0.4f, 5);
     scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::StartMonsterShowSound), 0.3f);
@@ -123,9 +125,10 @@ void PlayingGameScene::BearHitEffect(Vec2 at, bool small) {
     effect->setPosition(at);
     if (small) effect->setScale(0.72f);
     addChild(effect, 2);
-    effect->getAnimation()->setMovementEventCallFunc([](Armature* a, MovementEventType type, const std::string&) {
-        if (type == COMPLETE) a->removeFromParent();
-    });
+    effect->getAnimation()->setMovementEventCallFunc(
+        [](Armature* a, MovementEventType type, const std::string&) {
+            if (type == COMPLETE) a->removeFromParent();
+        });
     effect->getAnimation()->play("shoujiguangxiao1");
     if (!effect->getAnimation()->isPlaying()) effect->removeFromParent();
 }
@@ -172,15 +175,17 @@ void PlayingGameScene::FruitFlyToMonsterHit(Node* node, int endCode) {
     const Vec2 from = node->getPosition();
     const int r1 = BearLandingJitter(std::rand());
     const int r2 = BearLandingJitter(std::rand());
-    const float nextX = CellColumn(anchor) < kBoardColumns - 1 ? CellCentre(anchor + 1).x : centre.x + kCellSpan;
+    const float nextX =
+        CellColumn(anchor) < kBoardColumns - 1 ? CellCentre(anchor + 1).x : centre.x + kCellSpan;
     const Vec2 landing = BearLandingPoint(centre, from, big, nextX, r1, r2);
     const Vec2 lift = from + Vec2(from.x >= landing.x ? 30.0f : -30.0f, 40.0f);
     const float dx = static_cast<float>(static_cast<int>(landing.x - lift.x));
     const float dy = static_cast<float>(static_cast<int>(landing.y - lift.y));
     const float duration = std::sqrt(dx * dx + dy * dy) / 240.0f;
     BezierConfig path{lift, Vec2(lift.x, (lift.y + landing.y) / 2), landing};
-    Action* flight = Sequence::create(MoveTo::create(0.2f, lift), EaseIn::create(BezierTo::create(duration, path), 1.0f),
-                                      CallFuncN::create([this](Node* n) { MonsterNumUpdate(n); }));
+    Action* flight =
+        Sequence::create(MoveTo::create(0.2f, lift), EaseIn::create(BezierTo::create(duration, path), 1.0f),
+                         CallFuncN::create([this](Node* n) { MonsterNumUpdate(n); }));
     flight->setTag(board_tag::kFlightAction);
     node->runAction(flight);
 }
@@ -230,7 +235,8 @@ void PlayingGameScene::MonsterNumUpdate(Node* fruit) {
 void PlayingGameScene::BearLeaves(Node* picture, Armature* bear, float delay) {
     PlaySound("Music/Monster/Xiaoshi.mp3");
     bear->removeChildByTag(board_tag::kBearLabel);
-    bear->getAnimation()->play(picture->getPositionX() >= m_VisibleSize.width / 2 ? "xiaoshi" : "xiaoshi_zuo");
+    bear->getAnimation()->play(picture->getPositionX() >= m_VisibleSize.width / 2 ? "xiaoshi"
+                                                                                  : "xiaoshi_zuo");
     picture->runAction(Sequence::create(DelayTime::create(delay),
                                         CallFuncN::create([this](Node* n) { ColorObstaleRemoveItself(n); })));
 }
@@ -311,11 +317,13 @@ void PlayingGameScene::MonsterSpecialHit(int cell) {
     bool flying = false;
     if (m_iMonsterPendingHits > 0) {
         for (Node* child : getChildren())
-            if (child->getTag() == board_tag::kBearFlyer + anchor && child->getActionByTag(board_tag::kFlightAction))
+            if (child->getTag() == board_tag::kBearFlyer + anchor &&
+                child->getActionByTag(board_tag::kFlightAction))
                 flying = true;
         if (!flying) {
             for (int c = 0; c < kBoardCells && !flying; ++c)
-                if (Node* piece = PieceAt(c); piece && piece->getActionByTag(board_tag::kClearAction)) flying = true;
+                if (Node* piece = PieceAt(c); piece && piece->getActionByTag(board_tag::kClearAction))
+                    flying = true;
         }
     }
     if (hits > 0 || flying) {

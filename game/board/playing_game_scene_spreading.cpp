@@ -54,7 +54,8 @@ void PlayingGameScene::DiffussionTheCube() {
         SetHoneyCounters(scan.honeyCells);
         return;
     }
-    const int source = scan.sources[static_cast<std::size_t>(RandAmong(static_cast<int>(scan.sources.size())))];
+    const int source =
+        scan.sources[static_cast<std::size_t>(RandAmong(static_cast<int>(scan.sources.size())))];
     const std::vector<int> targets = HoneyTargets(m_Model, source);
     if (targets.empty()) {
         SetHoneyCounters(scan.honeyCells);
@@ -82,7 +83,8 @@ void PlayingGameScene::DiffussionTheCube() {
         addChild(honey, -1, n);
         m_Model.TagPiece(honey, n);
         GrowIn(honey);
-        m_FruitMap[honey] = FruitData{ElementHoney, cube.m_iGround, static_cast<int>(at.x), static_cast<int>(at.y)};
+        m_FruitMap[honey] =
+            FruitData{ElementHoney, cube.m_iGround, static_cast<int>(at.x), static_cast<int>(at.y)};
     }
     SetHoneyCounters(scan.honeyCells + 1);
 }
@@ -163,7 +165,8 @@ void PlayingGameScene::CheckTheCubeChange(float) {
         const CubeData& cube = m_Cubes[c];
         if (cube.m_iState != 1 || cube.m_iType != ElementSnailOut) continue;
         Node* piece = PieceAt(c);
-        if (!piece || getChildByTag(board_tag::kHitEffect + c) || piece->getActionByTag(board_tag::kFallAction))
+        if (!piece || getChildByTag(board_tag::kHitEffect + c) ||
+            piece->getActionByTag(board_tag::kFallAction))
             continue;
         if (piece->getUserValue() == 1) piece->setUserValue(0);
         if (piece->getUserValue() != 0) continue;
@@ -179,7 +182,8 @@ void PlayingGameScene::CheckTheCubeChange(float) {
     }
 }
 
-void PlayingGameScene::SnailOverCallback(Armature* armature, MovementEventType type, const std::string& name) {
+void PlayingGameScene::SnailOverCallback(Armature* armature, MovementEventType type,
+                                         const std::string& name) {
     if (armature && type == COMPLETE && name == "Animation3") armature->getAnimation()->playWithIndex(0);
 }
 
@@ -217,8 +221,9 @@ void PlayingGameScene::ColorChangeTheCube() {
             if (m_iLevelOver == 1 || piece->getActionByTag(board_tag::kButterflyClimbAction)) continue;
             const ButterflyStep step = ButterflyMove(m_Model, c);
             if (step.kind == ButterflyStep::Escape) {
-                Action* out = Sequence::create(MoveBy::create(0.2f, Vec2(0, 50)),
-                                               CallFuncN::create([this](Node* n) { ButterFlyOverItself(n); }));
+                Action* out =
+                    Sequence::create(MoveBy::create(0.2f, Vec2(0, 50)),
+                                     CallFuncN::create([this](Node* n) { ButterFlyOverItself(n); }));
                 out->setTag(board_tag::kButterflyClimbAction);
                 piece->runAction(out);
             } else if (step.kind == ButterflyStep::Swap && !inChain(step.cell)) {

@@ -13,9 +13,9 @@ TEST_F(BoardCommands, DumpBoardShowsSpreadingAndCreatureState) {
     board->m_iPestsToCreate = 1;
     rapidjson::Document doc = DumpBoard();
     ASSERT_TRUE(doc.IsObject());
-    for (const char* key : {"m_iHasHoney", "m_iHoneyMaySpread", "m_iHasBrambles", "m_iBramblesMayGrow",
-                            "m_iHasSnails", "m_iHasFlyers", "m_iPestsInFlight", "m_iHasMonster",
-                            "m_iMonsterPendingHits", "m_LevelLossReason"})
+    for (const char* key :
+         {"m_iHasHoney", "m_iHoneyMaySpread", "m_iHasBrambles", "m_iBramblesMayGrow", "m_iHasSnails",
+          "m_iHasFlyers", "m_iPestsInFlight", "m_iHasMonster", "m_iMonsterPendingHits", "m_LevelLossReason"})
         EXPECT_TRUE(doc.HasMember(key)) << key;
     EXPECT_EQ(doc["m_iMonsterTarget"].GetInt(), 0) << "a bear at cell 0 is a target, not none";
     EXPECT_EQ(doc["m_MonsterHits"]["0"].GetInt(), 12);

@@ -14,7 +14,7 @@ namespace {
 // The cells of a bear around its anchor, with their codes; the anchor carries the louver.
 std::vector<std::pair<int, int>> BearCells(int anchor, bool big) {
     if (!big) return {{anchor, 16}, {anchor + 1, 17}, {anchor + 8, 18}, {anchor + 9, 19}};
-    return {{anchor, 20},     {anchor + 1, 21},  {anchor + 8, 22}, {anchor + 9, 19}, {anchor - 9, 24},
+    return {{anchor, 20},     {anchor + 1, 21}, {anchor + 8, 22}, {anchor + 9, 19}, {anchor - 9, 24},
             {anchor - 8, 25}, {anchor - 7, 26}, {anchor + 7, 27}, {anchor - 1, 23}};
 }
 
@@ -47,17 +47,20 @@ protected:
 
     engine::Armature* Bear(int anchor) {
         engine::Node* picture = board_->PieceAt(anchor);
-        return picture ? dynamic_cast<engine::Armature*>(picture->getChildByTag(board_tag::kBearArmature)) : nullptr;
+        return picture ? dynamic_cast<engine::Armature*>(picture->getChildByTag(board_tag::kBearArmature))
+                       : nullptr;
     }
     std::string Label(int anchor) {
         engine::Armature* bear = Bear(anchor);
-        auto* label = bear ? dynamic_cast<engine::Label*>(bear->getChildByTag(board_tag::kBearLabel)) : nullptr;
+        auto* label =
+            bear ? dynamic_cast<engine::Label*>(bear->getChildByTag(board_tag::kBearLabel)) : nullptr;
         return label ? label->getString() : std::string("none");
     }
     int Wrapped() {
         int n = 0;
         for (int c = 0; c < kBoardCells; ++c)
-            if (engine::Node* piece = board_->PieceAt(c); piece && piece->getChildByTag(board_tag::kWrapper)) ++n;
+            if (engine::Node* piece = board_->PieceAt(c); piece && piece->getChildByTag(board_tag::kWrapper))
+                ++n;
         return n;
     }
 };
@@ -89,7 +92,8 @@ TEST_F(Creatures, BearsComeInWithTheHitPointsOfTheirSizeNumberAndLevel) {
             EXPECT_EQ(board->m_MonsterHits[a], c.hits) << c.name;
             EXPECT_EQ(Label(a), std::to_string(c.hits)) << c.name;
             ASSERT_NE(Bear(a), nullptr) << c.name;
-            EXPECT_NE(Bear(a)->getAnimation()->getCurrentMovementID(), "chuxian") << c.name << ": the entrance is over";
+            EXPECT_NE(Bear(a)->getAnimation()->getCurrentMovementID(), "chuxian")
+                << c.name << ": the entrance is over";
         }
         EXPECT_FLOAT_EQ(board->getPositionX(), 0) << c.name << ": the board shook and came back";
         TearDown();
@@ -134,7 +138,8 @@ TEST_F(Creatures, ChainsBesideABearHitItAndTheThirdMakesItStrike) {
     for (int c = 0; c < kBoardCells; ++c) {
         engine::Node* piece = board->PieceAt(c);
         if (!piece || !piece->getChildByTag(board_tag::kWrapper)) continue;
-        EXPECT_EQ(board->FruitRecordOf(piece)->m_iType, ElementWrappedFruit + 1) << "a wrapped fruit of colour 2";
+        EXPECT_EQ(board->FruitRecordOf(piece)->m_iType, ElementWrappedFruit + 1)
+            << "a wrapped fruit of colour 2";
         EXPECT_EQ(board->m_Cubes[c].m_iType, 2);
     }
     ExpectModelConsistent();
@@ -167,9 +172,11 @@ TEST_F(Creatures, ABlastOnABearsCellHitsItAndTheLastHitDefeatsIt) {
             harness_.wait(2.5);
             EXPECT_EQ(board->m_iHasMonster, 0);
             EXPECT_EQ(board->m_iTargetLeft[0], 0) << "the bear counter";
-            for (int cell : {36, 37, 44, 45}) EXPECT_FALSE(CodeIn(board->m_Cubes[cell].m_iType, 16, 19)) << cell;
+            for (int cell : {36, 37, 44, 45})
+                EXPECT_FALSE(CodeIn(board->m_Cubes[cell].m_iType, 16, 19)) << cell;
             harness_.wait(2.0);
-            for (int cell : {36, 37, 44, 45}) EXPECT_EQ(board->m_Cubes[cell].m_iState, 1) << "refilled " << cell;
+            for (int cell : {36, 37, 44, 45})
+                EXPECT_EQ(board->m_Cubes[cell].m_iState, 1) << "refilled " << cell;
         }
         TearDown();
         SetUp();
@@ -203,11 +210,15 @@ TEST_F(Creatures, AMixedBoardPlaysManyTurnsAndAlwaysComesBackToRest) {
         std::srand(seed);
         std::vector<std::pair<int, int>> codes = BearCells(56, false);
         for (const auto& cell : BearCells(52, true)) codes.push_back(cell);
-        codes.insert(codes.end(), {{6, ElementHoney}, {30, ElementSnail}, {20, ElementChameleon + 2},
-                                   {42, ElementPest + 1}, {39, ElementPest + 3}});
+        codes.insert(codes.end(), {{6, ElementHoney},
+                                   {30, ElementSnail},
+                                   {20, ElementChameleon + 2},
+                                   {42, ElementPest + 1},
+                                   {39, ElementPest + 3}});
         std::vector<std::pair<int, int>> grounds{{15, GroundBramble}, {23, GroundBramble}};
         for (int c = 66; c < 72; ++c) grounds.emplace_back(c, GroundKeyGate);
-        LevelRecordText record = LevelWith(codes, "19,2,51,6", grounds, {{56, CoverLouver}, {52, CoverLouver}});
+        LevelRecordText record =
+            LevelWith(codes, "19,2,51,6", grounds, {{56, CoverLouver}, {52, CoverLouver}});
         record["Moves"] = "40";
         ModelBoard* board = Start(record);
         BringBearsIn(board);
@@ -226,8 +237,10 @@ TEST_F(Creatures, AMixedBoardPlaysManyTurnsAndAlwaysComesBackToRest) {
             ExpectModelConsistent();
             for (int c = 0; c < kBoardCells; ++c) {
                 const CubeData& cube = board->m_Cubes[c];
-                if (cube.m_iState == 1 && cube.m_pSprite && !IsObstacleBlock(cube.m_iType) && cube.m_iType != 28) {
-                    EXPECT_NE(board->FruitRecordOf(cube.m_pSprite), nullptr) << "seed " << seed << ", cell " << c;
+                if (cube.m_iState == 1 && cube.m_pSprite && !IsObstacleBlock(cube.m_iType) &&
+                    cube.m_iType != 28) {
+                    EXPECT_NE(board->FruitRecordOf(cube.m_pSprite), nullptr)
+                        << "seed " << seed << ", cell " << c;
                 }
             }
         }

@@ -17,14 +17,15 @@ protected:
         engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
         ASSERT_TRUE(catalogue.loadFile(std::string(PELMORA_ASSET_DIR) + "/catalogue.json"));
         ASSERT_TRUE(catalogue.loadFile(std::string(PELMORA_FIXTURE_DIR) + "/board/catalogue.json"));
-        for (const char* name : {"SnailAnimation", "ColorChangeAni", "DropGemItemColor", "BearObstacleAnimation",
-                                 "BrambleAnimation", "ObstacleSpiece"})
+        for (const char* name : {"SnailAnimation", "ColorChangeAni", "DropGemItemColor",
+                                 "BearObstacleAnimation", "BrambleAnimation", "ObstacleSpiece"})
             engine::ArmatureDataManager::instance().addArmatureFileInfo(std::string("Export/") + name +
                                                                         ".ExportJson");
     }
 
     // A striped level with the given codes at the given cells.
-    static LevelRecordText LevelWith(const std::vector<std::pair<int, int>>& codes, const std::string& targets,
+    static LevelRecordText LevelWith(const std::vector<std::pair<int, int>>& codes,
+                                     const std::string& targets,
                                      const std::vector<std::pair<int, int>>& grounds = {},
                                      const std::vector<std::pair<int, int>>& covers = {}) {
         const auto lookup = [](const std::vector<std::pair<int, int>>& list, int cell, int otherwise) {
@@ -32,9 +33,9 @@ protected:
                 if (c == cell) return v;
             return otherwise;
         };
-        LevelRecordText record = PlainLevel(BoardLine([&](int c) { return lookup(codes, c, StripeColour(c)); },
-                                                      [&](int c) { return lookup(grounds, c, 0); },
-                                                      [&](int c) { return lookup(covers, c, 0); }));
+        LevelRecordText record = PlainLevel(BoardLine(
+            [&](int c) { return lookup(codes, c, StripeColour(c)); },
+            [&](int c) { return lookup(grounds, c, 0); }, [&](int c) { return lookup(covers, c, 0); }));
         record["NumOfTarget"] = targets;
         return record;
     }
@@ -43,7 +44,8 @@ protected:
     // falls or takes a hit), found on the board as it stands.
     std::vector<int> ChainOutside(const std::vector<int>& avoidColumns) {
         const auto free = [&](int c) {
-            if (std::find(avoidColumns.begin(), avoidColumns.end(), CellColumn(c)) != avoidColumns.end()) return false;
+            if (std::find(avoidColumns.begin(), avoidColumns.end(), CellColumn(c)) != avoidColumns.end())
+                return false;
             engine::Node* piece = board_->PieceAt(c);
             const int colour = board_->LinkColorAt(c);
             return piece && colour >= 1 && colour <= 6 && board_->m_Cubes[c].m_iCover != CoverLouver &&
@@ -52,9 +54,11 @@ protected:
         for (int a = 0; a < kBoardCells; ++a) {
             if (!free(a)) continue;
             for (int b = 0; b < kBoardCells; ++b) {
-                if (!free(b) || !AreNeighbours(a, b) || board_->LinkColorAt(b) != board_->LinkColorAt(a)) continue;
+                if (!free(b) || !AreNeighbours(a, b) || board_->LinkColorAt(b) != board_->LinkColorAt(a))
+                    continue;
                 for (int c = 0; c < kBoardCells; ++c) {
-                    if (c == a || !free(c) || !AreNeighbours(b, c) || board_->LinkColorAt(c) != board_->LinkColorAt(a))
+                    if (c == a || !free(c) || !AreNeighbours(b, c) ||
+                        board_->LinkColorAt(c) != board_->LinkColorAt(a))
                         continue;
                     return {a, b, c};
                 }

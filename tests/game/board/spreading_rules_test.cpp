@@ -1,11 +1,13 @@
 // The rules of honey, brambles, butterflies, chameleons and bears on a model board without a
 // scene: pieces are bare nodes on a bare layer, their overlays are the children the board gives.
+#include "game/board/spreading_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,6 @@
 #include "engine/scene/node.h"
 #include "game/board/board_tags.h"
 #include "game/board/creature_rules.h"
-#include "game/board/spreading_rules.h"
 #include "tests/game/board/board_model_env.h"
 
 namespace {
@@ -36,7 +37,9 @@ struct ModelFixture {
         model.TagPiece(piece, cell);
         return piece;
     }
-    void Overlay(int cell, int child) { model.cubes[cell].m_pSprite->addChild(engine::Node::create(), 1, child); }
+    void Overlay(int cell, int child) {
+        model.cubes[cell].m_pSprite->addChild(engine::Node::create(), 1, child);
+    }
     // An empty cell (a hole waiting for the refill).
     void Hole(int cell) {
         Clear(cell);
@@ -135,10 +138,10 @@ TEST_F(SpreadingRules, BramblesWarnOrGrowWhereTheyMay) {
     BrambleCells brambles;
     brambles.set(30);
     // Around 30: 22 up, 31 right, 38 down, 29 left.
-    f.Put(22, -5);              // a stone refuses
-    f.Put(31, ElementHoney);    // so does honey
+    f.Put(22, -5);                       // a stone refuses
+    f.Put(31, ElementHoney);             // so does honey
     f.Overlay(38, board_tag::kWrapper);  // a wrapped piece is grown past, not onto
-    f.Hole(29);                 // an empty cell can be grown into
+    f.Hole(29);                          // an empty cell can be grown into
     EXPECT_EQ(BrambleGrowthCells(f.model, brambles, 30), std::vector<int>{29});
     EXPECT_EQ(BrambleCandidates(f.model, brambles, 1), std::vector<int>{30}) << "29 and 38 are free";
 
@@ -176,18 +179,23 @@ TEST_F(SpreadingRules, AButterflyClimbsSwapsWaitsOrEscapes) {
         {"top row", 3, nothing, ButterflyStep::Escape, -1},
         {"a fruit above", 35, nothing, ButterflyStep::Swap, 27},
         {"row 1 below a hole", 11, [](ModelFixture& f) { f.Hole(3); }, ButterflyStep::Escape, -1},
-        {"row 2 below two holes", 19, [](ModelFixture& f) {
+        {"row 2 below two holes", 19,
+         [](ModelFixture& f) {
              f.Hole(11);
              f.Hole(3);
-         }, ButterflyStep::Escape, -1},
-        {"row 3 below three holes waits", 27, [](ModelFixture& f) {
+         },
+         ButterflyStep::Escape, -1},
+        {"row 3 below three holes waits", 27,
+         [](ModelFixture& f) {
              f.Hole(19);
              f.Hole(11);
              f.Hole(3);
          },
          ButterflyStep::Stay, -1},
-        {"across a hole to the fruit two rows up", 35, [](ModelFixture& f) { f.Hole(27); }, ButterflyStep::Swap, 19},
-        {"across two holes to the fruit three rows up", 43, [](ModelFixture& f) {
+        {"across a hole to the fruit two rows up", 35, [](ModelFixture& f) { f.Hole(27); },
+         ButterflyStep::Swap, 19},
+        {"across two holes to the fruit three rows up", 43,
+         [](ModelFixture& f) {
              f.Hole(35);
              f.Hole(27);
          },
@@ -195,16 +203,17 @@ TEST_F(SpreadingRules, AButterflyClimbsSwapsWaitsOrEscapes) {
         {"a cell off the board is a hole", 11, [](ModelFixture& f) { f.Off(3); }, ButterflyStep::Escape, -1},
         {"a stone above", 35, [](ModelFixture& f) { f.Put(27, -6); }, ButterflyStep::Stay, -1},
         {"honey above", 35, [](ModelFixture& f) { f.Put(27, ElementHoney); }, ButterflyStep::Stay, -1},
-        {"a locked fruit above", 35, [](ModelFixture& f) { f.Overlay(27, board_tag::kLock); }, ButterflyStep::Stay,
-         -1},
+        {"a locked fruit above", 35, [](ModelFixture& f) { f.Overlay(27, board_tag::kLock); },
+         ButterflyStep::Stay, -1},
         {"a bramble warning above", 35, [](ModelFixture& f) { f.Overlay(27, board_tag::kBrambleWarning); },
          ButterflyStep::Stay, -1},
-        {"another butterfly above", 35, [](ModelFixture& f) { f.Put(27, ElementPest + 2); }, ButterflyStep::Stay,
+        {"another butterfly above", 35, [](ModelFixture& f) { f.Put(27, ElementPest + 2); },
+         ButterflyStep::Stay, -1},
+        {"a fishbowl above", 35, [](ModelFixture& f) { f.Put(27, ElementFishbowl); }, ButterflyStep::Stay,
          -1},
-        {"a fishbowl above", 35, [](ModelFixture& f) { f.Put(27, ElementFishbowl); }, ButterflyStep::Stay, -1},
         {"a bear's cell above", 35, [](ModelFixture& f) { f.Put(27, 19); }, ButterflyStep::Stay, -1},
-        {"a chameleon above", 35, [](ModelFixture& f) { f.Put(27, ElementChameleon + 3); }, ButterflyStep::Swap,
-         27},
+        {"a chameleon above", 35, [](ModelFixture& f) { f.Put(27, ElementChameleon + 3); },
+         ButterflyStep::Swap, 27},
     };
     for (const Case& c : cases) {
         ModelFixture f;
@@ -277,9 +286,14 @@ TEST_F(SpreadingRules, BearsStartWithTheirHitPoints) {
         int newest;
         int hits;
     };
-    for (const Case& c : std::vector<Case>{{true, 1, 1, 60},   {true, 2, 1, 55},   {true, 6, 30, 55},
-                                           {false, 1, 14, 40}, {false, 2, 14, 40}, {false, 2, 13, 30},
-                                           {false, 3, 14, 35}, {false, 3, 5, 35}})
+    for (const Case& c : std::vector<Case>{{true, 1, 1, 60},
+                                           {true, 2, 1, 55},
+                                           {true, 6, 30, 55},
+                                           {false, 1, 14, 40},
+                                           {false, 2, 14, 40},
+                                           {false, 2, 13, 30},
+                                           {false, 3, 14, 35},
+                                           {false, 3, 5, 35}})
         EXPECT_EQ(BearHitPoints(c.big, c.bears, c.newest), c.hits)
             << (c.big ? "big" : "small") << " of " << c.bears << " on level " << c.newest;
 }
@@ -311,16 +325,20 @@ TEST_F(SpreadingRules, AChainIsAimedAtTheBearBesideItsFirstFreeCell) {
              SmallBear(f, 0, false);
              SmallBear(f, 36);
          },
-         {2, 3, 4, 12, 20, 28, 35}, kNoMonsterTarget},
+         {2, 3, 4, 12, 20, 28, 35},
+         kNoMonsterTarget},
         {"a locked chain cell is passed over",
          [](ModelFixture& f) {
              SmallBear(f, 0, false);
              SmallBear(f, 36);
              f.Overlay(2, board_tag::kLock);
          },
-         {2, 3, 4, 12, 20, 28, 35}, 36},
+         {2, 3, 4, 12, 20, 28, 35},
+         36},
         {"the chain ends at its first value off the board",
-         [](ModelFixture& f) { SmallBear(f, 36); }, {0, 1, -1, 35}, kNoMonsterTarget},
+         [](ModelFixture& f) { SmallBear(f, 36); },
+         {0, 1, -1, 35},
+         kNoMonsterTarget},
     };
     for (const Case& c : cases) {
         ModelFixture f;
@@ -329,7 +347,8 @@ TEST_F(SpreadingRules, AChainIsAimedAtTheBearBesideItsFirstFreeCell) {
         chain.resize(kBoardCells, -1);
         const auto held = [&f](int cell) {
             const engine::Node* piece = f.model.cubes[cell].m_pSprite.get();
-            return piece && (piece->getChildByTag(board_tag::kLock) || piece->getChildByTag(board_tag::kWrapper));
+            return piece &&
+                   (piece->getChildByTag(board_tag::kLock) || piece->getChildByTag(board_tag::kWrapper));
         };
         EXPECT_EQ(ChainAimAnchor(f.model, chain.data(), kBoardCells, held), c.expected) << c.name;
     }
@@ -346,8 +365,14 @@ TEST_F(SpreadingRules, TheLandingJitterStaysWithinFourWithoutOverflow) {
         int jitter;
     };
     // Four times the value wraps as a 32-bit product; the remainder keeps its sign.
-    for (const Case& c : std::vector<Case>{{0, 0}, {1, 4}, {2, 3}, {5, 0}, {0x20000000, -3}, {INT_MAX, -4},
-                                           {0x3fffffff, -4}, {0x40000000, 0}})
+    for (const Case& c : std::vector<Case>{{0, 0},
+                                           {1, 4},
+                                           {2, 3},
+                                           {5, 0},
+                                           {0x20000000, -3},
+                                           {INT_MAX, -4},
+                                           {0x3fffffff, -4},
+                                           {0x40000000, 0}})
         EXPECT_EQ(BearLandingJitter(c.value), c.jitter) << c.value;
     int low = 0, high = 0;
     for (int k = 0; k < 4000; ++k) {
@@ -391,12 +416,12 @@ TEST_F(SpreadingRules, ABearReactsByItsHitPointsAndTheChainsAimedAtIt) {
         BearReaction reaction;
     };
     const std::vector<Case> cases = {
-        {0, 3, 0, BearReaction::Leave},          {-1, 1, 0, BearReaction::Leave},
-        {12, 0, 0, BearReaction::Strike},        {5, 3, 0, BearReaction::Strike},
-        {12, 1, 0, BearReaction::None},          {12, 2, 0, BearReaction::None},
-        {13, 3, 0, BearReaction::StrikeUnhurt},  {40, 6, 1, BearReaction::StrikeUnhurt},
-        {13, 0, 0, BearReaction::Angry},         {13, 2, 1, BearReaction::Angry},
-        {13, 4, 2, BearReaction::Tap},           {13, 1, 0, BearReaction::None},
+        {0, 3, 0, BearReaction::Leave},         {-1, 1, 0, BearReaction::Leave},
+        {12, 0, 0, BearReaction::Strike},       {5, 3, 0, BearReaction::Strike},
+        {12, 1, 0, BearReaction::None},         {12, 2, 0, BearReaction::None},
+        {13, 3, 0, BearReaction::StrikeUnhurt}, {40, 6, 1, BearReaction::StrikeUnhurt},
+        {13, 0, 0, BearReaction::Angry},        {13, 2, 1, BearReaction::Angry},
+        {13, 4, 2, BearReaction::Tap},          {13, 1, 0, BearReaction::None},
         {30, 5, 0, BearReaction::None},
     };
     for (const Case& c : cases)
@@ -419,7 +444,11 @@ TEST_F(SpreadingRules, TheStrikeWrapsFiveFreshFruitsAndAlwaysEnds) {
     };
     const std::vector<Case> cases = {
         {"five fruits", {3, 4, 5, 6, 7, 8}, none, 60, {3, 4, 5, 6, 7}},
-        {"a wrapped pick is drawn again", {3, 9, 4, 9, 5, 6, 7}, [](int c) { return c == 9; }, 60, {3, 4, 5, 6, 7}},
+        {"a wrapped pick is drawn again",
+         {3, 9, 4, 9, 5, 6, 7},
+         [](int c) { return c == 9; },
+         60,
+         {3, 4, 5, 6, 7}},
         {"a fruit picked twice is wrapped once", {3, 3, 4, 5, 6, 7}, none, 60, {3, 4, 5, 6, 7}},
         {"a pick that finds no fruit counts", {72, 3, 72, 4, 72}, none, 60, {3, 4}},
         {"every fruit wrapped already", {3, 4, 5}, [](int) { return true; }, 0, {}},

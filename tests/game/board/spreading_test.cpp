@@ -50,12 +50,13 @@ TEST_F(Spreading, HoneySpreadsAfterAMoveUnlessAHoneyCellWasDestroyed) {
                     bool beside = false, ok = true;
                     for (int x : cells) {
                         if (!IsBoardCell(x) || !IsPlainFruit(board->m_Cubes[x].m_iType) ||
-                            board->LinkColorAt(x) != board->LinkColorAt(a) || (x == b && !AreNeighbours(a, b)) ||
-                            (x == c && !AreNeighbours(b, c)))
+                            board->LinkColorAt(x) != board->LinkColorAt(a) ||
+                            (x == b && !AreNeighbours(a, b)) || (x == c && !AreNeighbours(b, c)))
                             ok = false;
                         for (int h : honey)
-                            if (IsBoardCell(x) && (x == h - 8 || x == h + 8 || (x == h - 1 && CellColumn(h) > 0) ||
-                                                   (x == h + 1 && CellColumn(h) < 7)))
+                            if (IsBoardCell(x) &&
+                                (x == h - 8 || x == h + 8 || (x == h - 1 && CellColumn(h) > 0) ||
+                                 (x == h + 1 && CellColumn(h) < 7)))
                                 beside = true;
                     }
                     if (ok && beside) return cells;
@@ -81,7 +82,8 @@ TEST_F(Spreading, ABrambleWarnsThePieceOnItOrGrowsIntoANeighbour) {
                 if (board->getChildByTag(board_tag::kBramble + c)) cells.set(static_cast<std::size_t>(c));
             return cells;
         }();
-        const bool warned = board->PieceAt(36) && board->PieceAt(36)->getChildByTag(board_tag::kBrambleWarning);
+        const bool warned =
+            board->PieceAt(36) && board->PieceAt(36)->getChildByTag(board_tag::kBrambleWarning);
         if (warned) {
             EXPECT_EQ(brambles.count(), 1u) << "seed " << seed;
         } else {
@@ -157,7 +159,8 @@ TEST_F(Spreading, AChameleonTakesAnotherColourOfTheLevel) {
     std::srand(3);
     ModelBoard* board = Start(LevelWith({{35, ElementChameleon}}, "1,40"));
     EXPECT_EQ(board->m_iHasFlyers, 2);
-    for (int move = 0; move < 3 && board->m_Cubes[35].m_iType == ElementChameleon; ++move) MoveOutside({2, 3, 4});
+    for (int move = 0; move < 3 && board->m_Cubes[35].m_iType == ElementChameleon; ++move)
+        MoveOutside({2, 3, 4});
     const int code = board->m_Cubes[35].m_iType;
     EXPECT_TRUE(code >= 42 && code <= 44) << "another colour of the level's four: " << code;
     engine::Node* chameleon = board->PieceAt(35);
@@ -206,7 +209,8 @@ TEST_F(Spreading, ANewButterflyComesInAtAKeyGate) {
     EXPECT_EQ(board->FruitRecordOf(butterfly)->m_iSubType, GroundKeyGate);
     EXPECT_EQ(CountCells(ElementPest + 1) + CountCells(ElementPest) + CountCells(ElementPest + 2) +
                   CountCells(ElementPest + 3),
-              2) << "one more than there was";
+              2)
+        << "one more than there was";
     EXPECT_NE(butterfly->getChildByTag(board_tag::kColourLight), nullptr);
     EXPECT_EQ(board->getChildByTag(board_tag::kButterflyComing + cell), nullptr);
     EXPECT_EQ(board->m_iHasFlyers, 1);
