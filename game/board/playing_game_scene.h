@@ -379,6 +379,20 @@ private:
     void GenerateFruitMove(int treeCell);
     void GenerateFruitMoveOver(engine::Node* flyer);
     void CanFlyToMove(engine::Node* drink, engine::Vec2 destination);
+
+    // ==== conveyor roads and street lights (the path search and the road picture of a cell, the
+    // roll after a move and its bookkeeping; CheckIceOnRoad, SearchRiverRoadNum and
+    // RoadStartRollingSch above) ====
+    // The road picture of a road cell, after the grounds it and its neighbours carry are split off.
+    void DrawRoadPicture(int cell);
+    bool AddRiverRoadNum(int cell);
+    void RoadRotateToRolling(int unusedA, int unusedB);
+    void RoadStartOverPosition(engine::Node* piece);
+    void RoadWalkOver(engine::Node* piece);
+    void RoadRollingOverSch(float dt);
+    // Drops a roll that is due or about to start (the level has ended); a roll already moving
+    // finishes.
+    void CancelRoadRoll();
     void GetRoadLightTag();
     void RoadLightOver(engine::Node* light);
 

@@ -40,29 +40,8 @@ int LevelBombCountdown(int movesLeft) {
 // A layered obstacle: the base picture and up to two more layers nested as child 22.
 Sprite* LayeredPicture(const char* base, const char* second, const char* third) {
     Sprite* piece = Sprite::create(base);
-    if (!piece) return nullptr;
-    if (second) {
-        if (Sprite* layer = Sprite::create(second)) {
-            layer->setPosition(piece->getContentSize().width / 2, piece->getContentSize().height / 2);
-            piece->addChild(layer, 1, board_tag::kLayer);
-            if (third) {
-                if (Sprite* inner = Sprite::create(third)) {
-                    inner->setPosition(layer->getContentSize().width / 2, layer->getContentSize().height / 2);
-                    layer->addChild(inner, 1, board_tag::kLayer);
-                }
-            }
-        }
-    }
+    if (piece) AddNestedLayers(piece, second, third);
     return piece;
-}
-
-Node* AddArmature(Node* parent, const char* name, int z, int tag, int movement, Vec2 at) {
-    Armature* armature = Armature::create(name);
-    if (!armature) return nullptr;
-    armature->setPosition(at);
-    parent->addChild(armature, z, tag);
-    if (movement >= 0) armature->getAnimation()->playWithIndex(movement);
-    return armature;
 }
 
 }  // namespace
@@ -223,13 +202,13 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     } else if (code == ElementColorBall) {
         piece = MakeBoardSprite("QV_EmptyCube.png", true);
         grows = true;
-        if (piece) AddArmature(piece, "SpecialElement_Effect", 2, board_tag::kEffect, 0, CentreOf(piece));
+        if (piece) AddArmatureAt(piece, "SpecialElement_Effect", 2, board_tag::kEffect, 0, CentreOf(piece));
     } else if (code == ElementCoconut) {
         piece = MakeBoardSprite("Coconut_1.png", true);
     } else if (code == ElementKeyCarrier) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         if (piece)
-            AddArmature(piece, "RedMonsterAnimation", 1, board_tag::kCarrierAnimation, 0, CentreOf(piece));
+            AddArmatureAt(piece, "RedMonsterAnimation", 1, board_tag::kCarrierAnimation, 0, CentreOf(piece));
     } else if (code == 16 || code == 20) {
         if (cube.m_iCover == CoverLouver) {
             piece = MakeBoardSprite("InvisibleGrid.png", false);
@@ -265,7 +244,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         piece = frameOf("Pest_%d.png", code - 50);
         grows = true;
         if (piece)
-            AddArmature(piece, "DropGemItemColor", 1, board_tag::kColourLight, code - 45, CentreOf(piece));
+            AddArmatureAt(piece, "DropGemItemColor", 1, board_tag::kColourLight, code - 45, CentreOf(piece));
         m_iHasFlyers = 1;
     } else if (IsPaintedEgg(code)) {
         piece = frameOf("PaintedEgg_%d.png", code - 60);
@@ -300,7 +279,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         m_iHasHoney = 1;
         if (piece) {
-            Node* monster = AddArmature(piece, "HoneyMonster", 1, board_tag::kMonsterAnimation, 1,
+            Node* monster = AddArmatureAt(piece, "HoneyMonster", 1, board_tag::kMonsterAnimation, 1,
                                         CentreOf(piece) - Vec2(0, 1));
             if (Armature* armature = dynamic_cast<Armature*>(monster)) {
                 armature->getAnimation()->setMovementEventCallFunc(
@@ -367,7 +346,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         }
     } else if (code == ElementFruitTree) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "FruitTreeAnimation", 1, board_tag::kAnimation, 0, CentreOf(piece));
+        if (piece) AddArmatureAt(piece, "FruitTreeAnimation", 1, board_tag::kAnimation, 0, CentreOf(piece));
     } else if (code == ElementStreetLight) {
         piece = LayeredPicture("StreetLight_0.png", "StreetLight_1.png", nullptr);
     } else if (code == ElementFishbowl) {
@@ -376,14 +355,14 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                                                             "Export/FishbowlAnimation.ExportJson");
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         if (piece) {
-            if (Armature* a = dynamic_cast<Armature*>(AddArmature(
+            if (Armature* a = dynamic_cast<Armature*>(AddArmatureAt(
                     piece, "FishbowlAnimation", 1, board_tag::kFishAnimation, -1, CentreOf(piece))))
                 a->getAnimation()->play("Animation1_guanzi");
-            AddArmature(piece, "FishbowlAnimation", 1, board_tag::kAnimation, 7 - param, CentreOf(piece));
+            AddArmatureAt(piece, "FishbowlAnimation", 1, board_tag::kAnimation, 7 - param, CentreOf(piece));
         }
     } else if (code == ElementSnail) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmature(piece, "SnailAnimation", 1, board_tag::kAnimation, 1, CentreOf(piece));
+        if (piece) AddArmatureAt(piece, "SnailAnimation", 1, board_tag::kAnimation, 1, CentreOf(piece));
         m_iHasSnails = 1;
     } else if (code == ElementEnergyDrink) {
         if (param > 5) cube.m_iParam = param = 3;
@@ -537,7 +516,7 @@ void PlayingGameScene::InitFruitPostion() {
         if (tile) BuildOutline(c, tile);
     }
 
-    // Roads and their paths come with the conveyor roads; the search over the road cells starts here.
+    // The paths of the conveyor roads.
     if (m_bHasRoads) {
         for (int c = 0; c < kBoardCells; ++c) {
             if (m_Cubes[c].m_iState >= 0) SearchRiverRoadNum(c);
@@ -618,11 +597,10 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
                 const bool entrance = IsPortalEntrance(ground);
                 const int number = entrance ? ground - 20 : ground - 40;
                 m_PortalPair[number][entrance ? 0 : 1] = c;
-                AddArmature(this, "SpacePortal_Ani", 0, board_tag::kPortalAnimation + c, entrance ? 0 : 1,
+                AddArmatureAt(this, "SpacePortal_Ani", 0, board_tag::kPortalAnimation + c, entrance ? 0 : 1,
                             centre + Vec2(0, entrance ? -30.0f : 30.0f));
             } else if ((ground >= 11 && ground <= 20) || ground == 100 || ground >= 101) {
-                // Road pictures and their rolling come with the conveyor roads.
-                CheckIceOnRoad(c);
+                DrawRoadPicture(c);
             }
             break;
     }
@@ -763,10 +741,3 @@ void PlayingGameScene::HoneyMonsterCallback(Armature* armature, MovementEventTyp
                                             const std::string& name) {
     if (armature && type == COMPLETE && name == "hit") armature->getAnimation()->playByIndex(1);
 }
-
-// The road rules split a road with ice into road and ground; they come with the conveyor roads,
-// and until then a road cell is played as plain ground.
-void PlayingGameScene::CheckIceOnRoad(int cell) {}
-
-// The road path search comes with the conveyor roads; no board built now has road paths.
-void PlayingGameScene::SearchRiverRoadNum(int cell) {}

@@ -665,11 +665,6 @@ void PlayingGameScene::DiffussionTheCube() {}
 // Brambles grow once the spreading obstacles come.
 void PlayingGameScene::BarmbleTheCube(int seed) {}
 
-// Conveyor roads roll once the roads come; a roll asked for is over at once.
-void PlayingGameScene::RoadStartRollingSch(float dt) {
-    m_iRoadRolling = 0;
-}
-
 // Butterflies and chameleons move once the creatures come.
 void PlayingGameScene::ButterFlyColorSchedule(float dt) {}
 
