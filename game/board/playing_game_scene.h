@@ -396,6 +396,17 @@ private:
     void GetRoadLightTag();
     void RoadLightOver(engine::Node* light);
 
+    // ==== painted eggs (the hatch, EggGenerateSpecial above) ====
+    // The picture of a hatch of `kind` in colour `colour` for `cell`, with its children and the
+    // board flags it sets; `code` gets the code both records take. Null when it cannot be made.
+    engine::Node* MakeHatchPicture(int kind, int colour, int cell, int& code);
+    // A bear hatched in `cell`: its block, louver, hit points and entrance; false when it is refused.
+    bool HatchBear(int cell, bool big);
+    // Adds a hatched picture at `cell` (grows in over 0.3 s) and, unless `recordless`, its records.
+    void PlaceHatch(engine::Node* picture, int cell, int tag, int z, int code, bool recordless);
+    // The bear's armature, hit points and label; filled in by the creatures rules.
+    void MonsterBearAmaShow(engine::Node* picture);
+
     // The state only one theme's file uses, made on first use and defined in that file.
     struct BuildingPart;
     struct ClearingPart;

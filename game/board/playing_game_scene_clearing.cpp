@@ -647,9 +647,6 @@ void PlayingGameScene::CheckTheCubeChange(float dt) {}
 // Bee flights come with the bees; a bee piece clears as a fruit until then.
 void PlayingGameScene::createBeeFly(Vec2 position, int code) {}
 
-// Eggs hatch once the painted eggs come.
-void PlayingGameScene::EggGenerateSpecial(int cell) {}
-
 // The storm set off by a long chain comes with the storms; until then its marker only goes, and
 // the turn's clearing is over.
 void PlayingGameScene::SpecialFreezeCallBack(Vec2 position) {
