@@ -190,7 +190,12 @@ void PlayingGameScene::RoadRollingOverSch(float dt) {
     m_iRoadRolling = 0;
     m_iRoadRollDue = 0;
     m_iRefillIdle = 0;
-    if (m_iRoadDropFlagHeld == 1) {
+    // The end of a blasting phase that the roll held back, or that came while the roll was due
+    // and so did nothing, runs now: nothing else would end the phase.
+    const bool phaseLeftOpen = m_iClearing == 1 &&
+                               !isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::SetStartDrop)) &&
+                               !isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::Set_Drop_Flag));
+    if (m_iRoadDropFlagHeld == 1 || phaseLeftOpen) {
         m_iRoadDropFlagHeld = 0;
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Set_Drop_Flag), 0.3f);
     }

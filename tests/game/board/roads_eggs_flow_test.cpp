@@ -270,3 +270,71 @@ TEST_F(RoadsFlow, TheBoardDumpShowsRoadsLightsAndEggs) {
     ASSERT_EQ(dump["m_vGenerate"].Size(), 4u);
     EXPECT_EQ(dump["m_iGenerateWeight"][2].GetInt(), 4);
 }
+
+// Move after move on a board with a loop of roads, a straight road, eggs, a countdown bomb and
+// street lights: after each move the roll, the hatches and the refill come to rest, touch comes
+// back, and every piece stays where its records say.
+TEST_F(RoadsFlow, MoveAfterMoveTheBoardComesToRest) {
+    const auto element = [](int c) {
+        if (c == 20 || c == 44 || c == 60) return 60 + StripeColour(c);
+        if (c == 70) return 90 + StripeColour(c);
+        if (c == 33 || c == 46) return static_cast<int>(ElementStreetLight);
+        return StripeColour(c);
+    };
+    const auto ground = [](int c) {
+        if (c >= 56 && c <= 62) return 12;
+        if (c == 63) return 14;
+        if (c >= 65 && c <= 71) return 11;
+        if (c == 64) return 13;
+        if (c == 3 || c == 11 || c == 19 || c == 27) return 14;
+        return 0;
+    };
+    LevelRecordText record = PlainLevel(BoardLine(element, ground));
+    record["Moves"] = "40";
+    record["NumOfTarget"] = "1,999";
+    record["Generate"] = "18,5,9,2,4,2,6,1,26,1,7,1,17,1,1,2";
+    record["EggGenerate"] = "4";
+    ModelBoard* board = Start(record);
+    ASSERT_EQ(board->m_iRoadPathNum, 2);
+    EXPECT_EQ(board->m_vRoadPaths[0], (std::vector<int>{3, 11, 19, 27}));
+    EXPECT_EQ(board->m_vRoadPaths[1].size(), 16u);
+
+    const auto atRest = [board] {
+        if (board->m_iClearing != 0 || board->m_iRefillIdle != 1 || board->m_iRoadRolling != 0 ||
+            board->m_iRoadRollDue != 0 || board->isScheduled(std::string("PlayingGameScene::SetStartDrop")))
+            return false;
+        // Nothing falls, and an empty cell stays so only under an obstacle that nothing falls past.
+        for (int c = 0; c < kBoardCells; ++c) {
+            if (engine::Node* piece = board->PieceAt(c))
+                if (piece->getActionByTag(board_tag::kFallAction)) return false;
+            if (board->m_Cubes[c].m_iState != 0) continue;
+            bool blocked = false;
+            for (int above = c - 8; above >= 0 && !blocked; above -= 8) {
+                const int code = board->m_Cubes[above].m_iType;
+                blocked = board->m_Cubes[above].m_iState == 1 && (code < 0 || IsObstacleBlock(code));
+            }
+            if (!blocked) return false;
+        }
+        return true;
+    };
+    for (int move = 0; move < 12; ++move) {
+        SCOPED_TRACE("move " + std::to_string(move));
+        const std::vector<int> chain = LongestChainOf(board);
+        ASSERT_GE(chain.size(), 3u);
+        const int movesLeft = board->m_iMovesLeft;
+        Chain(chain);
+        harness_.wait(1.0);
+        for (int waited = 0; waited < 40 && !atRest(); ++waited) harness_.wait(0.25);
+        ASSERT_TRUE(atRest()) << "clearing " << board->m_iClearing << ", refill idle " << board->m_iRefillIdle
+                              << ", rolling " << board->m_iRoadRolling << ", due " << board->m_iRoadRollDue;
+        EXPECT_EQ(board->m_iMovesLeft, movesLeft - 1);
+        ExpectModelConsistent();
+        for (const std::vector<int>& path : board->m_vRoadPaths)
+            for (int c : path)
+                if (engine::Node* piece = board->PieceAt(c)) {
+                    EXPECT_EQ(piece->getPosition(), board->CellCentre(c)) << c;
+                    EXPECT_EQ(piece->getActionByTag(board_tag::kCarryAction), nullptr) << c;
+                }
+        harness_.wait(0.5);
+    }
+}
