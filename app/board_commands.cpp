@@ -84,6 +84,19 @@ std::vector<int> LinkColours(PlayingGameScene& board) {
     return colors;
 }
 
+// An empty cell that no piece can fall into: an obstacle above it in its column stops every fall
+// (a hatched stone over a column, a bear's block). The refill leaves such a cell empty.
+bool FallsStopAbove(const PlayingGameScene& board, int cell) {
+    for (int above = cell - kColumns; above >= 0; above -= kColumns) {
+        const CubeData& cube = board.m_Cubes[above];
+        if (cube.m_iState != 1) continue;
+        const int code = cube.m_iType;
+        const bool passable = code == ElementFishbowl || IsFruitTree(code);
+        if (IsObstacleBlock(code) || (code < 0 && !passable)) return true;
+    }
+    return false;
+}
+
 bool AtRest(PlayingGameScene& board) {
     if (board.m_iLevelOver || board.m_iMovesLeft < 1 || board.m_iClearing || board.m_iRefillIdle != 1)
         return false;
@@ -94,7 +107,7 @@ bool AtRest(PlayingGameScene& board) {
     if (board.getChildByTag(DialogTag)) return false;
     if (board.getChildByTag(board_tag::kReshuffleSwirl)) return false;  // the pieces are away
     for (int c = 0; c < kCells; ++c) {
-        if (board.m_Cubes[c].m_iState == 0) return false;
+        if (board.m_Cubes[c].m_iState == 0 && !FallsStopAbove(board, c)) return false;
         if (IsPiece(board, c) && board.m_Cubes[c].m_pSprite->getNumberOfRunningActionsByTag(board_tag::kFallAction) > 0)
             return false;
     }

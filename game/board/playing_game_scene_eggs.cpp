@@ -132,10 +132,11 @@ Node* PlayingGameScene::MakeHatchPicture(int kind, int colour, int cell, int& co
             code = ElementColorBall;
             return animatedGrid("SpecialElement_Effect", 2, board_tag::kEffect, 0);
         case 34:
-            if ((picture = frameOf("Pest_%d.png", colour)))
+            if ((picture = frameOf("Pest_%d.png", colour))) {
                 AddArmatureAt(picture, "DropGemItemColor", 1, board_tag::kColourLight, colour + 5,
                               CentreOf(picture));
-            m_iHasFlyers = 1;
+                m_iHasFlyers = 1;
+            }
             code = ElementPest - 1 + colour;
             return picture;
         case 35:
@@ -191,8 +192,7 @@ bool PlayingGameScene::HatchBear(int cell, bool big) {
     // A block that would overlap another block (a bear, a colour obstacle or machine) is refused:
     // the egg's cell stays empty for the refill.
     const auto inOtherBlock = [this](int c) {
-        return IsObstacleBlock(m_Cubes[c].m_iType) || IsColorMachine(m_Cubes[c].m_iType) ||
-               m_MonsterHits.count(c) != 0;
+        return IsObstacleBlock(m_Cubes[c].m_iType) || IsColorMachine(m_Cubes[c].m_iType);
     };
     if (inOtherBlock(anchor)) return false;
     for (const auto& part : body)
