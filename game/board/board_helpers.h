@@ -55,8 +55,8 @@ inline void AddNestedLayers(engine::Node* piece, const char* second, const char*
 }
 
 // An armature as a child of `parent` at `at`, playing movement `movement` (none below 0).
-inline engine::Node* AddArmatureAt(engine::Node* parent, const char* name, int z, int tag, int movement,
-                                   engine::Vec2 at) {
+inline engine::Node* AddArmature(engine::Node* parent, const char* name, int z, int tag, int movement,
+                                 engine::Vec2 at) {
     engine::Armature* armature = engine::Armature::create(name);
     if (!armature) return nullptr;
     armature->setPosition(at);

@@ -202,13 +202,13 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
     } else if (code == ElementColorBall) {
         piece = MakeBoardSprite("QV_EmptyCube.png", true);
         grows = true;
-        if (piece) AddArmatureAt(piece, "SpecialElement_Effect", 2, board_tag::kEffect, 0, CentreOf(piece));
+        if (piece) AddArmature(piece, "SpecialElement_Effect", 2, board_tag::kEffect, 0, CentreOf(piece));
     } else if (code == ElementCoconut) {
         piece = MakeBoardSprite("Coconut_1.png", true);
     } else if (code == ElementKeyCarrier) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         if (piece)
-            AddArmatureAt(piece, "RedMonsterAnimation", 1, board_tag::kCarrierAnimation, 0, CentreOf(piece));
+            AddArmature(piece, "RedMonsterAnimation", 1, board_tag::kCarrierAnimation, 0, CentreOf(piece));
     } else if (code == 16 || code == 20) {
         if (cube.m_iCover == CoverLouver) {
             piece = MakeBoardSprite("InvisibleGrid.png", false);
@@ -244,7 +244,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         piece = frameOf("Pest_%d.png", code - 50);
         grows = true;
         if (piece)
-            AddArmatureAt(piece, "DropGemItemColor", 1, board_tag::kColourLight, code - 45, CentreOf(piece));
+            AddArmature(piece, "DropGemItemColor", 1, board_tag::kColourLight, code - 45, CentreOf(piece));
         m_iHasFlyers = 1;
     } else if (IsPaintedEgg(code)) {
         piece = frameOf("PaintedEgg_%d.png", code - 60);
@@ -279,7 +279,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         m_iHasHoney = 1;
         if (piece) {
-            Node* monster = AddArmatureAt(piece, "HoneyMonster", 1, board_tag::kMonsterAnimation, 1,
+            Node* monster = AddArmature(piece, "HoneyMonster", 1, board_tag::kMonsterAnimation, 1,
                                         CentreOf(piece) - Vec2(0, 1));
             if (Armature* armature = dynamic_cast<Armature*>(monster)) {
                 armature->getAnimation()->setMovementEventCallFunc(
@@ -346,7 +346,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
         }
     } else if (code == ElementFruitTree) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmatureAt(piece, "FruitTreeAnimation", 1, board_tag::kAnimation, 0, CentreOf(piece));
+        if (piece) AddArmature(piece, "FruitTreeAnimation", 1, board_tag::kAnimation, 0, CentreOf(piece));
     } else if (code == ElementStreetLight) {
         piece = LayeredPicture("StreetLight_0.png", "StreetLight_1.png", nullptr);
     } else if (code == ElementFishbowl) {
@@ -355,14 +355,14 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
                                                             "Export/FishbowlAnimation.ExportJson");
         piece = MakeBoardSprite("InvisibleGrid.png", false);
         if (piece) {
-            if (Armature* a = dynamic_cast<Armature*>(AddArmatureAt(
+            if (Armature* a = dynamic_cast<Armature*>(AddArmature(
                     piece, "FishbowlAnimation", 1, board_tag::kFishAnimation, -1, CentreOf(piece))))
                 a->getAnimation()->play("Animation1_guanzi");
-            AddArmatureAt(piece, "FishbowlAnimation", 1, board_tag::kAnimation, 7 - param, CentreOf(piece));
+            AddArmature(piece, "FishbowlAnimation", 1, board_tag::kAnimation, 7 - param, CentreOf(piece));
         }
     } else if (code == ElementSnail) {
         piece = MakeBoardSprite("InvisibleGrid.png", false);
-        if (piece) AddArmatureAt(piece, "SnailAnimation", 1, board_tag::kAnimation, 1, CentreOf(piece));
+        if (piece) AddArmature(piece, "SnailAnimation", 1, board_tag::kAnimation, 1, CentreOf(piece));
         m_iHasSnails = 1;
     } else if (code == ElementEnergyDrink) {
         if (param > 5) cube.m_iParam = param = 3;
@@ -597,7 +597,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
                 const bool entrance = IsPortalEntrance(ground);
                 const int number = entrance ? ground - 20 : ground - 40;
                 m_PortalPair[number][entrance ? 0 : 1] = c;
-                AddArmatureAt(this, "SpacePortal_Ani", 0, board_tag::kPortalAnimation + c, entrance ? 0 : 1,
+                AddArmature(this, "SpacePortal_Ani", 0, board_tag::kPortalAnimation + c, entrance ? 0 : 1,
                             centre + Vec2(0, entrance ? -30.0f : 30.0f));
             } else if ((ground >= 11 && ground <= 20) || ground == 100 || ground >= 101) {
                 DrawRoadPicture(c);

@@ -76,7 +76,7 @@ Node* PlayingGameScene::MakeHatchPicture(int kind, int colour, int cell, int& co
     // An invisible picture that shows an armature.
     const auto animatedGrid = [](const char* armature, int z, int tag, int movement) {
         Sprite* grid = Sprite::createWithFileOrFrame("InvisibleGrid.png");
-        if (grid) AddArmatureAt(grid, armature, z, tag, movement, CentreOf(grid));
+        if (grid) AddArmature(grid, armature, z, tag, movement, CentreOf(grid));
         return grid;
     };
     if (const HatchLook* look = HatchLookOf(kind)) {
@@ -100,7 +100,7 @@ Node* PlayingGameScene::MakeHatchPicture(int kind, int colour, int cell, int& co
             return picture;
         case 2:
             if ((picture = frameOf("Fruit%d.png", colour)))
-                AddArmatureAt(picture, "SpecialElement_Effect", -1, board_tag::kStorm, 4, CentreOf(picture));
+                AddArmature(picture, "SpecialElement_Effect", -1, board_tag::kStorm, 4, CentreOf(picture));
             code = colour;
             return picture;
         case 3:
@@ -133,8 +133,8 @@ Node* PlayingGameScene::MakeHatchPicture(int kind, int colour, int cell, int& co
             return animatedGrid("SpecialElement_Effect", 2, board_tag::kEffect, 0);
         case 34:
             if ((picture = frameOf("Pest_%d.png", colour))) {
-                AddArmatureAt(picture, "DropGemItemColor", 1, board_tag::kColourLight, colour + 5,
-                              CentreOf(picture));
+                AddArmature(picture, "DropGemItemColor", 1, board_tag::kColourLight, colour + 5,
+                            CentreOf(picture));
                 m_iHasFlyers = 1;
             }
             code = ElementPest - 1 + colour;
