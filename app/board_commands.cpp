@@ -85,6 +85,19 @@ std::vector<int> LinkColours(PlayingGameScene& board) {
     return colors;
 }
 
+// An empty cell that no piece can fall into: an obstacle above it in its column stops every fall
+// (a hatched stone over a column, a bear's block). The refill leaves such a cell empty.
+bool FallsStopAbove(const PlayingGameScene& board, int cell) {
+    for (int above = cell - kColumns; above >= 0; above -= kColumns) {
+        const CubeData& cube = board.m_Cubes[above];
+        if (cube.m_iState != 1) continue;
+        const int code = cube.m_iType;
+        const bool passable = code == ElementFishbowl || IsFruitTree(code);
+        if (IsObstacleBlock(code) || (code < 0 && !passable)) return true;
+    }
+    return false;
+}
+
 bool AtRest(PlayingGameScene& board) {
     if (board.m_iLevelOver || board.m_iMovesLeft < 1 || board.m_iClearing || board.m_iRefillIdle != 1)
         return false;
@@ -95,7 +108,7 @@ bool AtRest(PlayingGameScene& board) {
     if (board.getChildByTag(DialogTag)) return false;
     if (board.getChildByTag(board_tag::kReshuffleSwirl)) return false;  // the pieces are away
     for (int c = 0; c < kCells; ++c) {
-        if (board.m_Cubes[c].m_iState == 0) return false;
+        if (board.m_Cubes[c].m_iState == 0 && !FallsStopAbove(board, c)) return false;
         if (IsPiece(board, c) && board.m_Cubes[c].m_pSprite->getNumberOfRunningActionsByTag(board_tag::kFallAction) > 0)
             return false;
     }
@@ -606,6 +619,46 @@ std::string DumpBoard(PlayingGameScene& board) {
     w.Key("m_vHintCells");
     w.StartArray();
     for (int cell : board.m_vHintCells) w.Int(cell);
+    w.EndArray();
+    // Conveyor roads, street lights and painted eggs.
+    WriteInt(w, "m_bHasRoads", board.m_bHasRoads);
+    WriteInt(w, "m_iRoadPathNum", board.m_iRoadPathNum);
+    w.Key("m_vRoadPaths");
+    w.StartArray();
+    for (const std::vector<int>& path : board.m_vRoadPaths) {
+        w.StartArray();
+        for (int cell : path) w.Int(cell);
+        w.EndArray();
+    }
+    w.EndArray();
+    WriteInt(w, "m_iRoadRollDue", board.m_iRoadRollDue);
+    WriteInt(w, "m_iRoadRolling", board.m_iRoadRolling);
+    w.Key("streetLights");  // each light's cell and whether it is switched on (its cover gone or going)
+    w.StartArray();
+    for (int c = 0; c < kCells; ++c) {
+        engine::Node* light = board.m_Cubes[c].m_iType == ElementStreetLight ? board.PieceAt(c) : nullptr;
+        if (!light) continue;
+        const engine::Node* cover = light->getChildByTag(board_tag::kLayer);
+        w.StartObject();
+        WriteInt(w, "cell", c);
+        w.Key("switched");
+        w.Bool(!cover || cover->getOpacity() != 255);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("m_vGenerate");
+    w.StartArray();
+    for (int value : board.m_vGenerate) w.Int(value);
+    w.EndArray();
+    w.Key("m_iGenerateWeight");
+    w.StartArray();
+    for (int weight : board.m_iGenerateWeight) w.Int(weight);
+    w.EndArray();
+    WriteInt(w, "m_iEggChance", board.m_iEggChance);
+    w.Key("eggs");  // the cells holding a painted egg
+    w.StartArray();
+    for (int c = 0; c < kCells; ++c)
+        if (board.m_Cubes[c].m_iState == 1 && IsPaintedEgg(board.m_Cubes[c].m_iType)) w.Int(c);
     w.EndArray();
     w.Key("scheduled");
     w.StartArray();

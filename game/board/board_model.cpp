@@ -3,39 +3,51 @@
 #include <algorithm>
 #include <utility>
 
-BoardModel::CarriedPiece BoardModel::LiftPiece(int cell) {
-    CubeData& source = cubes[cell];
-    CarriedPiece piece{std::move(source.m_pSprite), source.m_iType, source.m_iParam,
-                       bombCount[static_cast<std::size_t>(cell)]};
-    source.m_iState = 0;
-    source.m_pSprite = nullptr;
-    source.m_iType = 0;
-    source.m_iParam = 0;
+BoardModel::CellContent BoardModel::TakeContent(int cell) {
+    CubeData& cube = cubes[cell];
+    CellContent content{cube.m_iState == 1 ? 1 : 0, std::move(cube.m_pSprite), cube.m_iType, cube.m_iParam,
+                        bombCount[static_cast<std::size_t>(cell)]};
+    cube.m_iState = 0;
+    cube.m_pSprite = nullptr;
+    cube.m_iType = 0;
+    cube.m_iParam = 0;
     bombCount[static_cast<std::size_t>(cell)] = -1;
-    return piece;
+    return content;
 }
 
-engine::Node* BoardModel::PlacePiece(int cell, CarriedPiece piece) {
-    CubeData& target = cubes[cell];
-    target.m_iState = 1;
-    target.m_pSprite = std::move(piece.sprite);
-    target.m_iType = piece.type;
-    target.m_iParam = piece.param;
-    bombCount[static_cast<std::size_t>(cell)] = piece.countdown;
-    if (target.m_pSprite) TagPiece(target.m_pSprite, cell);
-    return target.m_pSprite;
+void BoardModel::PutContent(int cell, CellContent&& content) {
+    CubeData& cube = cubes[cell];
+    cube.m_iState = content.state;
+    cube.m_pSprite = std::move(content.sprite);
+    cube.m_iType = content.type;
+    cube.m_iParam = content.param;
+    bombCount[static_cast<std::size_t>(cell)] = content.bombCount;
+    if (engine::Node* piece = cube.m_pSprite.get()) {
+        piece->setTag(cell);
+        TagPiece(piece, cell);
+    }
 }
 
 engine::Node* BoardModel::MovePiece(int from, int to) {
     if (!IsBoardCell(from) || !IsBoardCell(to) || from == to) return nullptr;
-    return PlacePiece(to, LiftPiece(from));
+    PutContent(to, TakeContent(from));
+    return cubes[to].m_pSprite.get();
+}
+
+void BoardModel::RollCells(const int* cells, std::size_t count) {
+    if (!cells || count < 2) return;
+    for (std::size_t k = 0; k < count; ++k)
+        if (!IsBoardCell(cells[k])) return;
+    CellContent last = TakeContent(cells[count - 1]);
+    for (std::size_t k = count - 1; k > 0; --k) PutContent(cells[k], TakeContent(cells[k - 1]));
+    PutContent(cells[0], std::move(last));
 }
 
 void BoardModel::SwapPieces(int a, int b) {
     if (!IsBoardCell(a) || !IsBoardCell(b) || a == b) return;
-    CarriedPiece first = LiftPiece(a);
-    PlacePiece(a, LiftPiece(b));
-    PlacePiece(b, std::move(first));
+    CellContent first = TakeContent(a);
+    PutContent(a, TakeContent(b));
+    PutContent(b, std::move(first));
 }
 
 void BoardModel::EmptyCell(int cell) {

@@ -85,26 +85,29 @@ struct BoardModel {
         return fruit ? FruitLinkColor(fruit->m_iType) : -1;
     }
 
-    // Moves the cell record's picture, code, parameter and countdown; the source is left empty.
-    // Returns the picture moved (the caller retags it).
+    // Moves the cell record's state, picture, code, parameter and countdown, and gives the
+    // picture the target's tag; the source is left empty. Returns the picture moved (null for an
+    // empty cell or a cell outside the board).
     engine::Node* MovePiece(int from, int to);
     // Two pieces change cells, each carried as a move carries it (the callers retag both).
     void SwapPieces(int a, int b);
+    // Moves what each cell holds one place along the cells, as MovePiece does, the content of the
+    // last cell coming round to the first. Every cell must be a distinct board cell.
+    void RollCells(const int* cells, std::size_t count);
     // State 0 (a cell outside the board stays -1), no picture, code 0, no countdown.
     void EmptyCell(int cell);
 
 private:
-    // What a piece takes from cell to cell: its picture, code, parameter and countdown.
-    struct CarriedPiece {
+    // What travels with a piece from cell to cell.
+    struct CellContent {
+        int state = 0;
         engine::NodeHandle<> sprite;
         int type = 0;
         int param = 0;
-        int countdown = -1;
+        int bombCount = -1;
     };
-    // Takes the piece out of its cell, which is left empty (state 0).
-    CarriedPiece LiftPiece(int cell);
-    // Puts a piece into a cell (state 1) and indexes its picture there; returns the picture.
-    engine::Node* PlacePiece(int cell, CarriedPiece piece);
+    CellContent TakeContent(int cell);
+    void PutContent(int cell, CellContent&& content);
 };
 
 // Two different board cells that touch, diagonals included.

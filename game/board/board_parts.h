@@ -91,6 +91,9 @@ struct BoardContent {
     std::vector<int> m_vEnergy;
     int m_iEnergyColor = 0;
     int m_iBeeEnergyNeed = 0;
+    // Conveyor roads: the paths their pieces travel along, in the order the build found them.
+    std::vector<std::vector<int>> m_vRoadPaths;
+    int m_iRoadPathNum = 0;
 };
 
 // The chain under the finger: written by the touches and the chain check, read by the release.
@@ -149,6 +152,8 @@ struct BoardTurnState {
     int m_iMonsterTarget = -1;
     std::map<int, int> m_MonsterTargeted;
     int m_iMonsterPendingHits = 0;
+    // Conveyor roads: the end of a blasting phase that a roll held back, armed again after it.
+    int m_iRoadDropFlagHeld = 0;
 };
 
 // The targets, the moves and the score: written by the clearing and the targets, read by the

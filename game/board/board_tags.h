@@ -46,6 +46,11 @@ inline constexpr int kReshuffleText = 1001;
 inline constexpr int kRocketFlyer = 2200;  // + cell aimed at
 inline constexpr int kFairySlots = 8;      // fairies waiting at kRowMarkFlyer/kColumnMarkFlyer + 0..7
 inline constexpr int kMaxMovesBadge = 15;  // a continue adds at most this many moves
+// Conveyor roads: a piece a road carries is tagged kRoadPassing + kRoadPathSpan * path + the
+// index in the path of the cell it moves to, so that no cell's lookup finds it meanwhile.
+inline constexpr int kRoadPassing = 4300;
+inline constexpr int kRoadPathSpan = 100;
+inline constexpr int kRoadPaths = 21;
 
 // ---- children of a piece picture ------------------------------------------------------------
 inline constexpr int kRowMark = 0;     // the row line mark

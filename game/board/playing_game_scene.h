@@ -380,8 +380,31 @@ private:
     void GenerateFruitMove(int treeCell);
     void GenerateFruitMoveOver(engine::Node* flyer);
     void CanFlyToMove(engine::Node* drink, engine::Vec2 destination);
+
+    // ==== conveyor roads and street lights (the path search and the road picture of a cell, the
+    // roll after a move and its bookkeeping; CheckIceOnRoad, SearchRiverRoadNum and
+    // RoadStartRollingSch above) ====
+    // The road picture of a road cell, after the grounds it and its neighbours carry are split off.
+    void DrawRoadPicture(int cell);
+    bool AddRiverRoadNum(int cell);
+    void RoadRotateToRolling(int unusedA, int unusedB);
+    void RoadStartOverPosition(engine::Node* piece);
+    void RoadWalkOver(engine::Node* piece);
+    void RoadRollingOverSch(float dt);
+    // Drops a roll that is due or about to start (the level has ended); a roll already moving
+    // finishes.
+    void CancelRoadRoll();
     void GetRoadLightTag();
     void RoadLightOver(engine::Node* light);
+
+    // ==== painted eggs (the hatch, EggGenerateSpecial above) ====
+    // The picture of a hatch of `kind` in colour `colour` for `cell`, with its children and the
+    // board flags it sets; `code` gets the code both records take. Null when it cannot be made.
+    engine::Node* MakeHatchPicture(int kind, int colour, int cell, int& code);
+    // A bear hatched in `cell`: its block, louver, hit points and entrance; false when it is refused.
+    bool HatchBear(int cell, bool big);
+    // Adds a hatched picture at `cell` (grows in over 0.3 s) and, unless `recordless`, its records.
+    void PlaceHatch(engine::Node* picture, int cell, int tag, int z, int code, bool recordless);
 
     // The state only one theme's file uses, made on first use and defined in that file.
     struct BuildingPart;

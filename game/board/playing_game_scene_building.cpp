@@ -40,29 +40,8 @@ int LevelBombCountdown(int movesLeft) {
 // A layered obstacle: the base picture and up to two more layers nested as child 22.
 Sprite* LayeredPicture(const char* base, const char* second, const char* third) {
     Sprite* piece = Sprite::create(base);
-    if (!piece) return nullptr;
-    if (second) {
-        if (Sprite* layer = Sprite::create(second)) {
-            layer->setPosition(piece->getContentSize().width / 2, piece->getContentSize().height / 2);
-            piece->addChild(layer, 1, board_tag::kLayer);
-            if (third) {
-                if (Sprite* inner = Sprite::create(third)) {
-                    inner->setPosition(layer->getContentSize().width / 2, layer->getContentSize().height / 2);
-                    layer->addChild(inner, 1, board_tag::kLayer);
-                }
-            }
-        }
-    }
+    if (piece) AddNestedLayers(piece, second, third);
     return piece;
-}
-
-Node* AddArmature(Node* parent, const char* name, int z, int tag, int movement, Vec2 at) {
-    Armature* armature = Armature::create(name);
-    if (!armature) return nullptr;
-    armature->setPosition(at);
-    parent->addChild(armature, z, tag);
-    if (movement >= 0) armature->getAnimation()->playWithIndex(movement);
-    return armature;
 }
 
 }  // namespace
@@ -537,7 +516,7 @@ void PlayingGameScene::InitFruitPostion() {
         if (tile) BuildOutline(c, tile);
     }
 
-    // Roads and their paths come with the conveyor roads; the search over the road cells starts here.
+    // The paths of the conveyor roads.
     if (m_bHasRoads) {
         for (int c = 0; c < kBoardCells; ++c) {
             if (m_Cubes[c].m_iState >= 0) SearchRiverRoadNum(c);
@@ -621,8 +600,7 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
                 AddArmature(this, "SpacePortal_Ani", 0, board_tag::kPortalAnimation + c, entrance ? 0 : 1,
                             centre + Vec2(0, entrance ? -30.0f : 30.0f));
             } else if ((ground >= 11 && ground <= 20) || ground == 100 || ground >= 101) {
-                // Road pictures and their rolling come with the conveyor roads.
-                CheckIceOnRoad(c);
+                DrawRoadPicture(c);
             }
             break;
     }
@@ -763,10 +741,3 @@ void PlayingGameScene::HoneyMonsterCallback(Armature* armature, MovementEventTyp
                                             const std::string& name) {
     if (armature && type == COMPLETE && name == "hit") armature->getAnimation()->playByIndex(1);
 }
-
-// The road rules split a road with ice into road and ground; they come with the conveyor roads,
-// and until then a road cell is played as plain ground.
-void PlayingGameScene::CheckIceOnRoad(int cell) {}
-
-// The road path search comes with the conveyor roads; no board built now has road paths.
-void PlayingGameScene::SearchRiverRoadNum(int cell) {}

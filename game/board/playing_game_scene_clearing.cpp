@@ -629,9 +629,6 @@ void PlayingGameScene::CrossFruitBow(Vec2 position, int cell, int direction) {}
 // Bee flights come with the bees; a bee piece clears as a fruit until then.
 void PlayingGameScene::createBeeFly(Vec2 position, int code) {}
 
-// Eggs hatch once the painted eggs come.
-void PlayingGameScene::EggGenerateSpecial(int cell) {}
-
 // The storm set off by a long chain comes with the storms; until then its marker only goes, and
 // the turn's clearing is over.
 void PlayingGameScene::SpecialFreezeCallBack(Vec2 position) {
@@ -641,10 +638,6 @@ void PlayingGameScene::SpecialFreezeCallBack(Vec2 position) {
 // Buried sticks are dug out once the storms and sticks come.
 void PlayingGameScene::JudgeBigFlyBow() {}
 
-// Conveyor roads roll once the roads come; a roll asked for is over at once.
-void PlayingGameScene::RoadStartRollingSch(float dt) {
-    m_iRoadRolling = 0;
-}
 
 
 // Booster hints come with the boosters in play.

@@ -658,43 +658,7 @@ void PlayingGameScene::CanFlyToMove(Node* drink, Vec2 destination) {
         CallFuncN::create([this](Node* n) { MoveUpdate(n); })));
 }
 
-// ---- street lights and crossbars -----------------------------------------------------------------
-
-// The street lights' check: once every light of the board is switched on, they go out together
-// and one token flies to the street-light counter for each.
-void PlayingGameScene::GetRoadLightTag() {
-    std::vector<int> lights;
-    for (int c = 0; c < kBoardCells; ++c) {
-        Node* light = m_Cubes[c].m_iType == ElementStreetLight ? PieceAt(c) : nullptr;
-        if (!light) continue;
-        Node* cover = light->getChildByTag(board_tag::kLayer);
-        if (cover && cover->getOpacity() == 255) return;
-        lights.push_back(c);
-    }
-    const int slot = TargetSlotOfKind(m_vTargetList, m_iTargetIntCount, TargetStreetLight, TargetStreetLight);
-    for (int c : lights) {
-        Node* light = PieceAt(c);
-        light->runAction(Sequence::create(FadeTo::create(0.6f, 100),
-                                          CallFuncN::create([this](Node* n) { RoadLightOver(n); })));
-        if (slot >= 0) {
-            if (Sprite* token = MakeBoardSprite("StreetLight_0.png", false)) {
-                token->setPosition(light->getPosition() + Vec2(0, 20));
-                addChild(token, 2);
-                FruitFlyToTarget(token, slot);
-            }
-        }
-    }
-}
-
-void PlayingGameScene::RoadLightOver(Node* light) {
-    if (!light) return;
-    const int cell = light->getTag();
-    if (IsBoardCell(cell) && m_Cubes[cell].m_pSprite) {
-        m_FruitMap.erase(m_Cubes[cell].m_pSprite);
-        EmptyCell(cell);
-    }
-    light->removeFromParent();
-}
+// ---- crossbars -----------------------------------------------------------------------------------
 
 void PlayingGameScene::RemoveCrossBar(int cell) {
     if (!IsBoardCell(cell)) return;

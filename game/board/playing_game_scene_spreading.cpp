@@ -153,8 +153,7 @@ void PlayingGameScene::LoseLevelBy(const char* reason) {
     m_LevelLossReason = reason;
     setTouchEnabled(false);
     LevelFaileShow(0);
-    m_iRoadRollDue = 0;
-    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::RoadStartRollingSch));
+    CancelRoadRoll();
     m_iLevelOver = 1;
 }
 

@@ -235,8 +235,7 @@ void PlayingGameScene::CheckTargetOver(float) {
         if (m_iLevelOver == 1) return;
         setTouchEnabled(false);
         LevelFaileShow(0);
-        m_iRoadRollDue = 0;
-        unschedule(SCHEDULE_SELECTOR(PlayingGameScene::RoadStartRollingSch));
+        CancelRoadRoll();
         m_iLevelOver = 1;
         return;
     }
@@ -247,8 +246,7 @@ void PlayingGameScene::CheckTargetOver(float) {
     setTouchEnabled(false);
     data->SetPlayChance(PlayChanceWin);
     LevelCompleteShow(0);
-    m_iRoadRollDue = 0;
-    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::RoadStartRollingSch));
+    CancelRoadRoll();
     m_iLevelOver = 1;
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/asset_catalogue.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
@@ -97,6 +98,14 @@ inline std::vector<int> LongestChainOf(PlayingGameScene* board) {
         field.colour[c] = linkable ? colour : 0;
     }
     return FindLongestChain(field, -1, 200000, {}, ChainSearchLimits{50, kBoardCells, 0, 8});
+}
+
+// Loads the shipped asset catalogue under the board fixture's, for tests whose pieces use
+// pictures the fixture does not list.
+inline void LoadShippedCatalogue() {
+    engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
+    ASSERT_TRUE(catalogue.loadFile(std::string(PELMORA_ASSET_DIR) + "/catalogue.json"));
+    ASSERT_TRUE(catalogue.loadFile(std::string(PELMORA_FIXTURE_DIR) + "/board/catalogue.json"));
 }
 
 class BoardTest : public ::testing::Test {

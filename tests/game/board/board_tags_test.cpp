@@ -56,6 +56,7 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"reshuffle text", board_tag::kReshuffleText, 1},
     TagRange{"rocket flyer", board_tag::kRocketFlyer, kCells},
     TagRange{"butterfly coming", board_tag::kButterflyComing, kCells},
+    TagRange{"road passing", board_tag::kRoadPassing, board_tag::kRoadPathSpan * board_tag::kRoadPaths},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
