@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/geometry.h"
@@ -90,6 +91,8 @@ struct BoardContent {
     std::vector<int> m_vEnergy;
     int m_iEnergyColor = 0;
     int m_iBeeEnergyNeed = 0;
+    // energy meters and flyers: bee-making flyers per swarm while the win-streak bee event runs
+    int m_iSwarmSize = 0;
 };
 
 // The chain under the finger: written by the touches and the chain check, read by the release.
@@ -143,6 +146,15 @@ struct BoardTurnState {
     engine::NodeHandle<> m_pTipOverlay;
     int m_iTipStep = 0;
     int m_iTipState = 0;
+    // energy meters and flyers: the energy toward the next colour ball, the bee board's count,
+    // 2 once the level's first swarm has flown, the swarm's repeats while colour balls work, and
+    // how often each flyer was sent on
+    int m_iEnergyNum = 0;
+    int m_iBeeEnergyNum = 0;
+    int m_iSwarmLaunched = 0;
+    int m_iSwarmRepeats = 0;
+    std::vector<std::pair<engine::NodeHandle<>, int>> m_vFlyerRetargets;
+    std::vector<engine::NodeHandle<>> m_vMeterFlyers;  // energy flyers and lights to the bee board
 };
 
 // The targets, the moves and the score: written by the clearing and the targets, read by the
@@ -189,4 +201,8 @@ struct BoardHudNodes {
     engine::NodeHandle<engine::Label> m_pRewardCoinLabel;
     engine::NodeHandle<> m_RedLights[2];  // a creature level's warning lights, top and bottom
     engine::NodeHandle<> m_pDarkOverlay;
+    // energy meters and flyers: the circle, the bee board's bar and count
+    engine::NodeHandle<engine::ProgressTimer> m_pEnergyCircle;
+    engine::NodeHandle<engine::ProgressTimer> m_pBeeEnergyBar;
+    engine::NodeHandle<engine::Label> m_pBeeEnergyLabel;
 };

@@ -46,6 +46,11 @@ inline constexpr int kReshuffleText = 1001;
 inline constexpr int kRocketFlyer = 2200;  // + cell aimed at
 inline constexpr int kFairySlots = 8;      // fairies waiting at kRowMarkFlyer/kColumnMarkFlyer + 0..7
 inline constexpr int kMaxMovesBadge = 15;  // a continue adds at most this many moves
+// energy meters and flyers: a light on its way to the bee board, and an energy flyer, tagged
+// with the energy it brings (10 to 30, the tags of pieces: held by handle)
+inline constexpr int kBeeLight = 1099;
+inline constexpr int kEnergyFlyerLeast = 10;
+inline constexpr int kEnergyFlyerMost = 30;
 
 // ---- children of a piece picture ------------------------------------------------------------
 inline constexpr int kRowMark = 0;     // the row line mark
