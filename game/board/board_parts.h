@@ -147,12 +147,13 @@ struct BoardTurnState {
     int m_iTipStep = 0;
     int m_iTipState = 0;
     // energy meters and flyers: the energy toward the next colour ball, the bee board's count,
-    // 2 once the level's first swarm has flown, the swarm's repeats while colour balls work, and
-    // how often each flyer was sent on
+    // 2 once the level's first swarm has flown, the swarm's repeats while colour balls work, the
+    // launches put off for want of a picture, and how often each flyer was sent on
     int m_iEnergyNum = 0;
     int m_iBeeEnergyNum = 0;
     int m_iSwarmLaunched = 0;
     int m_iSwarmRepeats = 0;
+    int m_iMakerWaits = 0;
     std::vector<std::pair<engine::NodeHandle<>, int>> m_vFlyerRetargets;
     std::vector<engine::NodeHandle<>> m_vMeterFlyers;  // energy flyers and lights to the bee board
 };

@@ -118,5 +118,7 @@ FlyerPath RetargetPath(engine::Vec2 from, engine::Vec2 target, bool swarmLaunche
 // A flyer sent on this many times is dropped: a fruit that keeps being taken away under it must
 // not keep it in the air for ever.
 inline constexpr int kFlyerRetargetLimit = 12;
+// A maker flyer that waits for its fruit's picture is launched again at most this many times.
+inline constexpr int kMakerWaitLimit = 10;
 // A swarm waiting for a pair of colour balls is put off at most this many times.
 inline constexpr int kSwarmRepeatLimit = 8;

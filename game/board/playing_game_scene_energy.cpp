@@ -286,9 +286,11 @@ void PlayingGameScene::CreateColorBallFly(float) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/lighting_fly.mp3");
     Node* piece = PieceAt(t);
     if (!piece) {
-        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CreateColorBallFly), 0.6f);
+        if (++m_iMakerWaits <= kMakerWaitLimit)
+            scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CreateColorBallFly), 0.6f);
         return;
     }
+    m_iMakerWaits = 0;
     GlobalData* data = GlobalData::instance();
     data->SetLevelCountResult(LevelCountCreatColorBall, data->GetLevelCountResult(LevelCountCreatColorBall) + 1);
     Armature* flyer = Armature::create("BeeEnergy");
@@ -489,9 +491,11 @@ void PlayingGameScene::RocketFireFly(float) {
     if (!IsBoardCell(t)) return;
     Node* target = PieceAt(t);
     if (!target) {
-        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::RocketFireFly), 2.0f);
+        if (++m_iMakerWaits <= kMakerWaitLimit)
+            scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::RocketFireFly), 2.0f);
         return;
     }
+    m_iMakerWaits = 0;
     Sprite* flyer = Sprite::createWithFileOrFrame(m_iSwarmLaunched != 0 ? "FlyEnergy2.png" : "FlyEnergy.png");
     if (!flyer) return;
     const Vec2 S = BeeBoardPoint(-40);

@@ -158,6 +158,23 @@ TEST_F(Energy, AFlyerKeptFromLandingIsDroppedAfterItsLastTry) {
     EXPECT_EQ(FlyersOfKind(board, "maker"), 0);
 }
 
+// The third level's lesson aims its ball at cell 51; a board without that cell puts the flyer
+// off a bounded number of times, then gives up.
+TEST_F(Energy, TheLessonsColourBallWaitsForItsCellOnlySoLong) {
+    LevelRecordText record = PlainLevel(BoardLine([](int c) { return c == 51 ? kNoCell : StripeColour(c); }));
+    PlayingGameScene* board = OpenAndPlay(record, 2, 3);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->PieceAt(51), nullptr);
+    board->m_iTipStepsLeft = 1;
+    board->CreateColorBallFly(0);
+    harness_.wait(0.6 * kMakerWaitLimit / 2);
+    EXPECT_TRUE(Scheduled("PlayingGameScene::CreateColorBallFly"));
+    harness_.wait(0.6 * kMakerWaitLimit);
+    EXPECT_FALSE(Scheduled("PlayingGameScene::CreateColorBallFly"));
+    EXPECT_TRUE(CellsOfCode(board, ElementColorBall).empty());
+    EXPECT_EQ(FlyersOfKind(board, "maker"), 0);
+}
+
 TEST_F(Energy, TheBeeBoardCountsToItsNeedAndSendsASwarmOfBeeMakers) {
     PlayingGameScene* board = Play(3);
     ASSERT_NE(board, nullptr);
