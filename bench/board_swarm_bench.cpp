@@ -60,7 +60,8 @@ PlayingGameScene* StartLevel(engine::Harness& harness, int index) {
     if (!board || board->m_bLevelRefused) return nullptr;
     harness.runScene(scene);
     for (int f = 0; f < kStartFrames; ++f) {
-        if (board->isScheduled(std::string("PlayingGameScene::Check_Fruit_Cut")) && board->m_iClearing == 0) break;
+        if (board->isScheduled(std::string("PlayingGameScene::Check_Fruit_Cut")) && board->m_iClearing == 0)
+            break;
         harness.step(1);
     }
     return board;
@@ -104,7 +105,8 @@ void BM_BeeSwarm(benchmark::State& state) {
             worst = std::max(worst, spent);
             total += spent;
             ++frames;
-            if (board->m_iSwarmLaunched != 0 && !board->isScheduled(std::string("PlayingGameScene::ActionZhuFireFly")) &&
+            if (board->m_iSwarmLaunched != 0 &&
+                !board->isScheduled(std::string("PlayingGameScene::ActionZhuFireFly")) &&
                 FlyersOfKind(*board, "maker") == 0)
                 break;
         }

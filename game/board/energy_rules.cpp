@@ -147,7 +147,9 @@ BeeMakerCell BeeMakerLandingAt(int c, const std::array<int, kBoardCells>& codes,
 
 int MarkFlyerLandingCell(int c, bool rowMark, const std::array<bool, kBoardCells>& pictures) {
     if (!IsBoardCell(c)) return -1;
-    const auto present = [&](int cell) { return IsBoardCell(cell) && pictures[static_cast<std::size_t>(cell)]; };
+    const auto present = [&](int cell) {
+        return IsBoardCell(cell) && pictures[static_cast<std::size_t>(cell)];
+    };
     if (present(c)) return c;
     const auto sameRow = [c](int other) { return CellRow(other) == CellRow(c); };
     const struct {
@@ -178,11 +180,10 @@ FlyerPath RetargetPath(engine::Vec2 from, engine::Vec2 target, bool swarmLaunche
     const int dy = static_cast<int>(from.y - aim.y);
     FlyerPath path;
     path.aim = aim;
-    path.rotation =
-        static_cast<float>(270 - static_cast<int>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) *
-                                                  180.0 / 3.14));
+    path.rotation = static_cast<float>(
+        270 - static_cast<int>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / 3.14));
     const float k = swarmLaunched ? 0.0013f : 0.0018f;
-    path.duration = k * static_cast<float>(static_cast<int>(std::sqrt(static_cast<double>(dx) * dx +
-                                                                      static_cast<double>(dy) * dy)));
+    path.duration = k * static_cast<float>(static_cast<int>(
+                            std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy)));
     return path;
 }

@@ -13,24 +13,24 @@
 
 // What the choice needs to know of one cell.
 struct FlyDotCell {
-    bool piece = false;          // a picture carries the cell's tag
-    bool record = false;         // the picture has a piece record
-    int fruitCode = 0;           // the piece record's code
-    int cubeState = 0;           // the cell record's state (1: a cell of the board with a piece)
-    int cubeCode = 0;            // the cell record's code
-    bool bee = false;            // the piece is a bee piece
-    bool marked = false;         // a line mark, a highlight, a colour-ball effect or a storm mark
-    bool moving = false;         // falling, or carried by a road or a portal
-    bool aimedAt = false;        // a mark flyer, colour-ball or bee-making flyer, or a bee aims here
+    bool piece = false;            // a picture carries the cell's tag
+    bool record = false;           // the picture has a piece record
+    int fruitCode = 0;             // the piece record's code
+    int cubeState = 0;             // the cell record's state (1: a cell of the board with a piece)
+    int cubeCode = 0;              // the cell record's code
+    bool bee = false;              // the piece is a bee piece
+    bool marked = false;           // a line mark, a highlight, a colour-ball effect or a storm mark
+    bool moving = false;           // falling, or carried by a road or a portal
+    bool aimedAt = false;          // a mark flyer, colour-ball or bee-making flyer, or a bee aims here
     bool startFlyerAimed = false;  // the level-start colour-ball flyer aims here
 };
 
 struct FlyDotBoard {
     std::array<FlyDotCell, kBoardCells> cells{};
-    int fingerCell = -1;      // the cell under the finger; only above 0 keeps flyers off it
-    bool fruitTree = false;   // a fruit tree stands on the board: colour 6 is not chosen by draw
-    int generateSize = 0;     // entries of the level's "Generate" list (a pair is two)
-    int generateFirst = 0;    // its first entry, the kind of a single pair
+    int fingerCell = -1;     // the cell under the finger; only above 0 keeps flyers off it
+    bool fruitTree = false;  // a fruit tree stands on the board: colour 6 is not chosen by draw
+    int generateSize = 0;    // entries of the level's "Generate" list (a pair is two)
+    int generateFirst = 0;   // its first entry, the kind of a single pair
 };
 
 // A random plain fruit no flyer is aimed at: up to 70 draws that favour the middle of the board,
@@ -107,9 +107,9 @@ struct BoardFlyer {
 // ---- flyer paths ---------------------------------------------------------------------------------
 
 struct FlyerPath {
-    engine::Vec2 aim;     // the point the flyer goes to
-    float rotation = 0;   // degrees the flyer turns to
-    float duration = 0;   // seconds
+    engine::Vec2 aim;    // the point the flyer goes to
+    float rotation = 0;  // degrees the flyer turns to
+    float duration = 0;  // seconds
 };
 // A flyer at `from` sent on to the piece at `target`: it aims 10 px off the piece toward itself
 // and 10 px up, turns along its way and flies faster once the level's first swarm has flown.

@@ -725,7 +725,7 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
         const char* full = m_iSwarmSize == 5   ? "ContinueWinBee/BeesGenerator_State_Full_1.png"
                            : m_iSwarmSize == 7 ? "ContinueWinBee/BeesGenerator_State_Full_2.png"
                            : m_iSwarmSize == 9 ? "ContinueWinBee/BeesGenerator_State_Full_3.png"
-                                                          : nullptr;
+                                               : nullptr;
         if (full) {
             if (Node* state = place(MakeBoardSprite(full, false), static_cast<float>(x0 + gap), 1.0f, 1))
                 state->runAction(bounce(1.0f, 1.2f));
@@ -753,7 +753,8 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
             Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%s%d", "/", m_iBeeEnergyNeed))) {
         need->setPosition(x0 + 13.0f, 15);
         m_pTopPanel->addChild(need, 1);
-    }    InitBeeEnergyBar();
+    }
+    InitBeeEnergyBar();
 }
 
 void PlayingGameScene::HoneyMonsterCallback(Armature* armature, MovementEventType type,

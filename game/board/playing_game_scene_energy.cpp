@@ -111,8 +111,8 @@ FlyDotBoard PlayingGameScene::ReadFlyDotBoard() {
             cell.fruitCode = record->m_iType;
         }
         cell.bee = piece->getOpacity() == kBeeOpacity;
-        for (int child : {board_tag::kRowMark, board_tag::kColumnMark, board_tag::kHighlight, board_tag::kEffect,
-                          board_tag::kStorm}) {
+        for (int child : {board_tag::kRowMark, board_tag::kColumnMark, board_tag::kHighlight,
+                          board_tag::kEffect, board_tag::kStorm}) {
             if (piece->getChildByTag(child)) cell.marked = true;
         }
         cell.moving = piece->getActionByTag(board_tag::kFallAction) != nullptr ||
@@ -292,7 +292,8 @@ void PlayingGameScene::CreateColorBallFly(float) {
     }
     m_iMakerWaits = 0;
     GlobalData* data = GlobalData::instance();
-    data->SetLevelCountResult(LevelCountCreatColorBall, data->GetLevelCountResult(LevelCountCreatColorBall) + 1);
+    data->SetLevelCountResult(LevelCountCreatColorBall,
+                              data->GetLevelCountResult(LevelCountCreatColorBall) + 1);
     Armature* flyer = Armature::create("BeeEnergy");
     if (!flyer) return;
     const Vec2 E = EnergyCirclePoint();
@@ -305,9 +306,10 @@ void PlayingGameScene::CreateColorBallFly(float) {
     curve.controlPoint_2 = Vec2(E.x - 100, (E.y + 50 + P.y) / 2);
     curve.endPosition = P;
     flyer->runAction(Sequence::create(
-        EaseOut::create(Spawn::create(BezierTo::create(1.2f, curve),
-                                      Sequence::create(ScaleTo::create(0.8f, 1.8f), ScaleTo::create(0.4f, 1.0f))),
-                        1.0f),
+        EaseOut::create(
+            Spawn::create(BezierTo::create(1.2f, curve),
+                          Sequence::create(ScaleTo::create(0.8f, 1.8f), ScaleTo::create(0.4f, 1.0f))),
+            1.0f),
         CallFuncN::create([this](Node* n) { ColorBallFlyDot(n); })));
 }
 
@@ -369,7 +371,8 @@ void PlayingGameScene::ColorBallFlyDot(Node* flyer) {
     ColorBallDotAgain(flyer);
 }
 
-void PlayingGameScene::SendFlyerOn(Node* flyer, Node* target, int tag, const std::function<void(Node*)>& land) {
+void PlayingGameScene::SendFlyerOn(Node* flyer, Node* target, int tag,
+                                   const std::function<void(Node*)>& land) {
     const Vec2 from = flyer->getPosition();
     const FlyerPath path = RetargetPath(from, target->getPosition(), m_iSwarmLaunched > 0);
     flyer->setRotation(path.rotation);
@@ -506,8 +509,8 @@ void PlayingGameScene::RocketFireFly(float) {
     addChild(flyer, 2, board_tag::kMakerFlyer + t);
     flyer->runAction(Sequence::create(MoveTo::create(path.duration, path.aim),
                                       CallFuncN::create([this](Node* n) { RocketFireFlyDot(n); })));
-    if (ParticleSystemQuad* trail = ParticleSystemQuad::create(m_iSwarmLaunched != 0 ? "Rainbow_Particle_3.plist"
-                                                                                      : "Rainbow_Particle_6.plist")) {
+    if (ParticleSystemQuad* trail = ParticleSystemQuad::create(
+            m_iSwarmLaunched != 0 ? "Rainbow_Particle_3.plist" : "Rainbow_Particle_6.plist")) {
         trail->setPosition(S);
         addChild(trail, 2);
         trail->runAction(Sequence::create(MoveTo::create(path.duration, path.aim), RemoveSelf::create()));
@@ -519,8 +522,8 @@ void PlayingGameScene::RocketFireFlyDot(Node* flyer) {
     if (!flyer) return;
     const int c = MakerFlyerCell(flyer);
     Node* piece = IsBoardCell(c) ? PieceAt(c) : nullptr;
-    if (!piece || piece->getActionByTag(board_tag::kCarryAction) || piece->getChildByTag(board_tag::kHighlight) ||
-        piece->getChildByTag(board_tag::kEffect)) {
+    if (!piece || piece->getActionByTag(board_tag::kCarryAction) ||
+        piece->getChildByTag(board_tag::kHighlight) || piece->getChildByTag(board_tag::kEffect)) {
         RocketFireFlyDotAgain(flyer);
         return;
     }
@@ -532,7 +535,8 @@ void PlayingGameScene::RocketFireFlyDot(Node* flyer) {
     }
     const bool onePair = m_vGenerate.size() == 2;
     const BeeMakerCell landing = BeeMakerLandingAt(c, codes, pictures, onePair);
-    Sprite* bee = landing.landing == BeeMakerLanding::Turn ? dynamic_cast<Sprite*>(PieceAt(landing.cell)) : nullptr;
+    Sprite* bee =
+        landing.landing == BeeMakerLanding::Turn ? dynamic_cast<Sprite*>(PieceAt(landing.cell)) : nullptr;
     const FruitData* record = bee ? FruitRecordOf(bee) : nullptr;
     if (!bee || (onePair && record && IsPaintedEgg(record->m_iType))) {
         RocketFireFlyDotAgain(flyer);

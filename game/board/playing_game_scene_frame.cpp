@@ -148,8 +148,7 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
                 m_pEnergyCircle->setType(ProgressTimer::Type::RADIAL);
                 m_pEnergyCircle->setMidpoint(Vec2(0.5f, 0.5f));
                 m_pEnergyCircle->setReverseDirection(false);
-                m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90
-                                                                                                         : 0);
+                m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90 : 0);
                 m_pEnergyCircle->setPosition(energyAt);
                 m_pTopPanel->addChild(m_pEnergyCircle, 1);
             }

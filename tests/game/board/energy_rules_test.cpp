@@ -158,8 +158,8 @@ TEST(FlyDotChoice, TheScanReadsTheCellRecordWithItsOwnExceptions) {
         {"the cell record's code decides, not the piece record's",
          [](FlyDotBoard&, FlyDotCell& c) { c.fruitCode = -5; }, true},
         {"no piece record is needed", [](FlyDotBoard&, FlyDotCell& c) { c.record = false; }, true},
-        {"the level-start flyer is not looked at", [](FlyDotBoard&, FlyDotCell& c) { c.startFlyerAimed = true; },
-         true},
+        {"the level-start flyer is not looked at",
+         [](FlyDotBoard&, FlyDotCell& c) { c.startFlyerAimed = true; }, true},
         {"colour 6 beside a fruit tree",
          [](FlyDotBoard& b, FlyDotCell& c) {
              c.cubeCode = 6;
@@ -209,15 +209,11 @@ TEST(EnergyCircle, AFlyerAddsItsValueAndTenForEveryBigEffectAfterTheFirst) {
         EnergyFill fill;
     };
     const Case cases[] = {
-        {0, 15, 0, false, 15, EnergyFill::Rising},
-        {0, 15, 1, false, 15, EnergyFill::Rising},
-        {0, 15, 2, false, 25, EnergyFill::Rising},
-        {0, 15, 3, false, 35, EnergyFill::Rising},
-        {80, 19, 1, false, 99, EnergyFill::Rising},
-        {90, 10, 1, false, 0, EnergyFill::Full},
+        {0, 15, 0, false, 15, EnergyFill::Rising},  {0, 15, 1, false, 15, EnergyFill::Rising},
+        {0, 15, 2, false, 25, EnergyFill::Rising},  {0, 15, 3, false, 35, EnergyFill::Rising},
+        {80, 19, 1, false, 99, EnergyFill::Rising}, {90, 10, 1, false, 0, EnergyFill::Full},
         {95, 15, 1, false, 0, EnergyFill::Full},  // the 10 over is not carried over
-        {85, 10, 2, false, 0, EnergyFill::Full},
-        {95, 15, 1, true, 110, EnergyFill::HeldForTutorial},
+        {85, 10, 2, false, 0, EnergyFill::Full},    {95, 15, 1, true, 110, EnergyFill::HeldForTutorial},
         {40, 30, 1, true, 70, EnergyFill::Rising},
     };
     for (const Case& c : cases) {
@@ -232,8 +228,8 @@ TEST(EnergyCircle, TheColourBallWaitsForAPairOfBallsAtWork) {
         int balls, pair;
         float delay;
     };
-    for (const Case& c : {Case{0, 0, 0.2f}, Case{1, 0, 1.2f}, Case{2, 0, 3.0f}, Case{3, 99, 3.0f},
-                          Case{2, 100, 2.2f}}) {
+    for (const Case& c :
+         {Case{0, 0, 0.2f}, Case{1, 0, 1.2f}, Case{2, 0, 3.0f}, Case{3, 99, 3.0f}, Case{2, 100, 2.2f}}) {
         EXPECT_FLOAT_EQ(ColorBallFlyDelay(c.balls, c.pair), c.delay) << c.balls << " balls, pair " << c.pair;
     }
 }
@@ -280,8 +276,12 @@ TEST(BeeMakerLanding, TheCellOrANeighbourWithAFruitBecomesABee) {
         {"a colour ball", {{c, ElementColorBall}}, false, BeeMakerLanding::Retarget, -1, 0},
         {"a butterfly", {{c, 52}}, false, BeeMakerLanding::Retarget, -1, 0},
         {"empty: the fruit before", {{c - 1, 2}, {c + 1, 4}}, false, BeeMakerLanding::Turn, c - 1, 2},
-        {"empty: an obstacle before, the fruit after", {{c - 1, -5}, {c + 1, 44}}, false, BeeMakerLanding::Turn,
-         c + 1, 4},
+        {"empty: an obstacle before, the fruit after",
+         {{c - 1, -5}, {c + 1, 44}},
+         false,
+         BeeMakerLanding::Turn,
+         c + 1,
+         4},
         {"empty: the fruit above", {{c - 8, 6}, {c + 8, 1}}, false, BeeMakerLanding::Turn, c - 8, 6},
         {"empty: the cell below, whatever it holds", {{c + 8, 1}}, false, BeeMakerLanding::Turn, c + 8, 1},
         {"empty: an obstacle below", {{c + 8, -5}}, false, BeeMakerLanding::Retarget, -1, 0},

@@ -41,7 +41,8 @@ protected:
     static std::vector<int> BeeCells(PlayingGameScene* board) {
         std::vector<int> cells;
         for (int c = 0; c < kBoardCells; ++c) {
-            if (Node* piece = board->PieceAt(c); piece && piece->getOpacity() == kBeeOpacity) cells.push_back(c);
+            if (Node* piece = board->PieceAt(c); piece && piece->getOpacity() == kBeeOpacity)
+                cells.push_back(c);
         }
         return cells;
     }
