@@ -46,6 +46,21 @@ int BeePieces(const PlayingGameScene& board) {
     return n;
 }
 
+// The harness over the shipped assets, registered as a cold start registers them.
+bool Boot(engine::Harness& harness, benchmark::State& state) {
+    engine::HarnessOptions options;
+    options.assetRoots = {PELMORA_ASSET_DIR};
+    options.seed = kSeed;
+    std::string error;
+    if (!harness.boot(options, &error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    PreloadGameAssets();
+    GlobalData::ResetForTests(false);
+    return true;
+}
+
 // Level `index` of the shipped list, run until play has started.
 PlayingGameScene* StartLevel(engine::Harness& harness, int index) {
     std::srand(kSeed);
@@ -72,16 +87,7 @@ void BM_BeeSwarm(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     const int swarmSize = static_cast<int>(state.range(1));
     engine::Harness harness;
-    engine::HarnessOptions options;
-    options.assetRoots = {PELMORA_ASSET_DIR};
-    options.seed = kSeed;
-    std::string error;
-    if (!harness.boot(options, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    PreloadGameAssets();
-    GlobalData::ResetForTests(false);
+    if (!Boot(harness, state)) return;
 
     double busiest = 0, total = 0;
     int frames = 0, bees = 0;
@@ -130,6 +136,21 @@ BENCHMARK(BM_BeeSwarm)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// One choice of a fruit for a flyer on a started level (the swarm makes one per flyer).
+void BM_FlyDotChoice(benchmark::State& state) {
+    engine::Harness harness;
+    if (!Boot(harness, state)) return;
+    PlayingGameScene* board = StartLevel(harness, static_cast<int>(state.range(0)));
+    if (!board) {
+        state.SkipWithError("the level did not start");
+    } else {
+        for (auto _ : state) benchmark::DoNotOptimize(board->GetFlyDotNum());
+    }
+    harness.shutdown();
+    GlobalData::ResetForTests();
+}
+BENCHMARK(BM_FlyDotChoice)->ArgName("level_index")->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -464,6 +464,8 @@ private:
     // ---- energy meters and flyers: what the flyers' choice reads off the pictures, the bound on
     // sending a flyer on, the steps the landings share, the bee board's bar, the energy tutorial
     FlyDotBoard ReadFlyDotBoard();
+    // One bee-making flyer, choosing its fruit on `view` (read for a whole swarm) or on the board.
+    void LaunchBeeMaker(FlyDotBoard* view);
     void KeepMeterFlyer(engine::Node* flyer);
     bool FlyerMayRetarget(engine::Node* flyer);
     void BreakLockAndWrapper(engine::Node* piece);

@@ -115,8 +115,9 @@ FlyDotBoard PlayingGameScene::ReadFlyDotBoard() {
                           board_tag::kEffect, board_tag::kStorm}) {
             if (piece->getChildByTag(child)) cell.marked = true;
         }
-        cell.moving = piece->getActionByTag(board_tag::kFallAction) != nullptr ||
-                      piece->getActionByTag(board_tag::kCarryAction) != nullptr;
+        cell.moving = piece->getNumberOfRunningActions() != 0 &&
+                      (piece->getActionByTag(board_tag::kFallAction) != nullptr ||
+                       piece->getActionByTag(board_tag::kCarryAction) != nullptr);
     }
     return board;
 }
@@ -486,11 +487,17 @@ void PlayingGameScene::ActionZhuFireFly(float) {
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::ActionZhuFireFly), 2.5f);
     }
     MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlying.mp3");
-    for (int k = SwarmFlyers(m_iSwarmSize); k > 0; --k) RocketFireFly(0);
+    // The board is read once for the whole swarm; each flyer then keeps the next off its fruit.
+    FlyDotBoard view = ReadFlyDotBoard();
+    for (int k = SwarmFlyers(m_iSwarmSize); k > 0; --k) LaunchBeeMaker(&view);
 }
 
 void PlayingGameScene::RocketFireFly(float) {
-    const int t = GetFlyDotNum();
+    LaunchBeeMaker(nullptr);
+}
+
+void PlayingGameScene::LaunchBeeMaker(FlyDotBoard* view) {
+    const int t = view ? ChooseFlyDot(*view, [] { return std::rand(); }) : GetFlyDotNum();
     if (!IsBoardCell(t)) return;
     Node* target = PieceAt(t);
     if (!target) {
@@ -507,6 +514,7 @@ void PlayingGameScene::RocketFireFly(float) {
     flyer->setScale(0.7f);
     flyer->setRotation(path.rotation);
     addChild(flyer, 2, board_tag::kMakerFlyer + t);
+    if (view) view->cells[static_cast<std::size_t>(t)].aimedAt = true;
     flyer->runAction(Sequence::create(MoveTo::create(path.duration, path.aim),
                                       CallFuncN::create([this](Node* n) { RocketFireFlyDot(n); })));
     if (ParticleSystemQuad* trail = ParticleSystemQuad::create(
