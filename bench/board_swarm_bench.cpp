@@ -113,7 +113,7 @@ void BM_BeeSwarm(benchmark::State& state) {
             ++frames;
             if (board->m_iSwarmLaunched != 0 &&
                 !board->isScheduled(std::string("PlayingGameScene::ActionZhuFireFly")) &&
-                FlyersOfKind(*board, "maker") == 0)
+                FlyersOfKind(*board, "bee maker") == 0)
                 break;
         }
         state.SetIterationTime(worst);

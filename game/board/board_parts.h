@@ -155,7 +155,9 @@ struct BoardTurnState {
     int m_iSwarmRepeats = 0;
     int m_iMakerWaits = 0;
     std::vector<std::pair<engine::NodeHandle<>, int>> m_vFlyerRetargets;
-    std::vector<engine::NodeHandle<>> m_vMeterFlyers;  // energy flyers and lights to the bee board
+    // The meters' flyers by kind: energy flyers, lights to the bee board, colour-ball and
+    // bee-making flyers.
+    std::vector<std::pair<engine::NodeHandle<>, const char*>> m_vMeterFlyers;
 };
 
 // The targets, the moves and the score: written by the clearing and the targets, read by the

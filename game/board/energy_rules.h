@@ -99,9 +99,11 @@ int MarkFlyerLandingCell(int c, bool rowMark, const std::array<bool, kBoardCells
 
 // A flyer in the air as the board reports it.
 struct BoardFlyer {
-    const char* kind = "";  // "energy", "bee light", "row mark", "column mark", "start ball", "maker"
-    int cell = -1;          // the cell it is aimed at, -1 for the meters' flyers
-    int value = 0;          // an energy flyer's value
+    // "energy", "bee light", "colour ball", "bee maker", "row mark", "column mark", "start ball"
+    // or "start bee"
+    const char* kind = "";
+    int cell = -1;  // the cell it is aimed at, -1 for an energy flyer or a light
+    int value = 0;  // an energy flyer's value
 };
 
 // ---- flyer paths ---------------------------------------------------------------------------------

@@ -227,9 +227,9 @@ public:
     // The energy circle's point E and a point of the bee board's row (B at -33, S at -40).
     engine::Vec2 EnergyCirclePoint() const;
     engine::Vec2 BeeBoardPoint(float dx) const;
-    // Every flyer in the air: energy flyers (with their value), lights to the bee board, line-mark,
-    // level-start and maker flyers (with the cell they are aimed at; fairies still waiting give
-    // their slot).
+    // Every flyer in the air: energy flyers (with their value), lights to the bee board, and
+    // (with the cell they are aimed at) colour-ball and bee-making flyers, line-mark flyers
+    // (fairies still waiting give their slot) and the level-start reward flyers.
     std::vector<BoardFlyer> FlyersInFlight() const;
 
 protected:
@@ -466,7 +466,7 @@ private:
     FlyDotBoard ReadFlyDotBoard();
     // One bee-making flyer, choosing its fruit on `view` (read for a whole swarm) or on the board.
     void LaunchBeeMaker(FlyDotBoard* view);
-    void KeepMeterFlyer(engine::Node* flyer);
+    void KeepMeterFlyer(engine::Node* flyer, const char* kind);
     bool FlyerMayRetarget(engine::Node* flyer);
     void BreakLockAndWrapper(engine::Node* piece);
     void MakeColorBallPiece(engine::Sprite* piece);

@@ -48,20 +48,20 @@ Vec2 PlayingGameScene::BeeBoardPoint(float dx) const {
                 m_pTopPanel->getPositionY() - m_pTopPanel->getContentSize().height / 2 + 15);
 }
 
-void PlayingGameScene::KeepMeterFlyer(Node* flyer) {
-    std::erase_if(m_vMeterFlyers, [](const NodeHandle<>& kept) { return !kept; });
-    m_vMeterFlyers.emplace_back(flyer);
+void PlayingGameScene::KeepMeterFlyer(Node* flyer, const char* kind) {
+    std::erase_if(m_vMeterFlyers, [](const auto& kept) { return !kept.first; });
+    m_vMeterFlyers.emplace_back(flyer, kind);
 }
 
 std::vector<BoardFlyer> PlayingGameScene::FlyersInFlight() const {
     std::vector<BoardFlyer> flyers;
-    for (const NodeHandle<>& kept : m_vMeterFlyers) {
+    for (const auto& [kept, kind] : m_vMeterFlyers) {
         const Node* flyer = kept.get();
         if (!flyer || flyer->getParent() != this) continue;
-        if (flyer->getTag() == board_tag::kBeeLight)
-            flyers.push_back({"bee light", -1, 0});
+        if (std::string(kind) == "energy")
+            flyers.push_back({kind, -1, flyer->getTag()});
         else
-            flyers.push_back({"energy", -1, flyer->getTag()});
+            flyers.push_back({kind, MakerFlyerCell(flyer), 0});
     }
     static const struct {
         int base;
@@ -69,11 +69,13 @@ std::vector<BoardFlyer> PlayingGameScene::FlyersInFlight() const {
     } kinds[] = {{board_tag::kRowMarkFlyer, "row mark"},
                  {board_tag::kColumnMarkFlyer, "column mark"},
                  {board_tag::kColorBallFlyer, "start ball"},
-                 {board_tag::kMakerFlyer, "maker"}};
-    for (const Node* child : getChildren()) {
+                 {board_tag::kBeeFlyer, "start bee"}};
+    for (const NodeHandle<>& kept : m_vMarkFlyers) {
+        const Node* flyer = kept.get();
+        if (!flyer || flyer->getParent() != this) continue;
         for (const auto& kind : kinds) {
-            if (InTagRange(child->getTag(), kind.base))
-                flyers.push_back({kind.kind, child->getTag() - kind.base, 0});
+            if (InTagRange(flyer->getTag(), kind.base))
+                flyers.push_back({kind.kind, flyer->getTag() - kind.base, 0});
         }
     }
     return flyers;
@@ -220,7 +222,7 @@ void PlayingGameScene::ColorBallFlyItself(Vec2 from, int value) {
     flyer->setPosition(from);
     if (value <= 9) flyer->setScale(0.7f);
     addChild(flyer, 2, value);
-    KeepMeterFlyer(flyer);
+    KeepMeterFlyer(flyer, "energy");
     flyer->getAnimation()->playWithIndex(4);
     const Vec2 to = EnergyCirclePoint();
     flyer->runAction(Sequence::create(MoveTo::create(EnergyFlyerDuration(from, to), to),
@@ -301,6 +303,7 @@ void PlayingGameScene::CreateColorBallFly(float) {
     const Vec2 P = piece->getPosition();
     flyer->setPosition(E);
     addChild(flyer, 2, board_tag::kMakerFlyer + t);
+    KeepMeterFlyer(flyer, "colour ball");
     flyer->getAnimation()->playWithIndex(2);
     BezierConfig curve;
     curve.controlPoint_1 = Vec2(E.x - 100, E.y + 50);
@@ -439,7 +442,7 @@ void PlayingGameScene::BeeLightFly(Vec2 from) {
     if (!light) return;
     light->setPosition(from);
     addChild(light, 2, board_tag::kBeeLight);
-    KeepMeterFlyer(light);
+    KeepMeterFlyer(light, "bee light");
     const Vec2 to = BeeBoardPoint(-33);
     light->runAction(Sequence::create(MoveTo::create(from.distance(to) / 320.0f, to),
                                       CallFuncN::create([this](Node* n) { BeeLightRemoveItself(n); })));
@@ -514,6 +517,7 @@ void PlayingGameScene::LaunchBeeMaker(FlyDotBoard* view) {
     flyer->setScale(0.7f);
     flyer->setRotation(path.rotation);
     addChild(flyer, 2, board_tag::kMakerFlyer + t);
+    KeepMeterFlyer(flyer, "bee maker");
     if (view) view->cells[static_cast<std::size_t>(t)].aimedAt = true;
     flyer->runAction(Sequence::create(MoveTo::create(path.duration, path.aim),
                                       CallFuncN::create([this](Node* n) { RocketFireFlyDot(n); })));

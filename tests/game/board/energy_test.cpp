@@ -87,7 +87,7 @@ TEST_F(Energy, AFullCircleTurnsOneFruitIntoAColourBallAndStartsAgainAtZero) {
     board->ColorBallFlyItself(board->CellCentre(35), 15);
     harness_.wait(2.0);
     EXPECT_EQ(board->m_iEnergyNum, 0) << "the 10 over is not carried over";
-    EXPECT_EQ(FlyersOfKind(board, "maker"), 1) << "the colour-ball flyer is on its way";
+    EXPECT_EQ(FlyersOfKind(board, "colour ball"), 1) << "the colour-ball flyer is on its way";
     harness_.wait(2.0);
     const std::vector<int> balls = CellsOfCode(board, ElementColorBall);
     ASSERT_EQ(balls.size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(Energy, AFullCircleTurnsOneFruitIntoAColourBallAndStartsAgainAtZero) {
     EXPECT_EQ(board->FruitRecordOf(ball)->m_iType, ElementColorBall);
     EXPECT_NE(ball->getChildByTag(board_tag::kEffect), nullptr);
     EXPECT_EQ(board->m_iBombCount[balls[0]], -1);
-    EXPECT_EQ(FlyersOfKind(board, "maker"), 0);
+    EXPECT_EQ(FlyersOfKind(board, "colour ball"), 0);
     EXPECT_EQ(data->GetLevelCountResult(LevelCountCreatColorBall), made + 1);
     harness_.wait(1.0);
     EXPECT_FLOAT_EQ(board->m_pEnergyCircle->getPercentage(), 0);
@@ -120,7 +120,7 @@ TEST_F(Energy, AFullCircleBringsNoBallOnceTheLevelIsDecidedOrWithNoFruitLeft) {
     harness_.wait(5.0);
     EXPECT_EQ(board->m_iEnergyNum, 0) << "the energy of the full circle is lost";
     EXPECT_TRUE(CellsOfCode(board, ElementColorBall).empty());
-    EXPECT_EQ(FlyersOfKind(board, "maker"), 0);
+    EXPECT_EQ(FlyersOfKind(board, "colour ball"), 0);
 }
 
 TEST_F(Energy, AColourBallFlyerLandsOnTheFruitBeforeAGoneTargetOrIsSentOn) {
@@ -156,7 +156,7 @@ TEST_F(Energy, AFlyerKeptFromLandingIsDroppedAfterItsLastTry) {
     board->ColorBallDotAgain(flyer.get());
     EXPECT_EQ(flyer->getParent(), nullptr);
     harness_.wait(3.0);
-    EXPECT_EQ(FlyersOfKind(board, "maker"), 0);
+    EXPECT_EQ(FlyersOfKind(board, "colour ball"), 0);
 }
 
 // The third level's lesson aims its ball at cell 51; a board without that cell puts the flyer
@@ -173,7 +173,7 @@ TEST_F(Energy, TheLessonsColourBallWaitsForItsCellOnlySoLong) {
     harness_.wait(0.6 * kMakerWaitLimit);
     EXPECT_FALSE(Scheduled("PlayingGameScene::CreateColorBallFly"));
     EXPECT_TRUE(CellsOfCode(board, ElementColorBall).empty());
-    EXPECT_EQ(FlyersOfKind(board, "maker"), 0);
+    EXPECT_EQ(FlyersOfKind(board, "colour ball"), 0);
 }
 
 TEST_F(Energy, TheBeeBoardCountsToItsNeedAndSendsASwarmOfBeeMakers) {
@@ -182,10 +182,14 @@ TEST_F(Energy, TheBeeBoardCountsToItsNeedAndSendsASwarmOfBeeMakers) {
     std::vector<int> counts;
     for (int k = 0; k < 3; ++k) {
         board->BeeLightFly(board->CellCentre(0));
-        harness_.wait(2.0);
+        for (int f = 0; f < 3 * engine::Harness::kFramesPerSecond && FlyersOfKind(board, "bee light") > 0;
+             ++f)
+            harness_.step(1);
         counts.push_back(board->m_iBeeEnergyNum);
     }
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+    harness_.wait(0.35);
+    EXPECT_EQ(FlyersOfKind(board, "bee maker"), 3) << "the swarm is on its way";
     ASSERT_NE(board->m_pBeeEnergyLabel.get(), nullptr);
     EXPECT_EQ(board->m_pBeeEnergyLabel->getString(), "3");
     EXPECT_EQ(board->m_iSwarmLaunched, 2);
@@ -197,7 +201,7 @@ TEST_F(Energy, TheBeeBoardCountsToItsNeedAndSendsASwarmOfBeeMakers) {
         EXPECT_TRUE(colour >= 1 && colour <= 4) << c;
         EXPECT_EQ(board->FruitRecordOf(board->PieceAt(c))->m_iType, colour);
     }
-    EXPECT_EQ(FlyersOfKind(board, "maker"), 0);
+    EXPECT_EQ(FlyersOfKind(board, "bee maker"), 0);
 
     board->BeeLightFly(board->CellCentre(0));
     harness_.wait(2.0);
