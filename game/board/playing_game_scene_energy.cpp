@@ -335,10 +335,11 @@ void PlayingGameScene::ColorBallFlyDot(Node* flyer) {
     const bool onePair = m_vGenerate.size() == 2;
     // The target cell alone decides: a fruit of a board colour there takes the ball.
     if (IsBoardCell(c)) {
-        if (Sprite* piece = dynamic_cast<Sprite*>(PieceAt(c))) {
-            const FruitData* record = FruitRecordOf(piece);
+        if (Node* target = PieceAt(c)) {
+            Sprite* piece = dynamic_cast<Sprite*>(target);
+            const FruitData* record = FruitRecordOf(target);
             const int colour = record ? FruitLinkColor(record->m_iType) : 0;
-            const bool refused = piece->getChildByTag(board_tag::kCarried) ||
+            const bool refused = !piece || piece->getChildByTag(board_tag::kCarried) ||
                                  piece->getChildByTag(board_tag::kCarrierAnimation) ||
                                  (onePair && record && IsPaintedEgg(record->m_iType)) ||
                                  (record && (colour < 1 || colour > 6));
