@@ -660,6 +660,23 @@ std::string DumpBoard(PlayingGameScene& board) {
     for (int c = 0; c < kCells; ++c)
         if (board.m_Cubes[c].m_iState == 1 && IsPaintedEgg(board.m_Cubes[c].m_iType)) w.Int(c);
     w.EndArray();
+    // energy meters and flyers: the circle, the bee board and every flyer still in the air
+    WriteInt(w, "m_iEnergyNum", board.m_iEnergyNum);
+    WriteInt(w, "m_iEnergyColor", board.m_iEnergyColor);
+    WriteInt(w, "m_iBeeEnergyNum", board.m_iBeeEnergyNum);
+    WriteInt(w, "m_iBeeEnergyNeed", board.m_iBeeEnergyNeed);
+    WriteInt(w, "m_iSwarmSize", board.m_iSwarmSize);
+    WriteInt(w, "m_iSwarmLaunched", board.m_iSwarmLaunched);
+    w.Key("flyers");
+    w.StartArray();
+    for (const BoardFlyer& flyer : board.FlyersInFlight()) {
+        w.StartObject();
+        w.Key("kind");
+        w.String(flyer.kind);
+        WriteInt(w, flyer.cell >= 0 ? "cell" : "value", flyer.cell >= 0 ? flyer.cell : flyer.value);
+        w.EndObject();
+    }
+    w.EndArray();
     w.Key("scheduled");
     w.StartArray();
     for (const auto& timer : engine::Director::getInstance()->getScheduler()->getTimers(&board))

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/geometry.h"
@@ -94,6 +95,8 @@ struct BoardContent {
     // Conveyor roads: the paths their pieces travel along, in the order the build found them.
     std::vector<std::vector<int>> m_vRoadPaths;
     int m_iRoadPathNum = 0;
+    // energy meters and flyers: bee-making flyers per swarm while the win-streak bee event runs
+    int m_iSwarmSize = 0;
 };
 
 // The chain under the finger: written by the touches and the chain check, read by the release.
@@ -154,6 +157,18 @@ struct BoardTurnState {
     int m_iMonsterPendingHits = 0;
     // Conveyor roads: the end of a blasting phase that a roll held back, armed again after it.
     int m_iRoadDropFlagHeld = 0;
+    // energy meters and flyers: the energy toward the next colour ball, the bee board's count,
+    // 2 once the level's first swarm has flown, the swarm's repeats while colour balls work, the
+    // launches put off for want of a picture, and how often each flyer was sent on
+    int m_iEnergyNum = 0;
+    int m_iBeeEnergyNum = 0;
+    int m_iSwarmLaunched = 0;
+    int m_iSwarmRepeats = 0;
+    int m_iMakerWaits = 0;
+    std::vector<std::pair<engine::NodeHandle<>, int>> m_vFlyerRetargets;
+    // The meters' flyers by kind: energy flyers, lights to the bee board, colour-ball and
+    // bee-making flyers.
+    std::vector<std::pair<engine::NodeHandle<>, const char*>> m_vMeterFlyers;
 };
 
 // The targets, the moves and the score: written by the clearing and the targets, read by the
@@ -204,4 +219,8 @@ struct BoardHudNodes {
     engine::NodeHandle<engine::Label> m_pRewardCoinLabel;
     engine::NodeHandle<> m_RedLights[2];  // a creature level's warning lights, top and bottom
     engine::NodeHandle<> m_pDarkOverlay;
+    // energy meters and flyers: the circle, the bee board's bar and count
+    engine::NodeHandle<engine::ProgressTimer> m_pEnergyCircle;
+    engine::NodeHandle<engine::ProgressTimer> m_pBeeEnergyBar;
+    engine::NodeHandle<engine::Label> m_pBeeEnergyLabel;
 };

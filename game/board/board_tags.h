@@ -51,6 +51,11 @@ inline constexpr int kMaxMovesBadge = 15;  // a continue adds at most this many 
 inline constexpr int kRoadPassing = 4300;
 inline constexpr int kRoadPathSpan = 100;
 inline constexpr int kRoadPaths = 21;
+// energy meters and flyers: a light on its way to the bee board, and an energy flyer, tagged
+// with the energy it brings (10 to 30, the tags of pieces: held by handle)
+inline constexpr int kBeeLight = 1099;
+inline constexpr int kEnergyFlyerLeast = 10;
+inline constexpr int kEnergyFlyerMost = 30;
 
 // ---- children of a piece picture ------------------------------------------------------------
 inline constexpr int kRowMark = 0;     // the row line mark

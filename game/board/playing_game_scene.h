@@ -9,6 +9,7 @@
 // board's own steps are private, grouped by theme.
 #include <array>
 #include <bitset>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "game/board/board_model.h"
 #include "game/board/board_parts.h"
 #include "game/board/cube_data.h"
+#include "game/board/energy_rules.h"
 #include "game/board/fruit_data.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/level_data.h"
@@ -205,6 +207,31 @@ public:
     void Check_Update_Progress(float dt);
     // The bar goal for the score: whole percent of score * scale * 100 / 243.
     void UpdateScoreBarGoal();
+
+    // --- Energy meters and flyers: big effects send energy flyers to the circle (by value), a
+    // full circle sends a colour-ball flyer; fruits of the energy colour send lights to the bee
+    // board, a full board sends a swarm of bee-making flyers. Flyers choose their fruit with
+    // GetFlyDotNum and line-mark flyers land with HightLightFlyDot (both above).
+    void ColorBallFlyItself(engine::Vec2 from, int value);
+    void LightRemoveItself(engine::Node* flyer);
+    void ColorBallProgressTo(engine::Node* circle);
+    void CreateColorBallFly(float dt);
+    void ColorBallFlyDot(engine::Node* flyer);
+    void ColorBallDotAgain(engine::Node* flyer);
+    void BeeLightFly(engine::Vec2 from);
+    void BeeLightRemoveItself(engine::Node* light);
+    int UpdateBeeEnergyNum();
+    void ActionZhuFireFly(float dt);
+    void RocketFireFly(float dt);
+    void RocketFireFlyDot(engine::Node* flyer);
+    void RocketFireFlyDotAgain(engine::Node* flyer);
+    // The energy circle's point E and a point of the bee board's row (B at -33, S at -40).
+    engine::Vec2 EnergyCirclePoint() const;
+    engine::Vec2 BeeBoardPoint(float dx) const;
+    // Every flyer in the air: energy flyers (with their value), lights to the bee board, and
+    // (with the cell they are aimed at) colour-ball and bee-making flyers, line-mark flyers
+    // (fairies still waiting give their slot) and the level-start reward flyers.
+    std::vector<BoardFlyer> FlyersInFlight() const;
 
 protected:
     PlayingGameScene() { m_Model.layer = this; }
@@ -499,4 +526,23 @@ private:
     void BearHitEffect(engine::Vec2 at, bool small);
     // The board waits, shakes and comes back to its place.
     void ShakeBoard(float wait, float duration, float strength);
+    // ---- energy meters and flyers: what the flyers' choice reads off the pictures, the bound on
+    // sending a flyer on, the steps the landings share, the bee board's bar, the energy tutorial
+    FlyDotBoard ReadFlyDotBoard();
+    // One bee-making flyer, choosing its fruit on `view` (read for a whole swarm) or on the board.
+    void LaunchBeeMaker(FlyDotBoard* view);
+    void KeepMeterFlyer(engine::Node* flyer, const char* kind);
+    bool FlyerMayRetarget(engine::Node* flyer);
+    void BreakLockAndWrapper(engine::Node* piece);
+    void MakeColorBallPiece(engine::Sprite* piece);
+    void SendFlyerOn(engine::Node* flyer, engine::Node* target, int tag,
+                     const std::function<void(engine::Node*)>& land);
+    // Sends a colour-ball or bee-making flyer on to a new fruit, or drops it (and relaunches
+    // after 1.5 s when no fruit is left).
+    void RetargetMakerFlyer(engine::Node* flyer, const engine::Selector& relaunch,
+                            const std::function<void(engine::Node*)>& land);
+    void InitBeeEnergyBar();
+    void EnergyTutorialFill();
+    // The colour-ball pair's state, kept by the clearing.
+    int ColorBallPairNow();
 };

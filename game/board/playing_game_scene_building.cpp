@@ -46,11 +46,8 @@ Sprite* LayeredPicture(const char* base, const char* second, const char* third) 
 
 }  // namespace
 
-// The build's own counters, the colour machines, and the bee energy's count and label.
+// The build's own counters.
 struct PlayingGameScene::BuildingPart {
-    int m_iSwarmSize = 0;
-    int m_iBeeEnergyNum = 0;
-    engine::NodeHandle<engine::Label> m_pBeeEnergyLabel;
     int m_iStoneNum = 0;
     int m_iStone2Num = 0;
     int m_iStone3Num = 0;
@@ -643,12 +640,12 @@ void PlayingGameScene::BuildOutline(int c, Node* tile) {
 
 void PlayingGameScene::Init_BeeEnergy_Positon() {
     GlobalData* data = GlobalData::instance();
-    Building().m_iSwarmSize = 0;
+    m_iSwarmSize = 0;
     if (m_iGameMode == ModeNormal && m_iNewestLevel > 24 && m_iCurrentLevel + 1 == m_iNewestLevel &&
         (data->GetContinueLevelNum() & 1) != 0 && m_iWinStreak >= 0) {
-        Building().m_iSwarmSize = m_iWinStreak == 0 ? 3 : m_iWinStreak == 1 ? 5 : m_iWinStreak == 2 ? 7 : 9;
+        m_iSwarmSize = m_iWinStreak == 0 ? 3 : m_iWinStreak == 1 ? 5 : m_iWinStreak == 2 ? 7 : 9;
     }
-    const int gap = Building().m_iSwarmSize > 0 ? 55 : 45;
+    const int gap = m_iSwarmSize > 0 ? 55 : 45;
 
     const auto isLevelColour = [this](int colour) {
         for (int k = 0; k < m_iLevelColorNum; ++k)
@@ -689,7 +686,7 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
         return node;
     };
     place(MakeBoardSprite("BatEnergy_Board.png", false), static_cast<float>(x0), 1.0f, 0);
-    if (Building().m_iSwarmSize > 0)
+    if (m_iSwarmSize > 0)
         place(MakeBoardSprite("ContinueWinBee/Limit_Activities_BeesGenerator_FruitBoard.png", false),
               x0 - 47.0f, 0.9f, 1);
     place(MakeBoardSprite(formatName64("Fruit%d.png", m_iEnergyColor), true), x0 - 47.0f, 0.55f, 1);
@@ -698,15 +695,15 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
                                 ScaleTo::create(0.3f, low), ScaleTo::create(0.3f, high),
                                 ScaleTo::create(0.3f, low));
     };
-    if (Building().m_iSwarmSize > 0) {
+    if (m_iSwarmSize > 0) {
         if (Node* empty =
                 place(MakeBoardSprite("ContinueWinBee/Limit_Activities_BeesGenerator_State_Empty.png", false),
                       static_cast<float>(x0 + gap), 1.0f, 1))
             empty->runAction(bounce(1.0f, 1.2f));
-        const char* full = Building().m_iSwarmSize == 5   ? "ContinueWinBee/BeesGenerator_State_Full_1.png"
-                           : Building().m_iSwarmSize == 7 ? "ContinueWinBee/BeesGenerator_State_Full_2.png"
-                           : Building().m_iSwarmSize == 9 ? "ContinueWinBee/BeesGenerator_State_Full_3.png"
-                                                          : nullptr;
+        const char* full = m_iSwarmSize == 5   ? "ContinueWinBee/BeesGenerator_State_Full_1.png"
+                           : m_iSwarmSize == 7 ? "ContinueWinBee/BeesGenerator_State_Full_2.png"
+                           : m_iSwarmSize == 9 ? "ContinueWinBee/BeesGenerator_State_Full_3.png"
+                                               : nullptr;
         if (full) {
             if (Node* state = place(MakeBoardSprite(full, false), static_cast<float>(x0 + gap), 1.0f, 1))
                 state->runAction(bounce(1.0f, 1.2f));
@@ -715,26 +712,27 @@ void PlayingGameScene::Init_BeeEnergy_Positon() {
     if (Node* bee = place(MakeBoardSprite(formatName64("Bee_%d.png", m_iEnergyColor), true),
                           static_cast<float>(x0 + gap), 0.6f, 1)) {
         bee->runAction(bounce(0.6f, 0.8f));
-        if (Building().m_iSwarmSize > 0) {
+        if (m_iSwarmSize > 0) {
             if (Label* swarm = Label::createWithBMFont("LuckyWheel_ProgressFont.fnt",
-                                                       formatName64("%d", Building().m_iSwarmSize))) {
+                                                       formatName64("%d", m_iSwarmSize))) {
                 swarm->setPosition(bee->getPosition() + Vec2(13, -10));
                 m_pTopPanel->addChild(swarm, 1);
             }
         }
     }
-    Building().m_iBeeEnergyNum = 0;
-    Building().m_pBeeEnergyLabel =
-        Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%d", Building().m_iBeeEnergyNum));
-    if (Building().m_pBeeEnergyLabel) {
-        Building().m_pBeeEnergyLabel->setPosition(x0 - 15.0f, 15);
-        m_pTopPanel->addChild(Building().m_pBeeEnergyLabel, 1);
+    m_iBeeEnergyNum = 0;
+    m_pBeeEnergyLabel =
+        Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%d", m_iBeeEnergyNum));
+    if (m_pBeeEnergyLabel) {
+        m_pBeeEnergyLabel->setPosition(x0 - 15.0f, 15);
+        m_pTopPanel->addChild(m_pBeeEnergyLabel, 1);
     }
     if (Label* need =
             Label::createWithBMFont("BatEnergy_Font_Num.fnt", formatName64("%s%d", "/", m_iBeeEnergyNeed))) {
         need->setPosition(x0 + 13.0f, 15);
         m_pTopPanel->addChild(need, 1);
     }
+    InitBeeEnergyBar();
 }
 
 void PlayingGameScene::HoneyMonsterCallback(Armature* armature, MovementEventType type,

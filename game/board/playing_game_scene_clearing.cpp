@@ -43,6 +43,10 @@ PlayingGameScene::ClearingPart& PlayingGameScene::Clearing() {
     return MadeOnFirstUse(m_pClearingPart);
 }
 
+int PlayingGameScene::ColorBallPairNow() {
+    return Clearing().m_iColorBallPair;
+}
+
 // ---- release ---------------------------------------------------------------------------------
 
 void PlayingGameScene::BoardTouchEnded(Touch* touch, Event* event) {
@@ -173,7 +177,7 @@ void PlayingGameScene::FruitStartBow() {
         m_iHoneyMaySpread = 0;
     }
     if (m_iToolInUse >= 1 && m_iToolInUse <= 3) return;
-    // The energy tutorial of the third level comes with the energy meters.
+    if (m_iCurrentLevel == 2 && m_iTipStepsLeft == 1) EnergyTutorialFill();
     unschedule(SCHEDULE_SELECTOR(PlayingGameScene::SetStartDrop));
     scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::SetStartDrop), delay);
 }
@@ -327,7 +331,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         else if (IsLockedFruit(code))
             ++m_iQuestTally[(code - 1) % 6 + 1 + 2];
     }
-    // The light that flies to the bee board comes with the energy meters.
+    if (!m_vEnergy.empty() && colour == m_vEnergy[0]) BeeLightFly(P);
 
     RingsToFairies(node, c);
     if (!highlighted) {

@@ -46,9 +46,8 @@ constexpr BoosterButton kBoosterButtons[3] = {
 
 }  // namespace
 
-// The energy circle and the pause button.
+// The pause button.
 struct PlayingGameScene::FramePart {
-    engine::NodeHandle<engine::ProgressTimer> m_pEnergyCircle;
     engine::NodeHandle<engine::MenuItemImage> m_pPauseItem;
 };
 
@@ -144,15 +143,14 @@ void PlayingGameScene::Init_LevelTarget_Positon() {
             m_pTopPanel->addChild(circleBack, 1);
         }
         if (Sprite* circle = Sprite::createWithFileOrFrame("EnergyCircle.png")) {
-            Frame().m_pEnergyCircle = ProgressTimer::create(circle);
-            if (Frame().m_pEnergyCircle) {
-                Frame().m_pEnergyCircle->setType(ProgressTimer::Type::RADIAL);
-                Frame().m_pEnergyCircle->setMidpoint(Vec2(0.5f, 0.5f));
-                Frame().m_pEnergyCircle->setReverseDirection(false);
-                Frame().m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90
-                                                                                                         : 0);
-                Frame().m_pEnergyCircle->setPosition(energyAt);
-                m_pTopPanel->addChild(Frame().m_pEnergyCircle, 1);
+            m_pEnergyCircle = ProgressTimer::create(circle);
+            if (m_pEnergyCircle) {
+                m_pEnergyCircle->setType(ProgressTimer::Type::RADIAL);
+                m_pEnergyCircle->setMidpoint(Vec2(0.5f, 0.5f));
+                m_pEnergyCircle->setReverseDirection(false);
+                m_pEnergyCircle->setPercentage(m_iGameMode == ModeNormal && m_iCurrentLevel == 2 ? 90 : 0);
+                m_pEnergyCircle->setPosition(energyAt);
+                m_pTopPanel->addChild(m_pEnergyCircle, 1);
             }
         }
         m_pEnergyArmature = Armature::create("BeeEnergy");
@@ -317,7 +315,7 @@ void PlayingGameScene::ToolFreshNumCall() {
 }
 
 Vec2 PlayingGameScene::EnergyCircleOnPanel() {
-    return Frame().m_pEnergyCircle ? Frame().m_pEnergyCircle->getPosition() : Vec2();
+    return m_pEnergyCircle ? m_pEnergyCircle->getPosition() : Vec2();
 }
 
 void PlayingGameScene::ToolSpecialCall(Ref*) {

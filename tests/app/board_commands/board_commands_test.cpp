@@ -75,6 +75,37 @@ TEST_F(BoardCommands, DumpBoardShowsTheCellsAndTheLevelState) {
     EXPECT_FALSE(pelmora::BoardGridText(harness).empty());
 }
 
+// The meters: the energy, the bee board's count and need, and every flyer in the air.
+TEST_F(BoardCommands, DumpBoardShowsTheMetersAndTheFlyersInTheAir) {
+    ASSERT_TRUE(Run("level 0").ok);
+    harness.wait(6.0);
+    PlayingGameScene* board = Board();
+    ASSERT_NE(board, nullptr);
+    board->ColorBallFlyItself(board->CellCentre(35), 15);
+    board->BeeLightFly(board->CellCentre(35));
+    rapidjson::Document doc = DumpBoard();
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_EQ(doc["m_iEnergyNum"].GetInt(), 0);
+    EXPECT_EQ(doc["m_iBeeEnergyNum"].GetInt(), 0);
+    EXPECT_EQ(doc["m_iBeeEnergyNeed"].GetInt(), board->m_iBeeEnergyNeed);
+    EXPECT_EQ(doc["m_iEnergyColor"].GetInt(), board->m_iEnergyColor);
+    ASSERT_TRUE(doc["flyers"].IsArray());
+    std::set<std::string> kinds;
+    for (const auto& flyer : doc["flyers"].GetArray()) kinds.insert(flyer["kind"].GetString());
+    EXPECT_EQ(kinds, (std::set<std::string>{"energy", "bee light"}));
+    for (const auto& flyer : doc["flyers"].GetArray()) {
+        if (std::string(flyer["kind"].GetString()) == "energy") {
+            EXPECT_EQ(flyer["value"].GetInt(), 15);
+        }
+    }
+
+    harness.wait(2.5);
+    doc = DumpBoard();
+    EXPECT_EQ(doc["m_iEnergyNum"].GetInt(), 15);
+    EXPECT_EQ(doc["m_iBeeEnergyNum"].GetInt(), 1);
+    EXPECT_EQ(doc["flyers"].Size(), 0u);
+}
+
 // Level 1's first lesson: the finger traces cells 34..37 (colour 1); dragging them is a move.
 TEST_F(BoardCommands, ChainDragsThroughCellCentresAndSpendsAMove) {
     ASSERT_TRUE(Run("level 0").ok);

@@ -57,6 +57,7 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"rocket flyer", board_tag::kRocketFlyer, kCells},
     TagRange{"butterfly coming", board_tag::kButterflyComing, kCells},
     TagRange{"road passing", board_tag::kRoadPassing, board_tag::kRoadPathSpan * board_tag::kRoadPaths},
+    TagRange{"bee light", board_tag::kBeeLight, 1},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
@@ -64,6 +65,8 @@ constexpr std::array kBoardLayerByHandle = {
     TagRange{"louver", board_tag::kLouver, kCells},
     TagRange{"red light", board_tag::kRedLight, board_tag::kRedLightCount},
     TagRange{"moves badge", board_tag::kMovesBadge, board_tag::kMaxMovesBadge + 1},
+    TagRange{"energy flyer", board_tag::kEnergyFlyerLeast,
+             board_tag::kEnergyFlyerMost - board_tag::kEnergyFlyerLeast + 1},
 };
 
 // The children of a piece that are looked up by tag (22 and 33 name children that never meet on
@@ -123,6 +126,7 @@ TEST(BoardTags, RangesThatAreLookedUpStayApart) {
     EXPECT_EQ(Overlaps(kBoardLayerRanges, kBoardLayerByHandle[1]), "");
     EXPECT_EQ(Overlaps(kBoardLayerByHandle, kBoardLayerByHandle[0]), "louverred light");
     EXPECT_EQ(Overlaps(kBoardLayerRanges, kBoardLayerByHandle[2]), "maker flyer");
+    EXPECT_EQ(Overlaps(kBoardLayerRanges, kBoardLayerByHandle[3]), "piece");
 }
 
 using BoardTagHandles = BoardTest;
