@@ -117,4 +117,17 @@ inline constexpr int kWobbleAction = 211;  // a colour ball's wobble
 inline constexpr int kBowSetOffAction = 222;  // a bow of a bow chain waiting to go off
 inline constexpr int kMachineExitAction = 33;  // a fired colour machine leaving the board
 
+// ---- colour ball ------------------------------------------------------------------------------
+// Children of the board layer: the ray aimed at a cell.
+inline constexpr int kColourBallRay = 5000;  // + cell
+// A piece's mark to be cleared at the colour ball's finale. 222 also names a carrier's load and
+// the move hint's glow, so the mark is found by its name, never by the tag.
+inline constexpr int kColourBallMark = 222;
+inline constexpr const char* kColourBallMarkName = "ColourBallMark";
+// Actions on a ball: its own sequence and its flight into the pair's ball (the refill leaves a
+// piece being cleared alone, and so the ball), and the endless turn of a ball set off (a ray's
+// target shakes under the same tag until it is cleared).
+inline constexpr int kColourBallSequenceAction = kClearAction;
+inline constexpr int kColourBallSetOffAction = kWobbleAction;
+
 }  // namespace board_tag

@@ -28,10 +28,9 @@ bool IsMarkFlyerTag(int tag) {
 
 }  // namespace
 
-// The last chain cell of the release, the colour-ball pair and the monster aimed at.
+// The last chain cell of the release and the monster aimed at.
 struct PlayingGameScene::ClearingPart {
     int m_iLastChainCell = -1;
-    int m_iColorBallPair = 0;
     int m_iMonsterTarget = 0;
 };
 
@@ -304,8 +303,10 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     } else if (code >= 16 && code <= 28) {
         MonsterSpecialHit(c);
         return;
+    } else if (code == ElementColorBall) {
+        SetOffColorBall(node, c, highlighted);
+        return;
     }
-    // A colour ball's own blast comes with the colour balls; until then it clears as a piece.
 
     // A plain piece.
     MusicPlayManager::instance()->PlayFruitBowEffect(code);
@@ -321,7 +322,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     } else {
         if (node->getActionByTag(board_tag::kWobbleAction)) {
             PlayOnceAt("SpecialElement_Effect", P, 0, -1, 3);
-        } else if (Clearing().m_iColorBallPair <= 99) {
+        } else if (m_iColorBallPair <= 99) {
             PlayOnceAt("BasicBlast", P, 0, -1, 0);
         }
         if (colour >= 1 && colour <= 6)

@@ -55,6 +55,7 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"reshuffle swirl", board_tag::kReshuffleSwirl, 1},
     TagRange{"reshuffle text", board_tag::kReshuffleText, 1},
     TagRange{"rocket flyer", board_tag::kRocketFlyer, kCells},
+    TagRange{"colour-ball ray", board_tag::kColourBallRay, kCells},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
