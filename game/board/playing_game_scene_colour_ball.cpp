@@ -82,6 +82,9 @@ void PlayingGameScene::SetOffColorBall(Node* ball, int cell, bool highlighted) {
     m_iColorBallColor = highlighted && m_iChainColor >= 1 && m_iChainColor <= 6 ? m_iChainColor : m_iEnergyColor;
     PostponeOutOfMoves(2.0f);
 
+    // A clear of the chain still waiting for the ball (it shares the tag) would be taken for the
+    // ball's own sequence: the ball is set off now, so it goes.
+    ball->stopActionByTag(board_tag::kColourBallSequenceAction);
     const float wait = static_cast<float>(colour_ball::BusyNeighbours(m_Model, cell)) * 0.12f;
     Action* sequence = Sequence::create(
         ScaleTo::create(0.2f, 2.0f), DelayTime::create(0.2f),

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
+#include "app/board_commands.h"
 #include "board_model_env.h"
 #include "engine/armature/armature_data_manager.h"
 #include "engine/assets/asset_catalogue.h"
@@ -91,9 +94,13 @@ protected:
         return false;
     }
 
+    // Every cell filled and nothing falling.
     bool BoardFull() const {
-        for (const CubeData& cube : board_->m_Cubes)
-            if (cube.m_iState == 0) return false;
+        for (int c = 0; c < kBoardCells; ++c) {
+            if (board_->m_Cubes[c].m_iState == 0) return false;
+            engine::Node* piece = board_->PieceAt(c);
+            if (piece && piece->getActionByTag(board_tag::kFallAction)) return false;
+        }
         return true;
     }
 
@@ -319,21 +326,46 @@ TEST_F(ColourBall, AnOutOfMovesEndWaitsForTheBall) {
 }
 
 // A real drag through a ball: the ball takes the chain's colour, clears that colour, the board
-// refills and takes the next chain.
+// refills and takes the next chain. A ball of the chain set off by another effect before the
+// chain reaches it works the same: the chain's own clear of it is dropped.
 TEST_F(ColourBall, AChainThroughABallClearsTheChainsColourAndPlayGoesOn) {
-    ModelBoard* board = StartWith({19}, StripesWithCoconut);
-    board->m_iEnergyColor = 4;  // not the chain's colour
-    Chain({2, 10, 19, 18});     // colour 2 (columns 2-3) through the ball
-    EXPECT_EQ(board->m_iMovesLeft, 19);
-    harness_.wait(0.5);
-    EXPECT_EQ(board->m_iColorBallCount, 1);
-    EXPECT_EQ(board->m_iColorBallColor, 2);
-    EXPECT_EQ(board->m_iClearing, 1) << "the turn end waits for the ball";
-    ASSERT_TRUE(Settle());
-    // Columns 2-3 and the recoloured neighbours of cell 19 (11, 12, 20, 26, 27, 28 and 10, 18 of
-    // the chain).
-    EXPECT_EQ(Cleared(), Join(Columns({2, 3}), {12, 20, 28}));
-    ExpectBallsDone();
-    Chain({0, 8, 16});
-    EXPECT_EQ(board->m_iMovesLeft, 18) << "the board takes the next chain";
+    for (bool setOffEarly : {false, true}) {
+        SCOPED_TRACE(setOffEarly ? "set off before the chain reached it" : "set off by the chain");
+        ModelBoard* board = StartWith({19}, StripesWithCoconut);
+        board->m_iEnergyColor = 4;  // not the chain's colour
+        Chain({2, 10, 19, 18});     // colour 2 (columns 2-3) through the ball
+        EXPECT_EQ(board->m_iMovesLeft, 19);
+        if (setOffEarly) {
+            harness_.wait(0.1);
+            board->FruitCutedBow(board->PieceAt(19));
+        }
+        harness_.wait(0.5);
+        EXPECT_EQ(board->m_iColorBallCount, 1);
+        EXPECT_EQ(board->m_iColorBallColor, 2);
+        EXPECT_EQ(board->m_iClearing, 1) << "the turn end waits for the ball";
+        ASSERT_TRUE(Settle());
+        // Columns 2-3 and the recoloured neighbours of cell 19 in column 4.
+        EXPECT_EQ(Cleared(), Join(Columns({2, 3}), {12, 20, 28}));
+        ExpectBallsDone();
+        Chain({0, 8, 16});
+        EXPECT_EQ(board->m_iMovesLeft, 18) << "the board takes the next chain";
+        Restart();
+    }
+}
+
+// The host's board dump shows the balls at work under their members' names.
+TEST_F(ColourBall, TheBoardDumpShowsTheBallsAtWork) {
+    ModelBoard* board = StartWith({27, 28}, StripesWithCoconut);
+    board->m_iEnergyColor = 3;
+    SetOff({27, 28});
+    rapidjson::Document doc;
+    doc.Parse(pelmora::DumpBoard(*board).c_str());
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_EQ(doc["m_iColorBallCount"].GetInt(), 2);
+    ASSERT_EQ(doc["m_iColorBallCells"].Size(), 4u);
+    const int cells[4] = {27, 28, -1, -1};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(doc["m_iColorBallCells"][k].GetInt(), cells[k]);
+    EXPECT_EQ(doc["m_iColorBallPair"].GetInt(), 28);
+    EXPECT_EQ(doc["m_iColorBallColor"].GetInt(), 3);
+    EXPECT_EQ(doc["cells"][27]["FruitData"]["m_iType"].GetInt(), ElementColorBall);
 }
