@@ -9,6 +9,8 @@
 #include "engine/action/actions.h"
 #include "engine/armature/armature.h"
 #include "engine/base/format.h"
+#include "engine/director/director.h"
+#include "engine/director/scheduler.h"
 #include "engine/scene/sprite.h"
 #include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
@@ -217,9 +219,12 @@ void PlayingGameScene::ShootLightType(Node* ball) {
                                         CallFuncN::create([this](Node* n) { FlyToSameType(n); })));
         ++rays;
     }
+    // One finale clears the marks of every ball of the turn. A finale asked for by an earlier
+    // ball that would come before this ball's last ray has landed waits for it: a piece marked
+    // after the finale would shake on the board for ever.
     const float finale = 0.4f + 0.06f * static_cast<float>(rays);
-    if (!isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::LightBowType)))
-        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::LightBowType), finale);
+    const double pending = Director::getInstance()->getScheduler()->timeToNext(this, "PlayingGameScene::LightBowType");
+    if (pending < finale) scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::LightBowType), finale);
     PostponeOutOfMoves(finale + 2.0f);
 }
 

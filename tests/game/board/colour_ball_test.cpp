@@ -40,6 +40,11 @@ std::set<int> Join(std::set<int> a, std::initializer_list<int> b) {
     return a;
 }
 
+std::set<int> Without(std::set<int> a, int cell) {
+    a.erase(cell);
+    return a;
+}
+
 std::set<int> AllBut(std::initializer_list<int> kept) {
     std::set<int> cells;
     for (int c = 0; c < kBoardCells; ++c)
@@ -144,6 +149,7 @@ TEST_F(ColourBall, WhatTheBallsOfOneTurnClear) {
         std::vector<int> balls;  // set off in this order, in one turn
         std::string generate;
         std::set<int> cleared;
+        std::vector<int> idle = {};  // balls on the board that nothing sets off directly
     } cases[] = {
         // Colour 3: its columns 4-5, the eight neighbours recoloured, the ball.
         {"a ball alone", {27}, "", Join(Columns({4, 5}), {18, 19, 20, 26, 27, 28, 34, 35, 36})},
@@ -156,10 +162,16 @@ TEST_F(ColourBall, WhatTheBallsOfOneTurnClear) {
         {"two diagonal balls meet too", {27, 36}, "", AllBut({})},
         {"two balls far apart clear every coloured piece", {0, 71}, "", AllBut({kCoconutCell})},
         {"two balls two cells apart do not meet", {27, 29}, "", AllBut({kCoconutCell})},
+        // The whole-board clear sets off the third ball, which goes off in its turn.
+        {"a third ball set off by the whole-board clear", {27, 28}, "", AllBut({}), {60}},
+        {"another ball is no target of the rays", {27}, "",
+         Without(Join(Columns({4, 5}), {18, 19, 26, 27, 34, 35}), 4), {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelBoard* board = StartWith(c.balls, StripesWithCoconut, "13,9", c.generate);
+        std::vector<int> placed = c.balls;
+        placed.insert(placed.end(), c.idle.begin(), c.idle.end());
+        ModelBoard* board = StartWith(placed, StripesWithCoconut, "13,9", c.generate);
         board->m_iEnergyColor = 3;
         SetOff(c.balls);
         EXPECT_EQ(board->m_iColorBallCount, static_cast<int>(c.balls.size()));
@@ -368,4 +380,65 @@ TEST_F(ColourBall, TheBoardDumpShowsTheBallsAtWork) {
     EXPECT_EQ(doc["m_iColorBallPair"].GetInt(), 28);
     EXPECT_EQ(doc["m_iColorBallColor"].GetInt(), 3);
     EXPECT_EQ(doc["cells"][27]["FruitData"]["m_iType"].GetInt(), ElementColorBall);
+}
+
+// Balls made during play (as the start booster's flyer makes them), real chains, balls set off by
+// other effects at any moment of a turn, and road rolls of any length over the balls' work:
+// every turn ends with the balls' state reset and the board full and at rest, ready for the
+// next chain.
+TEST_F(ColourBall, TurnsWithBallsAndRollsInAnyOrderAlwaysComeToRest) {
+    std::srand(7);
+    ModelBoard* board = StartWith({5, 13, 22, 30}, StripesWithCoconut);
+    int ballTurns = 0;
+    for (int turn = 0; turn < 8; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        for (int made = 0; made < 1 + turn % 2; ++made) {
+            engine::Node* flyer = engine::Node::create();
+            flyer->setTag(board_tag::kColorBallFlyer + std::rand() % kBoardCells);
+            board->RewardsRemoveItself(flyer);
+        }
+        const std::vector<int> chain = LongestChainOf(board);
+        ASSERT_GE(chain.size(), 3u);
+        const int moves = board->m_iMovesLeft;
+        Chain(chain);
+        ASSERT_EQ(board->m_iMovesLeft, moves - 1);
+        harness_.step(std::rand() % 60);
+        for (int cell = 0; cell < kBoardCells; ++cell) {
+            engine::Node* piece = board->PieceAt(cell);
+            const FruitData* fruit = board->FruitRecordOf(piece);
+            if (fruit && fruit->m_iType == ElementColorBall && std::rand() % 2 == 0) board->FruitCutedBow(piece);
+        }
+        ballTurns += board->m_iColorBallCount > 0 ? 1 : 0;
+        if (turn % 2 == 1) {
+            board->m_bHasRoads = 1;
+            board->m_iRoadRolling = 1;
+            harness_.step(std::rand() % 240);
+            board->m_iRoadRolling = 0;
+            board->m_bHasRoads = 0;  // a board without roads takes the next chain at once
+        }
+        ASSERT_TRUE(Settle(45));
+        ExpectBallsDone();
+    }
+    EXPECT_GE(ballTurns, 5) << "balls went off in most turns";
+}
+
+// A second ball set off after the first one's rays went out shoots later than the finale the
+// first one asked for: the finale waits for its last ray, so no piece is left marked and shaking.
+TEST_F(ColourBall, TheFinaleWaitsForTheRaysOfABallSetOffLater) {
+    ModelBoard* board = StartWith({0, 71}, StripesWithCoconut);
+    board->m_iEnergyColor = 3;
+    SetOff({0});
+    for (int frame = 0; frame < 180 && !board->getChildByTag(board_tag::kColourBallRay + 4); ++frame)
+        harness_.step(1);
+    ASSERT_TRUE(board->isScheduled(std::string("PlayingGameScene::LightBowType")));
+    SetOff({71});
+    ASSERT_TRUE(Settle());
+    for (int c = 0; c < kBoardCells; ++c) {
+        engine::Node* piece = board->PieceAt(c);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->getActionByTag(board_tag::kColourBallSetOffAction), nullptr) << c;
+        EXPECT_EQ(piece->getChildByName(board_tag::kColourBallMarkName), nullptr) << c;
+    }
+    EXPECT_EQ(Cleared(), AllBut({kCoconutCell}));
+    ExpectBallsDone();
 }
