@@ -99,8 +99,8 @@ void PlayingGameScene::SetOffColorBall(Node* ball, int cell, bool highlighted) {
         schedule(SCHEDULE_SELECTOR(PlayingGameScene::ColorBallWatch), kWatchEvery);
 }
 
-// A ball still in the air, or the level's out-of-moves loss, waits for the ball: it may win the
-// level yet. A bomb's loss stands whatever works on the board.
+// The out-of-moves end waits for a ball at work: it may win the level yet. A bomb's loss stands
+// whatever works on the board.
 void PlayingGameScene::PostponeOutOfMoves(float seconds) {
     if (!isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver)) ||
         GlobalData::instance()->GetFailType() != FailMoves)
