@@ -616,6 +616,14 @@ std::string DumpBoard(PlayingGameScene& board) {
     WriteInt(w, "m_iClearing", board.m_iClearing);
     WriteInt(w, "m_iLevelOver", board.m_iLevelOver);
     WriteInt(w, "m_iAutoShuffleNum", board.m_iAutoShuffleNum);
+    // colour ball: the balls at work, the cells recorded for the turn, the pair and the colour
+    WriteInt(w, "m_iColorBallCount", board.m_iColorBallCount);
+    w.Key("m_iColorBallCells");
+    w.StartArray();
+    for (int cell : board.m_iColorBallCells) w.Int(cell);
+    w.EndArray();
+    WriteInt(w, "m_iColorBallPair", board.m_iColorBallPair);
+    WriteInt(w, "m_iColorBallColor", board.m_iColorBallColor);
     w.Key("m_vHintCells");
     w.StartArray();
     for (int cell : board.m_vHintCells) w.Int(cell);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/board_bench_support.h"
 #include "engine/assets/plist.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
@@ -60,12 +61,6 @@ struct FrameStats {
     double mean() const { return frames ? total / frames : 0; }
 };
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // One harness with the shipped assets, registered as a cold start registers them.
 class BoardSession {
 public:
@@ -89,14 +84,7 @@ public:
     // handed over and the pieces are built. Null, with a reason, when that does not happen.
     PlayingGameScene* openAndBuild(int index, double* loadSeconds, FrameStats* handOver, double* buildFrame,
                                    bool* viaPanel, std::string* error) {
-        std::srand(kSeed);
-        GlobalData* data = GlobalData::instance();
-        data->SetModeOfGame(ModeNormal);
-        data->setCurrentLevel(index);
-        data->SetLevelOfCurrent(kNewestLevel);
-        data->setWindowType(WindowTypeEnterLevel);
-        data->SetContinueWin(0);
-        data->SetContinueLevelNum(0);
+        SetUpLevelStart(index, kNewestLevel, kSeed);
 
         const Clock::time_point start = Clock::now();
         engine::Scene* scene = PlayingGameScene::scene();

@@ -169,6 +169,14 @@ struct BoardTurnState {
     // The meters' flyers by kind: energy flyers, lights to the bee board, colour-ball and
     // bee-making flyers.
     std::vector<std::pair<engine::NodeHandle<>, const char*>> m_vMeterFlyers;
+    // colour ball: the cells of the turn's balls (-1 free), the cell of the pair's ball (+100 once
+    // the two met, -1 none), the colour the balls clear (0 none), the ray sound's effect id, and
+    // how often the reset of the balls' state has waited for the board.
+    std::array<int, 4> m_iColorBallCells = FilledCells<4>(-1);
+    int m_iColorBallPair = -1;
+    int m_iColorBallColor = 0;
+    unsigned int m_iRaySoundId = 0;
+    int m_iColorBallResetWaits = 0;
 };
 
 // The targets, the moves and the score: written by the clearing and the targets, read by the

@@ -48,7 +48,7 @@ inline constexpr int kFairySlots = 8;      // fairies waiting at kRowMarkFlyer/k
 inline constexpr int kMaxMovesBadge = 15;  // a continue adds at most this many moves
 // Conveyor roads: a piece a road carries is tagged kRoadPassing + kRoadPathSpan * path + the
 // index in the path of the cell it moves to, so that no cell's lookup finds it meanwhile.
-inline constexpr int kRoadPassing = 4300;
+inline constexpr int kRoadPassing = 6000;
 inline constexpr int kRoadPathSpan = 100;
 inline constexpr int kRoadPaths = 21;
 // energy meters and flyers: a light on its way to the bee board, and an energy flyer, tagged
@@ -140,5 +140,17 @@ inline constexpr int kBrambleWarning = kKeyLock;
 // Actions: a butterfly on its way up (or out), and a bear's reaction waiting to come.
 inline constexpr int kButterflyClimbAction = 111;
 inline constexpr int kBearReactionAction = 78;
+// ---- colour ball ------------------------------------------------------------------------------
+// Children of the board layer: the ray aimed at a cell.
+inline constexpr int kColourBallRay = 5000;  // + cell
+// A piece's mark to be cleared at the colour ball's finale. 222 also names a carrier's load and
+// the move hint's glow, so the mark is found by its name, never by the tag.
+inline constexpr int kColourBallMark = 222;
+inline constexpr const char* kColourBallMarkName = "ColourBallMark";
+// Actions on a ball: its own sequence and its flight into the pair's ball (the refill leaves a
+// piece being cleared alone, and so the ball), and the endless turn of a ball set off (a ray's
+// target shakes under the same tag until it is cleared).
+inline constexpr int kColourBallSequenceAction = kClearAction;
+inline constexpr int kColourBallSetOffAction = kWobbleAction;
 
 }  // namespace board_tag

@@ -232,6 +232,19 @@ public:
     // (with the cell they are aimed at) colour-ball and bee-making flyers, line-mark flyers
     // (fairies still waiting give their slot) and the level-start reward flyers.
     std::vector<BoardFlyer> FlyersInFlight() const;
+    // --- colour ball: the first step of a ball set off (recolouring its neighbours) and one
+    // recoloured piece, the second step (rays, or the flight into the pair's ball), a ray showing
+    // its colour and reaching its piece, the rays' finale, the first ball arriving in the second,
+    // two met balls clearing the board, and the reset of the turn's balls
+    void ColorToSameType(engine::Node* ball);
+    void ColorChangeSameType(engine::Node* piece);
+    void ShootLightType(engine::Node* ball);
+    void ColorBallShootLine(engine::Node* ray);
+    void FlyToSameType(engine::Node* ray);
+    void LightBowType(float dt);
+    void ColorBallDoubleEffect(engine::Node* ball);
+    void ColorBallBowAllScreen(engine::Node* ball, int pairCell);
+    void SetColorballOver(float dt);
 
 protected:
     PlayingGameScene() { m_Model.layer = this; }
@@ -545,4 +558,15 @@ private:
     void EnergyTutorialFill();
     // The colour-ball pair's state, kept by the clearing.
     int ColorBallPairNow();
+    // ---- colour ball: setting a ball off from a clear, the ball's flight into the pair's ball,
+    // what a pair ending counts, and the watch that ends the balls' state once nothing works on it
+    void SetOffColorBall(engine::Node* ball, int cell, bool highlighted);
+    bool ColorBallSequenceRuns(const engine::Node* ball) const;
+    bool IsOtherThanPairBall(const engine::Node* ball) const;
+    void FlyIntoPairBall(engine::Node* ball, float seconds);
+    void CountPairTargets();
+    void PostponeOutOfMoves(float seconds);
+    bool ColorBallAtWork() const;
+    bool ColorBallResetHeld() const;
+    void ColorBallWatch(float dt);
 };

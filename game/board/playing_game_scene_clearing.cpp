@@ -29,10 +29,9 @@ bool IsMarkFlyerTag(int tag) {
 
 }  // namespace
 
-// The last chain cell of the release and the colour-ball pair.
+// The last chain cell of the release.
 struct PlayingGameScene::ClearingPart {
     int m_iLastChainCell = -1;
-    int m_iColorBallPair = 0;
 };
 
 void PlayingGameScene::PartDeleter::operator()(ClearingPart* part) const {
@@ -44,7 +43,7 @@ PlayingGameScene::ClearingPart& PlayingGameScene::Clearing() {
 }
 
 int PlayingGameScene::ColorBallPairNow() {
-    return Clearing().m_iColorBallPair;
+    return m_iColorBallPair;
 }
 
 // ---- release ---------------------------------------------------------------------------------
@@ -306,8 +305,10 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     } else if (code >= 16 && code <= 28) {
         MonsterSpecialHit(c);
         return;
+    } else if (code == ElementColorBall) {
+        SetOffColorBall(node, c, highlighted);
+        return;
     }
-    // A colour ball's own blast comes with the colour balls; until then it clears as a piece.
 
     // A plain piece.
     MusicPlayManager::instance()->PlayFruitBowEffect(code);
@@ -323,7 +324,7 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
     } else {
         if (node->getActionByTag(board_tag::kWobbleAction)) {
             PlayOnceAt("SpecialElement_Effect", P, 0, -1, 3);
-        } else if (Clearing().m_iColorBallPair <= 99) {
+        } else if (m_iColorBallPair <= 99) {
             PlayOnceAt("BasicBlast", P, 0, -1, 0);
         }
         if (colour >= 1 && colour <= 6)

@@ -60,7 +60,7 @@ void PlayingGameScene::Switch_Check_Blank(float dt) {
     if (m_iBlastTime != 0 || m_iClearing != 0 || m_TouchPoint.x > 0) return;  // a turn end asks again
     // The board itself is still busy (a refill, a road): ask again once it may be at rest, so that
     // a board left without a chain is never left waiting for a move that cannot come.
-    if (m_iRefillIdle != 1 || m_iRoadRolling != 0) {
+    if (m_iRefillIdle != 1 || m_iRoadRolling != 0 || m_iColorBallCount > 0) {
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), kCheckAgain);
         return;
     }

@@ -69,6 +69,12 @@ TEST_F(BoardCommands, DumpBoardShowsTheCellsAndTheLevelState) {
           "m_iStarNum", "targets", "m_iRefillIdle", "m_iLevelOver", "m_iAutoShuffleNum", "m_vHintCells",
           "scheduled"})
         EXPECT_TRUE(doc.HasMember(key)) << key;
+    // No colour ball at work: none counted, the four cells free, no pair, no colour.
+    EXPECT_EQ(doc["m_iColorBallCount"].GetInt(), 0);
+    ASSERT_EQ(doc["m_iColorBallCells"].Size(), 4u);
+    for (const auto& cell : doc["m_iColorBallCells"].GetArray()) EXPECT_EQ(cell.GetInt(), -1);
+    EXPECT_EQ(doc["m_iColorBallPair"].GetInt(), -1);
+    EXPECT_EQ(doc["m_iColorBallColor"].GetInt(), 0);
     ASSERT_EQ(doc["targets"].Size(), 1u);
     EXPECT_EQ(doc["targets"][0]["m_iTargetType"].GetInt(), 1);
     EXPECT_EQ(doc["targets"][0]["m_iTargetLeft"].GetInt(), 15);

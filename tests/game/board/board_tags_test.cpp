@@ -58,6 +58,7 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"butterfly coming", board_tag::kButterflyComing, kCells},
     TagRange{"road passing", board_tag::kRoadPassing, board_tag::kRoadPathSpan * board_tag::kRoadPaths},
     TagRange{"bee light", board_tag::kBeeLight, 1},
+    TagRange{"colour-ball ray", board_tag::kColourBallRay, kCells},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
