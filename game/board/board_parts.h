@@ -189,4 +189,6 @@ struct BoardHudNodes {
     engine::NodeHandle<engine::Label> m_pRewardCoinLabel;
     engine::NodeHandle<> m_RedLights[2];  // a creature level's warning lights, top and bottom
     engine::NodeHandle<> m_pDarkOverlay;
+    // blasts: the win-coins panel the end-bonus coins shake when they land
+    engine::NodeHandle<> m_pRewardCoinPanel;
 };

@@ -46,6 +46,9 @@ inline constexpr int kReshuffleText = 1001;
 inline constexpr int kRocketFlyer = 2200;  // + cell aimed at
 inline constexpr int kFairySlots = 8;      // fairies waiting at kRowMarkFlyer/kColumnMarkFlyer + 0..7
 inline constexpr int kMaxMovesBadge = 15;  // a continue adds at most this many moves
+// blasts: a row or column blast's first wave is still moving on that row or column.
+inline constexpr int kRowBlastGuard = 1190;     // + row
+inline constexpr int kColumnBlastGuard = 1290;  // + column
 
 // ---- children of a piece picture ------------------------------------------------------------
 inline constexpr int kRowMark = 0;     // the row line mark

@@ -433,4 +433,19 @@ private:
     // Lowers the first target counter of a kind in low..high that is not met (rule of counters
     // changed without a flight).
     void LowerTargetCounter(int low, int high);
+
+    // ---- line blasts, storms and buried sticks (CrossFruitBow, SpecialFreezeCallBack,
+    // JudgeBigFlyBow, the preview and SetBlankCube above): the sweep of one blast, the end-bonus
+    // coin it sends and its arrival, the storm's knife, a storm piece's storm and a storm's end.
+    void CrossLineBow(engine::Vec2 position, int vertical, int firstBlocker, int secondBlocker, int cell);
+    void CreateCoinReward(engine::Vec2 position);
+    void RewardCoinFlyOver(engine::Node* coin);
+    void MakeStormKnife(engine::Vec2 at, float scale);
+    void StormFromPiece(engine::Node* piece);
+    void SpecialFreezeEnd(float dt);
+    // A lock and a wrapper on the piece break (a storm passing a key carrier, a loop's bee).
+    void BreakLockAndWrapper(engine::Node* piece, int cell);
+    // Seams of other rules: an energy flyer worth `value`, and the coin sound.
+    void ColorBallFlyItself(engine::Vec2 from, int value);
+    void CoinSoundCall(float dt);
 };

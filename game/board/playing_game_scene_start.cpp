@@ -347,6 +347,7 @@ void PlayingGameScene::TargetShowOver() {
         coins->setScale(0);
         addChild(coins, 1);
         coins->runAction(ScaleTo::create(0.2f, 1.1f));
+        m_pRewardCoinPanel = coins;
     }
     m_pRewardCoinLabel = Label::createWithBMFont("Win_Font_CoinsNum.fnt", formatName64("%d", m_iRewardCoin));
     if (m_pRewardCoinLabel) {

@@ -55,6 +55,9 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"reshuffle swirl", board_tag::kReshuffleSwirl, 1},
     TagRange{"reshuffle text", board_tag::kReshuffleText, 1},
     TagRange{"rocket flyer", board_tag::kRocketFlyer, kCells},
+    // blasts
+    TagRange{"row blast guard", board_tag::kRowBlastGuard, kBoardRows},
+    TagRange{"column blast guard", board_tag::kColumnBlastGuard, kBoardColumns},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
