@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/asset_catalogue.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
@@ -224,6 +225,14 @@ protected:
                 EXPECT_NE(cube.m_pSprite->getChildByTag(200), nullptr) << "cell " << c;
             }
         }
+    }
+
+    // The shipped catalogue under the board fixtures', for boards that draw obstacles and target
+    // icons from the game's own pictures.
+    static bool LoadShippedCatalogue() {
+        engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
+        return catalogue.loadFile(std::string(PELMORA_ASSET_DIR) + "/catalogue.json") &&
+               catalogue.loadFile(std::string(PELMORA_FIXTURE_DIR) + "/board/catalogue.json");
     }
 
     bool Logged(const std::string& part) const {
