@@ -474,3 +474,20 @@ TEST_F(Blasts, EveryColumnThePreviewListedFiresTheNinthToo) {
     for (std::size_t k = 0; k < listed.size(); ++k)
         EXPECT_NE(board_->PieceAt(listed[k]), pieces[k]) << "entry " << k << " at " << listed[k] << " fired";
 }
+
+// A blast's phase ends 2 s after it, which can fall while the next chain is still clearing: the
+// refill waits for the chain's last pieces instead of resting with holes in the board.
+TEST_F(Blasts, ABlastPhaseEndingDuringTheNextChainLeavesNoHoles) {
+    StartWith(StripeColour);
+    Mark(7, 0);
+    board_->FruitCutedBow(board_->PieceAt(7));  // the top row, refilled at once; its phase ends at 2.0 s
+    board_->SetStartDrop(0);                      // the turn is over: the refill runs
+    harness_.wait(1.3);
+    ASSERT_TRUE(board_->isScheduled(std::string("PlayingGameScene::Set_Drop_Flag")));
+    // Column 0 from the bottom: each piece waits for its clear under the next one.
+    Chain({64, 56, 48, 40, 32, 24, 16, 8});
+    EXPECT_EQ(board_->m_iMovesLeft, 19);
+    harness_.wait(5.0);
+    for (int c = 0; c < kBoardCells; ++c) EXPECT_EQ(board_->m_Cubes[c].m_iState, 1) << c;
+    ExpectModelConsistent();
+}
