@@ -491,3 +491,22 @@ TEST_F(Blasts, ABlastPhaseEndingDuringTheNextChainLeavesNoHoles) {
     for (int c = 0; c < kBoardCells; ++c) EXPECT_EQ(board_->m_Cubes[c].m_iState, 1) << c;
     ExpectModelConsistent();
 }
+
+TEST_F(Blasts, DuringTheEndBonusABlastWinsACoinOutsideChallengeMode) {
+    struct Case {
+        int mode;
+        int bonus;
+        int coins;
+    } cases[] = {{ModeNormal, 1, 1}, {ModeChallenge, 1, 0}, {ModeNormal, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.bonus);
+        StartWith(StripeColour);
+        board_->m_iGameMode = c.mode;
+        board_->m_iBlastTime = c.bonus;
+        const int before = board_->m_iRewardCoin;
+        Mark(35, 1);
+        board_->FruitCutedBow(board_->PieceAt(35));
+        // No win-coins label on this board: the coin is counted at once.
+        EXPECT_EQ(board_->m_iRewardCoin, before + c.coins);
+    }
+}
