@@ -105,6 +105,8 @@ bool AtRest(PlayingGameScene& board) {
         return false;
     if (!board.isScheduled("PlayingGameScene::Check_Fruit_Cut")) return false;
     if (board.isScheduled("PlayingGameScene::SetStartDrop")) return false;
+    // The praise after a turn ends the chain count: a drag begun before it would lose its chain.
+    if (board.isScheduled("PlayingGameScene::ShowGoodTip")) return false;
     if (board.getChildByTag(DialogTag)) return false;
     if (board.getChildByTag(board_tag::kReshuffleSwirl)) return false;  // the pieces are away
     for (int c = 0; c < kCells; ++c) {
@@ -562,6 +564,18 @@ std::string DumpBoard(PlayingGameScene& board) {
                 w.String(movement.c_str(), static_cast<rapidjson::SizeType>(movement.size()));
             }
         }
+        // blasts: the piece's line and storm marks, and a buried stick anchored here
+        {
+            engine::Node* piece = board.PieceAt(c);
+            w.Key("marks");
+            w.StartArray();
+            if (piece && piece->getChildByTag(board_tag::kRowMark)) w.String("SpecialLineH");
+            if (piece && piece->getChildByTag(board_tag::kColumnMark)) w.String("SpecialLineV");
+            if (piece && piece->getChildByTag(board_tag::kStorm)) w.String("StormPiece");
+            w.EndArray();
+            w.Key("stick");
+            w.Bool(board.getChildByTag(board_tag::kStick + c) != nullptr);
+        }
         w.EndObject();
     }
     w.EndArray();
@@ -624,6 +638,42 @@ std::string DumpBoard(PlayingGameScene& board) {
     w.EndArray();
     WriteInt(w, "m_iColorBallPair", board.m_iColorBallPair);
     WriteInt(w, "m_iColorBallColor", board.m_iColorBallColor);
+    // blasts: the pending blasts, the lines whose first wave still runs, the storm's knife
+    {
+        const auto writeList = [&w](const char* key, const auto& list) {
+            w.Key(key);
+            w.StartArray();
+            for (int cell : list)
+                if (cell >= 0) w.Int(cell);
+            w.EndArray();
+        };
+        writeList("m_iRowBlastCell", board.m_iRowBlastCell);
+        writeList("m_iColumnBlastCell", board.m_iColumnBlastCell);
+        std::vector<int> rows, columns;
+        for (int r = 0; r < kRows; ++r)
+            if (board.getChildByTag(board_tag::kRowBlastGuard + r)) rows.push_back(r);
+        for (int col = 0; col < kColumns; ++col)
+            if (board.getChildByTag(board_tag::kColumnBlastGuard + col)) columns.push_back(col);
+        writeList("blastRows", rows);
+        writeList("blastColumns", columns);
+        WriteInt(w, "m_iTurnBlastNum", board.m_iTurnBlastNum);
+        w.Key("m_pStormKnife");
+        if (engine::Node* knife = board.m_pStormKnife) {
+            w.StartObject();
+            w.Key("pos");
+            w.StartArray();
+            w.Double(knife->getPositionX());
+            w.Double(knife->getPositionY());
+            w.EndArray();
+            w.Key("scale");
+            w.Double(knife->getScale());
+            w.EndObject();
+        } else {
+            w.Null();
+        }
+        WriteInt(w, "m_bHasSticks", board.m_bHasSticks);
+        WriteInt(w, "m_iRewardCoin", board.m_iRewardCoin);
+    }
     w.Key("m_vHintCells");
     w.StartArray();
     for (int cell : board.m_vHintCells) w.Int(cell);

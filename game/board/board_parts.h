@@ -231,4 +231,6 @@ struct BoardHudNodes {
     engine::NodeHandle<engine::ProgressTimer> m_pEnergyCircle;
     engine::NodeHandle<engine::ProgressTimer> m_pBeeEnergyBar;
     engine::NodeHandle<engine::Label> m_pBeeEnergyLabel;
+    // blasts: the win-coins panel the end-bonus coins shake when they land
+    engine::NodeHandle<> m_pRewardCoinPanel;
 };

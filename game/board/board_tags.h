@@ -56,6 +56,9 @@ inline constexpr int kRoadPaths = 21;
 inline constexpr int kBeeLight = 1099;
 inline constexpr int kEnergyFlyerLeast = 10;
 inline constexpr int kEnergyFlyerMost = 30;
+// blasts: a row or column blast's first wave is still moving on that row or column.
+inline constexpr int kRowBlastGuard = 1190;     // + row
+inline constexpr int kColumnBlastGuard = 1290;  // + column
 
 // ---- children of a piece picture ------------------------------------------------------------
 inline constexpr int kRowMark = 0;     // the row line mark

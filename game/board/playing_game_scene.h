@@ -546,7 +546,6 @@ private:
     void LaunchBeeMaker(FlyDotBoard* view);
     void KeepMeterFlyer(engine::Node* flyer, const char* kind);
     bool FlyerMayRetarget(engine::Node* flyer);
-    void BreakLockAndWrapper(engine::Node* piece);
     void MakeColorBallPiece(engine::Sprite* piece);
     void SendFlyerOn(engine::Node* flyer, engine::Node* target, int tag,
                      const std::function<void(engine::Node*)>& land);
@@ -569,4 +568,17 @@ private:
     bool ColorBallAtWork() const;
     bool ColorBallResetHeld() const;
     void ColorBallWatch(float dt);
+    // ---- line blasts, storms and buried sticks (CrossFruitBow, SpecialFreezeCallBack,
+    // JudgeBigFlyBow, the preview and SetBlankCube above): the sweep of one blast, the end-bonus
+    // coin it sends and its arrival, the storm's knife, a storm piece's storm and a storm's end.
+    void CrossLineBow(engine::Vec2 position, int vertical, int firstBlocker, int secondBlocker, int cell);
+    void CreateCoinReward(engine::Vec2 position);
+    void RewardCoinFlyOver(engine::Node* coin);
+    void MakeStormKnife(engine::Vec2 at, float scale);
+    void StormFromPiece(engine::Node* piece);
+    void SpecialFreezeEnd(float dt);
+    // A lock and a wrapper on the piece break (a storm passing a key carrier, a loop's bee).
+    void BreakLockAndWrapper(engine::Node* piece, int cell);
+    // The coin sound of a landing end-bonus coin.
+    void CoinSoundCall(float dt);
 };

@@ -1,12 +1,12 @@
 // Chain input: the finger's point, the 0.02 s chain check, linking, backing up, loops, the storm
 // marker, light rings and the line-blast preview.
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/action/actions.h"
 #include "engine/base/format.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/sprite.h"
+#include "game/board/blast_patterns.h"
 #include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
@@ -83,7 +83,7 @@ void PlayingGameScene::Check_Fruit_Cut(float dt) {
     int radius = 30;
     if (knife) {
         m_TouchPoint = m_pStormKnife->getPosition();
-        radius = static_cast<int>(m_pStormKnife->getScale() * 90 + 10);
+        radius = StormRadius(m_pStormKnife->getScale());
     } else if (m_iClearing == 1 || m_iMovesLeft < 1) {
         return;
     }
@@ -92,9 +92,7 @@ void PlayingGameScene::Check_Fruit_Cut(float dt) {
         Node* piece = PieceAt(c);
         if (!piece) continue;
         if (piece->getActionByTag(board_tag::kCarryAction)) return;
-        const int dx = static_cast<int>(m_TouchPoint.x) - static_cast<int>(piece->getPositionX());
-        const int dy = static_cast<int>(m_TouchPoint.y) - static_cast<int>(piece->getPositionY());
-        if (static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) >= radius) continue;
+        if (!WithinReach(m_TouchPoint, piece->getPosition(), radius)) continue;
         const FruitData* fruit = FruitRecordOf(piece);
         if (!fruit) return;
         const int code = fruit->m_iType;
@@ -134,44 +132,6 @@ void PlayingGameScene::Check_Fruit_Cut(float dt) {
         AddCutedTag(cell, colour);
         return;
     }
-}
-
-void PlayingGameScene::StormSweepPiece(Node* piece, int cell, int code) {
-    if (code == ElementJuiceCup || code == ElementColorBall) return;
-    if (code == ElementKeyCarrier) {
-        piece->removeChildByTag(board_tag::kRowMark);
-        piece->removeChildByTag(board_tag::kColumnMark);
-        if (piece->getChildByTag(board_tag::kKeyLock)) {
-            piece->removeChildByTag(board_tag::kKeyLock);
-            PlayOnceAt("BrambleAnimation", piece->getPosition(), 1, board_tag::kHitEffect + cell, 1);
-            piece->stopActionByTag(board_tag::kBreatheAction);
-        }
-        if (piece->getChildByTag(board_tag::kLock)) {
-            piece->removeChildByTag(board_tag::kLock);
-            PlayOnceAt("LockAnimation", piece->getPosition(), 1, board_tag::kHitEffect + cell, 0);
-            ++m_iQuestTally[MissionQuestFrame];
-        }
-        if (piece->getChildByTag(board_tag::kWrapper)) {
-            piece->removeChildByTag(board_tag::kWrapper);
-            PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, -1, 0);
-        }
-        return;
-    }
-    RemoveCrossBar(cell);
-    if (getChildByTag(board_tag::kHitEffect + cell)) return;
-    if (piece->getChildByTag(board_tag::kRowMark)) {
-        CrossFruitBow(piece->getPosition(), cell, 0);
-        piece->removeChildByTag(board_tag::kRowMark);
-    }
-    if (piece->getChildByTag(board_tag::kColumnMark)) {
-        CrossFruitBow(piece->getPosition(), cell, 1);
-        piece->removeChildByTag(board_tag::kColumnMark);
-    }
-    if (code < 0) {
-        Node* layer = piece->getChildByTag(board_tag::kLayer);
-        if (layer && layer->getOpacity() < 254) return;
-    }
-    FruitCutedBow(piece);
 }
 
 Armature* PlayingGameScene::PlayOnceAt(const std::string& armatureName, Vec2 at, int z, int tag,
@@ -554,109 +514,4 @@ void PlayingGameScene::UpdateTotalScore(float dt) {
     }
 
     DispatchFairyFlyers();
-}
-
-void PlayingGameScene::CheckBlankCubeNum(int unused) {
-    const auto blocker = [this](int cell) {
-        const int code = m_Cubes[cell].m_iType;
-        if (code > -11) return false;
-        if (code == ElementStreetLight) {
-            Node* piece = PieceAt(cell);
-            return !(piece && !piece->getChildByTag(board_tag::kHighlight));
-        }
-        return true;
-    };
-    std::array<bool, kBoardCells> reached{};
-    for (int cell = 0; cell < kBoardCells; ++cell) {
-        if (m_Cubes[cell].m_iState < 0) continue;
-        for (std::size_t k = 0; k < m_iRowBlastCell.size() && m_iRowBlastCell[k] >= 0; ++k) {
-            const int r = m_iRowBlastCell[k];
-            if (CellRow(cell) != CellRow(r)) continue;
-            int left = CellRow(r) * 8, right = left + 7;
-            if (m_iObstacleFlag >= 1) {
-                for (int c = r; c >= CellRow(r) * 8; --c)
-                    if (blocker(c)) {
-                        left = c;
-                        break;
-                    }
-                for (int c = r; c <= CellRow(r) * 8 + 7; ++c)
-                    if (blocker(c)) {
-                        right = c;
-                        break;
-                    }
-            }
-            if (cell >= left && cell <= right) {
-                reached[cell] = true;
-                DrawBlankCubeNum(cell, 0);
-            }
-        }
-        for (std::size_t k = 0; k < m_iColumnBlastCell.size() && m_iColumnBlastCell[k] >= 0; ++k) {
-            const int col = m_iColumnBlastCell[k];
-            if (CellColumn(cell) != CellColumn(col)) continue;
-            int top = CellColumn(col), bottom = CellColumn(col) + 64;
-            if (m_iObstacleFlag >= 1) {
-                for (int c = col; c >= 0; c -= 8)
-                    if (blocker(c)) {
-                        top = c;
-                        break;
-                    }
-                for (int c = col; c < kBoardCells; c += 8)
-                    if (blocker(c)) {
-                        bottom = c;
-                        break;
-                    }
-            }
-            if (cell >= top && cell <= bottom) {
-                reached[cell] = true;
-                DrawBlankCubeNum(cell, 1);
-            }
-        }
-    }
-    for (int cell = 0; cell < kBoardCells; ++cell) {
-        if (m_Cubes[cell].m_iState < 0 || reached[cell]) continue;
-        removeChildByTag(board_tag::kBlastMark + cell);
-        if (Node* piece = PieceAt(cell)) {
-            for (int tag : {board_tag::kRowMark, board_tag::kColumnMark})
-                if (Node* mark = piece->getChildByTag(tag)) mark->runAction(RotateTo::create(0.3f, 0));
-        }
-    }
-}
-
-void PlayingGameScene::DrawBlankCubeNum(int cell, int direction) {
-    if (cell > 71 || cell < 0 || getChildByTag(board_tag::kBlastMark + cell)) return;
-    if (Sprite* mark = MakeBoardSprite("QV_DarkCube.png", false)) {
-        mark->setPosition(CellCentre(cell));
-        addChild(mark, -3, board_tag::kBlastMark + cell);
-    }
-    const bool rowHead = (m_iLineState == 0 || m_iLineState == 2) && m_iRowBlastCell[0] == cell;
-    const bool columnHead = (m_iLineState == 1 || m_iLineState == 2) && m_iColumnBlastCell[0] == cell;
-    if (rowHead || columnHead) return;
-    Node* piece = PieceAt(cell);
-    if (!piece || piece->getChildByTag(board_tag::kHighlight)) return;
-    const auto add = [cell](auto& list) {
-        for (int& entry : list) {
-            if (entry == cell) return;
-            if (entry < 0) {
-                entry = cell;
-                return;
-            }
-        }
-    };
-    // A line special that a blast reaches goes off across it.
-    if (Node* h = piece->getChildByTag(board_tag::kRowMark)) {
-        if (direction == 0) {
-            h->runAction(RotateTo::create(0.3f, 90));
-            add(m_iColumnBlastCell);
-        } else {
-            add(m_iRowBlastCell);
-        }
-    }
-    if (Node* v = piece->getChildByTag(board_tag::kColumnMark)) {
-        if (direction == 1) {
-            v->runAction(RotateTo::create(0.3f, 90));
-            add(m_iRowBlastCell);
-        } else {
-            add(m_iColumnBlastCell);
-        }
-    }
 }

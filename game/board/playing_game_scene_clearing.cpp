@@ -66,38 +66,6 @@ void PlayingGameScene::touchEnded(Touch* touch, Event* event) {
     m_iChainColor = 0;
 }
 
-void PlayingGameScene::SetBlankCube(int a, int b) {
-    if (a >= 0) return;
-    const auto chainTooShort = [this] { return m_iChainLength < 3 && m_iBlastTime == 0; };
-    for (std::size_t k = 0; k < m_iRowBlastCell.size(); ++k) {
-        const int cell = m_iRowBlastCell[k];
-        if (cell < 0) break;
-        Node* piece = PieceAt(cell);
-        if (!piece || chainTooShort()) break;
-        CrossFruitBow(piece->getPosition(), cell, 0);
-        piece->removeChildByTag(board_tag::kRowMark);
-        if (m_iLineState == 0) FruitCutedBow(piece);
-    }
-    for (std::size_t k = 0; k < 8 && k < m_iColumnBlastCell.size(); ++k) {
-        const int cell = m_iColumnBlastCell[k];
-        if (cell < 0) break;
-        Node* piece = PieceAt(cell);
-        if (!piece || chainTooShort()) break;
-        CrossFruitBow(piece->getPosition(), cell, 1);
-        piece->removeChildByTag(board_tag::kColumnMark);
-        FruitCutedBow(piece);
-    }
-    for (int cell = 0; cell < kBoardCells; ++cell) {
-        Node* mark = getChildByTag(board_tag::kBlastMark + cell);
-        if (!mark) continue;
-        if (Node* piece = PieceAt(cell)) {
-            for (int tag : {board_tag::kRowMark, board_tag::kColumnMark})
-                if (Node* line = piece->getChildByTag(tag)) line->runAction(RotateTo::create(0.3f, 0));
-        }
-        mark->removeFromParent();
-    }
-}
-
 void PlayingGameScene::FruitStartBow() {
     m_iCutCount = 0;
     m_iLoopCell = -1;
@@ -249,7 +217,8 @@ void PlayingGameScene::FruitCutedBow(Node* node) {
         RingsToFairies(node, c);
         return;
     }
-    // A storm piece will set off its storm here once storms come; until then it clears as a piece.
+    // A storm piece sets off its storm and is then cleared.
+    if (node->getChildByTag(board_tag::kStorm) && !node->getChildByTag(board_tag::kHighlight)) StormFromPiece(node);
 
     // A crack an earlier coconut left here is collected by this clear; a coconut cleared now
     // leaves its own crack for the next one, so it joins the board only after the collection.
@@ -529,15 +498,7 @@ void PlayingGameScene::HandPieceToFlight(Node* piece) {
 
 bool PlayingGameScene::LoopBeePiece(Node* piece, int cell, int code) {
     piece->removeChildByTag(board_tag::kHighlight);
-    if (piece->getChildByTag(board_tag::kLock)) {
-        piece->removeChildByTag(board_tag::kLock);
-        PlayOnceAt("LockAnimation", piece->getPosition(), 1, board_tag::kHitEffect + cell, 0);
-        ++m_iQuestTally[MissionQuestFrame];
-    }
-    if (piece->getChildByTag(board_tag::kWrapper)) {
-        piece->removeChildByTag(board_tag::kWrapper);
-        PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, -1, 0);
-    }
+    BreakLockAndWrapper(piece, cell);
     if (Sprite* ring = MakeBoardSprite("Game_Circle.png", false)) {
         ring->setPosition(piece->getPosition());
         ring->setOpacity(150);
@@ -628,20 +589,9 @@ void PlayingGameScene::DispatchFairyFlyers() {
 
 // ---- seams for the features that come later --------------------------------------------------
 
-// Row and column blasts come with the line specials; nothing blasts yet.
-void PlayingGameScene::CrossFruitBow(Vec2 position, int cell, int direction) {}
 
 // Bee flights come with the bees; a bee piece clears as a fruit until then.
 void PlayingGameScene::createBeeFly(Vec2 position, int code) {}
-
-// The storm set off by a long chain comes with the storms; until then its marker only goes, and
-// the turn's clearing is over.
-void PlayingGameScene::SpecialFreezeCallBack(Vec2 position) {
-    m_iClearing = 0;
-}
-
-// Buried sticks are dug out once the storms and sticks come.
-void PlayingGameScene::JudgeBigFlyBow() {}
 
 
 

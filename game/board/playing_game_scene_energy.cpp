@@ -139,18 +139,6 @@ bool PlayingGameScene::FlyerMayRetarget(Node* flyer) {
     return ++it->second <= kFlyerRetargetLimit;
 }
 
-void PlayingGameScene::BreakLockAndWrapper(Node* piece) {
-    if (piece->getChildByTag(board_tag::kLock)) {
-        piece->removeChildByTag(board_tag::kLock);
-        PlayOnceAt("LockAnimation", piece->getPosition(), 1, board_tag::kHitEffect + piece->getTag(), 0);
-        ++m_iQuestTally[MissionQuestFrame];
-    }
-    if (piece->getChildByTag(board_tag::kWrapper)) {
-        piece->removeChildByTag(board_tag::kWrapper);
-        PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, Node::INVALID_TAG, 0);
-    }
-}
-
 // ---- line-mark flyers ----------------------------------------------------------------------------
 
 void PlayingGameScene::HightLightFlyDot(Node* flyer) {
@@ -173,7 +161,7 @@ void PlayingGameScene::HightLightFlyDot(Node* flyer) {
     if (piece && !piece->getActionByTag(board_tag::kCarryAction) &&
         !piece->getChildByTag(board_tag::kHighlight) && colour >= 1 && colour <= 6) {
         MusicPlayManager::instance()->PlaySoundEffect("Music/StripeFruitFlyingOver.mp3");
-        BreakLockAndWrapper(piece);
+        BreakLockAndWrapper(piece, piece->getTag());
         PlayOnceAt("Moves_Arrow", piece->getPosition(), 2, Node::INVALID_TAG, 1);
         const int markTag = row ? board_tag::kRowMark : board_tag::kColumnMark;
         if (!piece->getChildByTag(markTag)) {
@@ -349,7 +337,7 @@ void PlayingGameScene::ColorBallFlyDot(Node* flyer) {
             }
             flyer->removeFromParentAndCleanup(true);
             PlayOnceAt("BeeEnergy", piece->getPosition(), 1, Node::INVALID_TAG, 3);
-            BreakLockAndWrapper(piece);
+            BreakLockAndWrapper(piece, piece->getTag());
             piece->removeChildByTag(board_tag::kBombNumber);
             piece->removeChildByTag(board_tag::kFlyDotLight);
             m_iBombCount[c] = -1;

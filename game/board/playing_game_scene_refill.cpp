@@ -93,6 +93,12 @@ void PlayingGameScene::Check_Blank_Data(float dt) {
         }
     }
     if (!moved) {
+        // Pieces still waiting for their clear (a chain, a blast's sweep) will leave holes: the
+        // refill stays awake for them, also when a turn end came before they went.
+        for (int c = 0; c < kBoardCells; ++c) {
+            const Node* piece = PieceAt(c);
+            if (piece && piece->getActionByTag(board_tag::kClearAction)) return;
+        }
         if ((m_iRoadRollDue == 1 && m_iRoadRolling == 0 && m_bHasRoads) || m_iHasFlyers > 0)
             Refill().m_iRefillFollowUp = 1;
         m_iRefillIdle = 1;
@@ -466,9 +472,9 @@ void PlayingGameScene::SetStartDrop(float dt) {
     if (m_iColorBallCount > 0 || (running && running->getChildByTag(board_tag::kSceneCover))) return;
 
     if (m_pRedMarker) {
-        const Vec2 at = m_pRedMarker->getPosition();
+        // The storm takes the marker's size, so the marker goes after it has started.
+        SpecialFreezeCallBack(m_pRedMarker->getPosition());
         RemoveRedMarker();
-        SpecialFreezeCallBack(at);
     } else {
         m_iClearing = 0;
     }

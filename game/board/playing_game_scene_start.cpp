@@ -264,7 +264,7 @@ void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
     } else if (tag >= board_tag::kColorBallFlyer && tag < board_tag::kColorBallFlyer + kBoardCells) {
         const int cell = tag - board_tag::kColorBallFlyer;
         if (Sprite* piece = dynamic_cast<Sprite*>(PieceAt(cell))) {
-            BreakLockAndWrapper(piece);
+            BreakLockAndWrapper(piece, cell);
             piece->removeChildByTag(board_tag::kBombNumber);
             m_iBombCount[cell] = -1;
             MakeColorBallPiece(piece);
@@ -329,6 +329,7 @@ void PlayingGameScene::TargetShowOver() {
         coins->setScale(0);
         addChild(coins, 1);
         coins->runAction(ScaleTo::create(0.2f, 1.1f));
+        m_pRewardCoinPanel = coins;
     }
     m_pRewardCoinLabel = Label::createWithBMFont("Win_Font_CoinsNum.fnt", formatName64("%d", m_iRewardCoin));
     if (m_pRewardCoinLabel) {

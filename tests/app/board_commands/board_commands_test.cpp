@@ -112,6 +112,36 @@ TEST_F(BoardCommands, DumpBoardShowsTheMetersAndTheFlyersInTheAir) {
     EXPECT_EQ(doc["flyers"].Size(), 0u);
 }
 
+TEST_F(BoardCommands, DumpBoardShowsTheMarksTheGuardedLinesAndTheKnife) {
+    ASSERT_TRUE(Run("level 0").ok);
+    harness.wait(6.0);
+    PlayingGameScene* board = pelmora::RunningBoard(harness);
+    ASSERT_NE(board, nullptr);
+    engine::Node* piece = board->PieceAt(10);
+    ASSERT_NE(piece, nullptr);
+    board->AddLineMark(piece, 0);
+    piece->addChild(engine::Node::create(), -1, 111);  // the storm mark
+    rapidjson::Document before = DumpBoard();
+    ASSERT_TRUE(before["cells"][10]["marks"].IsArray());
+    ASSERT_EQ(before["cells"][10]["marks"].Size(), 2u);
+    EXPECT_STREQ(before["cells"][10]["marks"][0].GetString(), "SpecialLineH");
+    EXPECT_STREQ(before["cells"][10]["marks"][1].GetString(), "StormPiece");
+    EXPECT_FALSE(before["cells"][10]["stick"].GetBool());
+    EXPECT_TRUE(before["m_pStormKnife"].IsNull());
+    EXPECT_EQ(before["blastRows"].Size(), 0u);
+
+    board->FruitCutedBow(piece);  // its storm, then its row
+    rapidjson::Document after = DumpBoard();
+    ASSERT_TRUE(after["m_pStormKnife"].IsObject());
+    EXPECT_DOUBLE_EQ(after["m_pStormKnife"]["scale"].GetDouble(), 1.0);
+    ASSERT_EQ(after["blastRows"].Size(), 1u);
+    EXPECT_EQ(after["blastRows"][0].GetInt(), 1);
+    EXPECT_EQ(after["blastColumns"].Size(), 0u);
+    EXPECT_EQ(after["m_iTurnBlastNum"].GetInt(), 2);
+    for (const char* key : {"m_iRowBlastCell", "m_iColumnBlastCell", "m_bHasSticks", "m_iRewardCoin"})
+        EXPECT_TRUE(after.HasMember(key)) << key;
+}
+
 // Level 1's first lesson: the finger traces cells 34..37 (colour 1); dragging them is a move.
 TEST_F(BoardCommands, ChainDragsThroughCellCentresAndSpendsAMove) {
     ASSERT_TRUE(Run("level 0").ok);

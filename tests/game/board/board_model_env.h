@@ -235,6 +235,14 @@ protected:
         }
     }
 
+    // The shipped catalogue under the board fixtures', for boards that draw obstacles and target
+    // icons from the game's own pictures.
+    static bool LoadShippedCatalogue() {
+        engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
+        return catalogue.loadFile(std::string(PELMORA_ASSET_DIR) + "/catalogue.json") &&
+               catalogue.loadFile(std::string(PELMORA_FIXTURE_DIR) + "/board/catalogue.json");
+    }
+
     bool Logged(const std::string& part) const {
         for (const std::string& line : logs_)
             if (line.find(part) != std::string::npos) return true;

@@ -59,6 +59,9 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"road passing", board_tag::kRoadPassing, board_tag::kRoadPathSpan * board_tag::kRoadPaths},
     TagRange{"bee light", board_tag::kBeeLight, 1},
     TagRange{"colour-ball ray", board_tag::kColourBallRay, kCells},
+    // blasts
+    TagRange{"row blast guard", board_tag::kRowBlastGuard, kBoardRows},
+    TagRange{"column blast guard", board_tag::kColumnBlastGuard, kBoardColumns},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.

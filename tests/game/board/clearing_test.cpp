@@ -162,6 +162,10 @@ TEST_F(Clearing, ALongChainsStormMarkerEndsWithTheTurn) {
     EXPECT_EQ(board->m_iMovesLeft, 19);
     harness_.wait(1.5);
     EXPECT_EQ(board->m_pRedMarker, nullptr);
+    EXPECT_NE(board->m_pStormKnife, nullptr) << "the marker has become a storm";
+    EXPECT_EQ(board->m_iClearing, 1);
+    harness_.wait(1.0);
+    EXPECT_EQ(board->m_pStormKnife, nullptr);
     EXPECT_EQ(board->m_iClearing, 0) << "the turn is over, so the refill runs";
     harness_.wait(3.0);
     for (int c = 0; c < kBoardCells; ++c) EXPECT_EQ(board->m_Cubes[c].m_iState, 1) << c;

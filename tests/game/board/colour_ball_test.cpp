@@ -94,7 +94,8 @@ protected:
             harness_.step(1);
             if (board_->m_iColorBallCount == 0 && board_->m_iRefillIdle == 1 && board_->m_iClearing == 0 &&
                 !board_->isScheduled(std::string("PlayingGameScene::SetStartDrop")) &&
-                board_->FlyersInFlight().empty() && BoardFull())
+                !board_->isScheduled(std::string("PlayingGameScene::ShowGoodTip")) && !board_->m_pStormKnife &&
+                board_->m_iBlastTime == 0 && board_->FlyersInFlight().empty() && BoardFull())
                 return true;
         }
         return false;
@@ -389,7 +390,8 @@ TEST_F(ColourBall, TheBoardDumpShowsTheBallsAtWork) {
 // next chain.
 TEST_F(ColourBall, TurnsWithBallsAndRollsInAnyOrderAlwaysComeToRest) {
     std::srand(7);
-    ModelBoard* board = StartWith({5, 13, 22, 30}, StripesWithCoconut);
+    // A target the turns cannot meet: the line blasts of the long chains would win the level first.
+    ModelBoard* board = StartWith({5, 13, 22, 30}, StripesWithCoconut, "13,99");
     int ballTurns = 0;
     for (int turn = 0; turn < 8; ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn));

@@ -29,10 +29,8 @@ class Obstacles : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
-        ASSERT_TRUE(catalogue.loadFile(std::string(PELMORA_ASSET_DIR) + "/catalogue.json"));
-        ASSERT_TRUE(catalogue.loadFile(std::string(PELMORA_FIXTURE_DIR) + "/board/catalogue.json"));
-        ASSERT_TRUE(catalogue.loadFromString(kEffects, "obstacle effects"));
+        ASSERT_TRUE(LoadShippedCatalogue());
+        ASSERT_TRUE(engine::AssetCatalogue::instance().loadFromString(kEffects, "obstacle effects"));
         // The armatures the game preloads at its start.
         for (const char* name : {"ObstacleSpiece", "ColorObstacleAnimation", "Moves_Arrow", "FishbowlAnimation",
                                  "FruitTreeAnimation", "SnailAnimation", "MachineEnergyAdd", "Mushroom_sui"})

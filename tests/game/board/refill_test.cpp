@@ -173,6 +173,8 @@ TEST_F(Refill, ManyTurnsKeepTheModelWhole) {
         PlainLevel(BoardLine([](int c) { return c >= 64 && c % 3 == 0 ? 7 + c % 3 : (c * 7) % 4 + 1; },
                              [](int c) { return c % 13 == 0 ? GroundDoubleIce : 0; }));
     record["Moves"] = "40";
+    // More fruits than the turns can clear, line blasts and storms included: the level goes on.
+    record["NumOfTarget"] = "1,500";
     record["Bomb"] = "9";
     record["FruitLock"] = "7";
     ModelBoard* board = Start(record);
