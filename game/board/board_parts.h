@@ -143,6 +143,10 @@ struct BoardTurnState {
     engine::NodeHandle<> m_pTipOverlay;
     int m_iTipStep = 0;
     int m_iTipState = 0;
+    // Bees and rockets: arrivals of bees without a hit since the last launch, and the colour of
+    // the colour balls at work, which a colour ball closing a loop sends its bee in (0: none).
+    int m_iBeeMissNum = 0;
+    int m_iColorBallColor = 0;
 };
 
 // The targets, the moves and the score: written by the clearing and the targets, read by the

@@ -19,6 +19,7 @@
 #include "engine/base/value.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/layer.h"
+#include "game/board/bee_rules.h"
 #include "game/board/board_codes.h"
 #include "game/board/board_dialog_calls.h"
 #include "game/board/board_model.h"
@@ -204,6 +205,21 @@ public:
     void Check_Update_Progress(float dt);
     // The bar goal for the score: whole percent of score * scale * 100 / 243.
     void UpdateScoreBarGoal();
+
+    // --- Bees and rockets: a bee's arrival, its new flights and its facing (scale x 1 left, -1
+    // right); the cell a bee or a rocket goes to (72 for none), read from the board as the rule
+    // sees it; one rocket from a point, its landing and its launch sound; what flies right now.
+    void BeeFlyingOverUpdate(engine::Node* bee);
+    void RetryBeeFlight(engine::Node* bee, int retries, engine::Vec2 from, int facing);
+    void BeeFlyingBodyRotate(engine::Node* bee);
+    void BeeFlyingBodyRotateReverse(engine::Node* bee);
+    int MagicGetFlyDotNum();
+    FlySnapshot FlyTargetSnapshot() const;
+    void CreateRocket(int order, engine::Vec2 from);
+    void RocketFlyOver(engine::Node* rocket);
+    void CreateRocketSoundCall(float dt);
+    std::vector<engine::Node*> BeesInFlight() const;
+    std::vector<engine::Node*> RocketsInFlight() const;
 
 protected:
     PlayingGameScene() { m_Model.layer = this; }
@@ -433,4 +449,9 @@ private:
     // Lowers the first target counter of a kind in low..high that is not met (rule of counters
     // changed without a flight).
     void LowerTargetCounter(int low, int high);
+
+    // ---- bees and rockets: the energy a bee launch sends to the energy circle, and the
+    // out-of-moves loss put off for what is still in the air (1.7 s, then the decision again)
+    void ColorBallFlyItself(engine::Vec2 from, int value);
+    void HoldOutOfMovesLoss();
 };
