@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "board_model_env.h"
-#include "engine/armature/armature_data_manager.h"
-#include "engine/assets/asset_catalogue.h"
 #include "game/board/board_tags.h"
 #include "game/board/obstacle_hits.h"
 
@@ -29,14 +27,9 @@ class Obstacles : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
-        ASSERT_TRUE(catalogue.loadFile(std::string(PELMORA_ASSET_DIR) + "/catalogue.json"));
-        ASSERT_TRUE(catalogue.loadFile(std::string(PELMORA_FIXTURE_DIR) + "/board/catalogue.json"));
-        ASSERT_TRUE(catalogue.loadFromString(kEffects, "obstacle effects"));
-        // The armatures the game preloads at its start.
-        for (const char* name : {"ObstacleSpiece", "ColorObstacleAnimation", "Moves_Arrow", "FishbowlAnimation",
-                                 "FruitTreeAnimation", "SnailAnimation", "MachineEnergyAdd", "Mushroom_sui"})
-            engine::ArmatureDataManager::instance().addArmatureFileInfo(std::string("Export/") + name + ".ExportJson");
+        LoadShippedAssets({"ObstacleSpiece", "ColorObstacleAnimation", "Moves_Arrow", "FishbowlAnimation",
+                           "FruitTreeAnimation", "SnailAnimation", "MachineEnergyAdd", "Mushroom_sui"},
+                          kEffects);
     }
 
     // A striped board with `code` (and `param`) at the cells given, and the targets given.
