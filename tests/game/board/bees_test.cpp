@@ -139,6 +139,41 @@ TEST_F(Bees, AClearedBeePieceSendsABeeThatBlastsTheCellTheRulePicks) {
     }
 }
 
+// The first cell of a closed loop: a fruit there becomes a bee piece and stays; a colour ball
+// sends a bee of the colour balls' colour when they have one, and goes. The bee plays the
+// movement of its colour.
+TEST_F(Bees, ALoopsFirstCellMakesABeePieceOrSendsABee) {
+    struct Case {
+        const char* what;
+        int code;
+        int ballColour;
+        bool beePiece;
+        std::size_t bees;
+    } cases[] = {
+        {"a fruit", 3, 0, true, 0},
+        {"a colour ball of colour 2", ElementColorBall, 2, false, 1},
+        {"a colour ball without a colour", ElementColorBall, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelBoard* board = StartWith({kBeeCell}, c.code);
+        board->m_iColorBallColor = c.ballColour;
+        engine::WeakRef<engine::Node> piece = board->PieceAt(kBeeCell);
+        ASSERT_TRUE(piece);
+        piece->addChild(engine::Node::create(), 0, board_tag::kHighlight);
+        board->m_iLoopCell = kBeeCell;
+        board->FruitCutedBow(piece);
+        harness_.step(1);
+        EXPECT_EQ(piece && board->PieceAt(kBeeCell) == piece && piece->getOpacity() == kBeeOpacity, c.beePiece);
+        const std::vector<engine::Node*> bees = board->BeesInFlight();
+        ASSERT_EQ(bees.size(), c.bees);
+        if (c.bees == 0) continue;
+        const auto* bee = dynamic_cast<engine::Armature*>(bees.front());
+        ASSERT_NE(bee, nullptr);
+        EXPECT_EQ(bee->getAnimation()->getCurrentMovementIndex(), c.ballColour - 1);
+    }
+}
+
 // With the double-bees booster a bee piece sends two bees; the second keeps off the first's cell.
 TEST_F(Bees, DoubleBeesSendTwoBeesToDifferentCells) {
     ModelBoard* board = StartWith({60, 61}, 1, GroundIce);
