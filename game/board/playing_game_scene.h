@@ -454,4 +454,6 @@ private:
     // out-of-moves loss put off for what is still in the air (1.7 s, then the decision again)
     void ColorBallFlyItself(engine::Vec2 from, int value);
     void HoldOutOfMovesLoss();
+    // A bee that found nothing to hit goes; the board still drops, refills and ends the turn.
+    void BeeGivesUp(engine::Node* bee);
 };

@@ -66,7 +66,7 @@ FlySnapshot PlayingGameScene::FlyTargetSnapshot() const {
         cell.lineMark = piece->getChildByTag(board_tag::kRowMark) || piece->getChildByTag(board_tag::kColumnMark);
         cell.bee = piece->getOpacity() == kBeeOpacity;
     }
-    board.targetSlots = std::min(m_iTargetIntCount / 2, 3);
+    board.targetSlots = std::min({m_iTargetIntCount / 2, static_cast<int>(m_vTargetList.size() / 2), 3});
     for (int k = 0; k < board.targetSlots; ++k) {
         board.targetKind[static_cast<std::size_t>(k)] = m_vTargetList[static_cast<std::size_t>(2 * k)];
         board.targetLeft[static_cast<std::size_t>(k)] = m_iTargetLeft[k];
@@ -147,14 +147,9 @@ void PlayingGameScene::BeeFlyingBodyRotateReverse(Node* bee) {
 
 void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
     if (!bee) return;
-    const auto giveUp = [this, bee] {
-        bee->removeFromParent();
-        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Set_Drop_Flag), 0.3f);
-        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::SetStartDrop), 0.4f);
-    };
     if (m_iBeeMissNum > 4) {
         m_iBeeMissNum = 0;
-        giveUp();
+        BeeGivesUp(bee);
         return;
     }
     ++m_iBeeMissNum;
@@ -170,7 +165,7 @@ void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
     if (retry) {
         bee->setUserValue(bee->getUserValue() + 1);
         if (bee->getUserValue() >= kBeeOwnArrivals) {
-            giveUp();
+            BeeGivesUp(bee);
             return;
         }
         const Vec2 from = bee->getPosition();
@@ -200,9 +195,7 @@ void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
 void PlayingGameScene::RetryBeeFlight(Node* bee, int retries, Vec2 from, int facing) {
     if (!dynamic_cast<Armature*>(bee)) return;
     if (retries >= 6) {
-        bee->removeFromParent();
-        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Set_Drop_Flag), 0.3f);
-        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::SetStartDrop), 0.4f);
+        BeeGivesUp(bee);
         return;
     }
     const int t = MagicGetFlyDotNum();
@@ -220,6 +213,12 @@ void PlayingGameScene::RetryBeeFlight(Node* bee, int retries, Vec2 from, int fac
     bee->setTag(board_tag::kBeeFlyer + t);
     bee->runAction(Sequence::create(MoveTo::create(BeeRetrySeconds(from, T), T),
                                     CallFuncN::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
+}
+
+void PlayingGameScene::BeeGivesUp(Node* bee) {
+    bee->removeFromParent();
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Set_Drop_Flag), 0.3f);
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::SetStartDrop), 0.4f);
 }
 
 // The energy flyer of a bee launch comes with the energy meters; until then the energy is not

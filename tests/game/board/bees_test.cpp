@@ -272,6 +272,27 @@ TEST_F(Bees, ABeeWithNothingToHitGivesUpAndTheBoardGoesOn) {
     }
 }
 
+// A bee that finds a hit effect on every cell it reaches flies on and on; it gives up after five
+// misses, and after a bounded number of its own arrivals also while other launches keep starting
+// the board's count of misses again.
+TEST_F(Bees, ABeeThatNeverFindsAFitCellGivesUpInTheEnd) {
+    for (const bool launchesMeanwhile : {false, true}) {
+        SCOPED_TRACE(launchesMeanwhile ? "misses reset by other launches" : "alone");
+        ModelBoard* board = StartWith({60}, 1, GroundIce);
+        ClearBeePiece();
+        for (int cell = 0; cell < kBoardCells; ++cell)
+            board->addChild(engine::Node::create(), 1, board_tag::kHitEffect + cell);
+        engine::WeakRef<engine::Node> bee = board->BeesInFlight().front();
+        int frames = 0;
+        for (; bee && frames < 60 * engine::Harness::kFramesPerSecond; ++frames) {
+            if (launchesMeanwhile) board->m_iBeeMissNum = 0;
+            harness_.step(1);
+        }
+        EXPECT_FALSE(bee);
+        EXPECT_EQ(board->m_iQuestTally[MissionQuestBees], 0);
+    }
+}
+
 // A bee launched after the last move holds off the out-of-moves hand-over; a bomb's loss stands.
 TEST_F(Bees, ABeeInTheAirKeepsAnOutOfMovesLevelOpen) {
     struct Case {
