@@ -456,4 +456,6 @@ private:
     void HoldOutOfMovesLoss();
     // A bee that found nothing to hit goes; the board still drops, refills and ends the turn.
     void BeeGivesUp(engine::Node* bee);
+    // One rocket, as CreateRocket launches it; null when none goes.
+    engine::Node* LaunchRocket(int order, engine::Vec2 from);
 };

@@ -20,6 +20,8 @@ namespace {
 // A bee that has arrived this often without a hit gives up, whatever other bees did meanwhile
 // (every launch starts the board's count of misses again).
 constexpr int kBeeOwnArrivals = 12;
+// A rocket that lands on a carried piece sends a new one on, at most this many times in a row.
+constexpr int kRocketRelaunches = 8;
 
 bool InTagRange(int tag, int base) {
     return tag >= base && tag < base + kBoardCells;
@@ -249,12 +251,16 @@ void PlayingGameScene::CreateRocketSoundCall(float dt) {
 }
 
 void PlayingGameScene::CreateRocket(int order, Vec2 from) {
+    LaunchRocket(order, from);
+}
+
+Node* PlayingGameScene::LaunchRocket(int order, Vec2 from) {
     const FlySnapshot board = FlyTargetSnapshot();
     const int c = RocketTargetCell(board, ChooseFlyTarget(board));
     Node* target = PieceAt(c);
-    if (!target) return;
+    if (!target) return nullptr;
     Armature* rocket = Armature::create("ColorObstacleAnimation");
-    if (!rocket) return;
+    if (!rocket) return nullptr;
     const Vec2 start = from + Vec2(0, 10);
     rocket->setPosition(start);
     rocket->setOpacity(0);
@@ -274,13 +280,14 @@ void PlayingGameScene::CreateRocket(int order, Vec2 from) {
                       Sequence::create(RotateTo::create(0.3f, 0), RotateTo::create(0.3f, path.angle))),
         CallFuncN::create([this](Node* n) { RocketFlyOver(n); })));
 
-    ParticleSystemQuad* trail = ParticleSystemQuad::create("ColorObstacle_Particle.plist");
-    if (!trail) return;
-    trail->setPosition(start);
-    trail->setAutoRemoveOnFinish(true);
-    addChild(trail, 3);
-    trail->runAction(
-        Sequence::create(DelayTime::create(wait + 0.1f), BezierTo::create(1.1f, curve), RemoveSelf::create()));
+    if (ParticleSystemQuad* trail = ParticleSystemQuad::create("ColorObstacle_Particle.plist")) {
+        trail->setPosition(start);
+        trail->setAutoRemoveOnFinish(true);
+        addChild(trail, 3);
+        trail->runAction(
+            Sequence::create(DelayTime::create(wait + 0.1f), BezierTo::create(1.1f, curve), RemoveSelf::create()));
+    }
+    return rocket;
 }
 
 void PlayingGameScene::RocketFlyOver(Node* rocket) {
@@ -293,7 +300,9 @@ void PlayingGameScene::RocketFlyOver(Node* rocket) {
     }
     if (Node* target = PieceAt(c)) {
         if (target->getActionByTag(board_tag::kCarryAction)) {
-            CreateRocket(0, target->getPosition());
+            if (rocket->getUserValue() < kRocketRelaunches) {
+                if (Node* next = LaunchRocket(0, target->getPosition())) next->setUserValue(rocket->getUserValue() + 1);
+            }
         } else {
             PlayOnceAt("ColorObstacleAnimation", target->getPosition(), 4, Node::INVALID_TAG, 5);
             FruitCutedBow(target);

@@ -377,23 +377,33 @@ TEST_F(Bees, ARocketBlastsACrossOfIndexNeighbours) {
     }
 }
 
-// A rocket coming down on a piece that a road carries sends a new rocket on from there.
+// A rocket coming down on a piece that a road carries sends a new rocket on from there, a bounded
+// number of times in a row.
 TEST_F(Bees, ARocketOnACarriedPieceSendsANewRocketOn) {
-    ModelBoard* board = StartWith({36}, 91);
-    BombAtOne(36);
-    board->CreateRocket(0, board->CellCentre(4));
-    ASSERT_EQ(RocketTargets(), std::vector<int>{36});
-    engine::Node* carried = board->PieceAt(36);
-    engine::Action* carry = engine::DelayTime::create(20);
-    carry->setTag(board_tag::kCarryAction);
-    carried->runAction(carry);
-    engine::WeakRef<engine::Node> neighbour = board->PieceAt(37);
-    harness_.wait(1.25);
-    EXPECT_EQ(board->PieceAt(36), carried) << "the carried piece stays";
-    EXPECT_FALSE(neighbour && neighbour->getTag() == 37) << "its neighbours are blasted";
-    const std::vector<int> next = RocketTargets();
-    ASSERT_EQ(next.size(), 1u);
-    EXPECT_NE(next.front(), 36);
+    struct Case {
+        const char* what;
+        int relaunchesBefore;
+        std::size_t next;  // rockets in flight after the landing
+    } cases[] = {{"the first landing there", 0, 1}, {"after eight relaunches in a row", 8, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelBoard* board = StartWith({36}, 91);
+        BombAtOne(36);
+        board->CreateRocket(0, board->CellCentre(4));
+        ASSERT_EQ(RocketTargets(), std::vector<int>{36});
+        board->RocketsInFlight().front()->setUserValue(c.relaunchesBefore);
+        engine::Node* carried = board->PieceAt(36);
+        engine::Action* carry = engine::DelayTime::create(20);
+        carry->setTag(board_tag::kCarryAction);
+        carried->runAction(carry);
+        engine::WeakRef<engine::Node> neighbour = board->PieceAt(37);
+        harness_.wait(1.25);
+        EXPECT_EQ(board->PieceAt(36), carried) << "the carried piece stays";
+        EXPECT_FALSE(neighbour && neighbour->getTag() == 37) << "its neighbours are blasted";
+        const std::vector<int> next = RocketTargets();
+        ASSERT_EQ(next.size(), c.next);
+        for (int cell : next) EXPECT_NE(cell, 36);
+    }
 }
 
 // A whole turn through touches: a closed loop leaves a bee piece, which falls into the loop's
