@@ -20,7 +20,8 @@ bool IsObstacleBodyCode(int code) {
 // A target slot of this kind still needs something.
 bool TargetStillNeeds(const FlySnapshot& board, int code) {
     for (int k = 0; k < board.targetSlots && k < 3; ++k)
-        if (board.targetKind[static_cast<std::size_t>(k)] == code && board.targetLeft[static_cast<std::size_t>(k)] > 0)
+        if (board.targetKind[static_cast<std::size_t>(k)] == code &&
+            board.targetLeft[static_cast<std::size_t>(k)] > 0)
             return true;
     return false;
 }
@@ -43,7 +44,8 @@ bool ShiningStreetLight(const FlyCell& cell) {
 // A cell below a key carrier that a bee may hit in its place, clearing the carrier's way down.
 bool TakesKeyCarrierPlace(const FlyCell& cell) {
     if (cell.code == ElementKeyCarrier || cell.aimed) return false;
-    if (cell.code == ElementJuiceCup || cell.code == ElementColorBall || IsObstacleBodyCode(cell.code)) return false;
+    if (cell.code == ElementJuiceCup || cell.code == ElementColorBall || IsObstacleBodyCode(cell.code))
+        return false;
     if (cell.code == ElementStreetLight) return ShiningStreetLight(cell);
     if (cell.code < 0) return true;
     return cell.sprite && !cell.highlight;
@@ -60,8 +62,8 @@ bool IsPriorityCell(const FlySnapshot& board, const FlyCell& cell) {
 
 // A cell drawn at random when no list has a candidate.
 bool RandomFlyCellTakes(const FlyCell& cell) {
-    return cell.state == 1 && cell.sprite && !cell.aimed && !cell.carried && cell.code >= 1 && cell.code <= 14 &&
-           !cell.lineMark && !cell.highlight;
+    return cell.state == 1 && cell.sprite && !cell.aimed && !cell.carried && cell.code >= 1 &&
+           cell.code <= 14 && !cell.lineMark && !cell.highlight;
 }
 
 // A cell of the diagonal a rocket without a target draws.

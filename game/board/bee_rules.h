@@ -12,9 +12,9 @@
 
 // What the rules need to know of one cell.
 struct FlyCell {
-    int state = -1;      // the cell record's state: -1 no cell, 0 empty, 1 filled
-    int code = 0;        // the cell record's code
-    int bombCount = -1;  // the countdown of a bomb in the cell, -1 for none
+    int state = -1;            // the cell record's state: -1 no cell, 0 empty, 1 filled
+    int code = 0;              // the cell record's code
+    int bombCount = -1;        // the countdown of a bomb in the cell, -1 for none
     bool sprite = false;       // a piece picture carries the cell's tag
     bool aimed = false;        // a flyer, a bee or a rocket is on its way to the cell
     bool rocketAimed = false;  // a rocket is on its way to the cell
@@ -43,9 +43,9 @@ int CRandDraw();
 
 // The candidate lists of the priority rule, each in visiting order (cell 71 down to 0).
 struct FlyTargetLists {
-    std::vector<int> bombs;      // countdown bombs; a bomb at 1 is the only one listed
-    std::vector<int> priority;   // key carriers (or the cell below them), ice, locks, targets of obstacles ...
-    std::vector<int> targets;    // pieces of a colour a target slot still needs
+    std::vector<int> bombs;     // countdown bombs; a bomb at 1 is the only one listed
+    std::vector<int> priority;  // key carriers (or the cell below them), ice, locks, targets of obstacles ...
+    std::vector<int> targets;   // pieces of a colour a target slot still needs
     std::vector<int> obstacles;  // other obstacles and wrapped pieces
 };
 FlyTargetLists BuildFlyTargetLists(const FlySnapshot& board);

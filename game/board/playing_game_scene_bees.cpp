@@ -40,8 +40,8 @@ FlySnapshot PlayingGameScene::FlyTargetSnapshot() const {
     // One walk over the layer's children finds every flyer, bee, rocket, ice picture and crack.
     for (const Node* child : getChildren()) {
         const int tag = child->getTag();
-        for (int base : {board_tag::kMakerFlyer, board_tag::kBeeFlyer, board_tag::kRocketFlyer, board_tag::kIce,
-                         board_tag::kCrack}) {
+        for (int base : {board_tag::kMakerFlyer, board_tag::kBeeFlyer, board_tag::kRocketFlyer,
+                         board_tag::kIce, board_tag::kCrack}) {
             if (!InTagRange(tag, base)) continue;
             FlyCell& cell = board.cells[static_cast<std::size_t>(tag - base)];
             if (base == board_tag::kIce)
@@ -65,7 +65,8 @@ FlySnapshot PlayingGameScene::FlyTargetSnapshot() const {
         cell.lock = piece->getChildByTag(board_tag::kLock) != nullptr;
         cell.wrapper = piece->getChildByTag(board_tag::kWrapper) != nullptr;
         cell.highlight = piece->getChildByTag(board_tag::kHighlight) != nullptr;
-        cell.lineMark = piece->getChildByTag(board_tag::kRowMark) || piece->getChildByTag(board_tag::kColumnMark);
+        cell.lineMark =
+            piece->getChildByTag(board_tag::kRowMark) || piece->getChildByTag(board_tag::kColumnMark);
         cell.bee = piece->getOpacity() == kBeeOpacity;
     }
     board.targetSlots = std::min({m_iTargetIntCount / 2, static_cast<int>(m_vTargetList.size() / 2), 3});
@@ -85,7 +86,8 @@ std::vector<Node*> PlayingGameScene::BeesInFlight() const {
     std::vector<Node*> bees;
     for (Node* child : getChildren()) {
         const Armature* armature = dynamic_cast<const Armature*>(child);
-        if (armature && armature->getArmatureName() == "BeeAnimation" && InTagRange(child->getTag(), board_tag::kBeeFlyer))
+        if (armature && armature->getArmatureName() == "BeeAnimation" &&
+            InTagRange(child->getTag(), board_tag::kBeeFlyer))
             bees.push_back(child);
     }
     return bees;
@@ -126,15 +128,16 @@ void PlayingGameScene::createBeeFly(Vec2 position, int code) {
     curve.controlPoint_2 = Vec2(hop.point.x, (T.y + hop.point.y) / 2);
     curve.endPosition = T;
     const bool turnRight = T.x > hop.point.x;
-    bee->runAction(Sequence::create(
-        MoveTo::create(0.3f, hop.point), DelayTime::create(0.25f), CallFuncN::create([this, turnRight](Node* n) {
-            if (turnRight)
-                BeeFlyingBodyRotateReverse(n);
-            else
-                BeeFlyingBodyRotate(n);
-        }),
-        EaseOut::create(BezierTo::create(BeeCurveSeconds(hop.point, T), curve), 1.0f),
-        CallFuncN::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
+    bee->runAction(
+        Sequence::create(MoveTo::create(0.3f, hop.point), DelayTime::create(0.25f),
+                         CallFuncN::create([this, turnRight](Node* n) {
+                             if (turnRight)
+                                 BeeFlyingBodyRotateReverse(n);
+                             else
+                                 BeeFlyingBodyRotate(n);
+                         }),
+                         EaseOut::create(BezierTo::create(BeeCurveSeconds(hop.point, T), curve), 1.0f),
+                         CallFuncN::create([this](Node* n) { BeeFlyingOverUpdate(n); })));
     // A bee in the air may still win the level.
     HoldOutOfMovesLoss();
 }
@@ -173,9 +176,9 @@ void PlayingGameScene::BeeFlyingOverUpdate(Node* bee) {
         const Vec2 from = bee->getPosition();
         const int facing = bee->getScaleX() < 0 ? -1 : 1;
         bee->stopAllActions();
-        bee->runAction(Sequence::create(DelayTime::create(0.3f), CallFuncN::create([this, from, facing](Node* n) {
-                                            RetryBeeFlight(n, 0, from, facing);
-                                        })));
+        bee->runAction(Sequence::create(
+            DelayTime::create(0.3f),
+            CallFuncN::create([this, from, facing](Node* n) { RetryBeeFlight(n, 0, from, facing); })));
         return;
     }
 
@@ -240,8 +243,9 @@ void PlayingGameScene::ColorCreateRocket(Node* obstacle) {
     const bool small = code == ElementColorObstacleSmall;
     const Vec2 from = CellCentre(anchor) + (small ? Vec2(30, 5) : Vec2(0, 55));
     for (int order = 0; order < (small ? 4 : 6); ++order) CreateRocket(order, from);
-    obstacle->runAction(Sequence::create(DelayTime::create(small ? 2.2f : 3.2f),
-                                         CallFuncN::create([this](Node* n) { ColorObstaleRemoveItself(n); })));
+    obstacle->runAction(
+        Sequence::create(DelayTime::create(small ? 2.2f : 3.2f),
+                         CallFuncN::create([this](Node* n) { ColorObstaleRemoveItself(n); })));
     CreateRocketSoundCall(0);
     schedule(SCHEDULE_SELECTOR(PlayingGameScene::CreateRocketSoundCall), 0.5f);
 }
@@ -284,8 +288,8 @@ Node* PlayingGameScene::LaunchRocket(int order, Vec2 from) {
         trail->setPosition(start);
         trail->setAutoRemoveOnFinish(true);
         addChild(trail, 3);
-        trail->runAction(
-            Sequence::create(DelayTime::create(wait + 0.1f), BezierTo::create(1.1f, curve), RemoveSelf::create()));
+        trail->runAction(Sequence::create(DelayTime::create(wait + 0.1f), BezierTo::create(1.1f, curve),
+                                          RemoveSelf::create()));
     }
     return rocket;
 }
@@ -301,7 +305,8 @@ void PlayingGameScene::RocketFlyOver(Node* rocket) {
     if (Node* target = PieceAt(c)) {
         if (target->getActionByTag(board_tag::kCarryAction)) {
             if (rocket->getUserValue() < kRocketRelaunches) {
-                if (Node* next = LaunchRocket(0, target->getPosition())) next->setUserValue(rocket->getUserValue() + 1);
+                if (Node* next = LaunchRocket(0, target->getPosition()))
+                    next->setUserValue(rocket->getUserValue() + 1);
             }
         } else {
             PlayOnceAt("ColorObstacleAnimation", target->getPosition(), 4, Node::INVALID_TAG, 5);

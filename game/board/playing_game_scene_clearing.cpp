@@ -544,7 +544,8 @@ bool PlayingGameScene::LoopBeePiece(Node* piece, int cell, int code) {
             Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 3.0f)), RemoveSelf::create()));
     }
     // A colour ball closing the loop sends a bee of the colour balls' colour and clears as usual.
-    if (code == ElementColorBall && m_iColorBallColor > 0) createBeeFly(piece->getPosition(), m_iColorBallColor);
+    if (code == ElementColorBall && m_iColorBallColor > 0)
+        createBeeFly(piece->getPosition(), m_iColorBallColor);
     if (code < 1 || code > 6) return false;
     if (Sprite* sprite = dynamic_cast<Sprite*>(piece))
         sprite->setSpriteFrame(formatName64("Bee_%d.png", code));
