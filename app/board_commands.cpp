@@ -735,6 +735,28 @@ std::string DumpBoard(PlayingGameScene& board) {
         w.EndObject();
     }
     w.EndArray();
+    // Bees and rockets: the cells holding a bee piece, and what flies with the cell it is aimed at.
+    WriteInt(w, "m_iBeeMissNum", board.m_iBeeMissNum);
+    w.Key("BeePiece");
+    w.StartArray();
+    for (int c = 0; c < kCells; ++c) {
+        const engine::Node* piece = board.PieceAt(c);
+        if (piece && piece->getOpacity() == kBeeOpacity) w.Int(c);
+    }
+    w.EndArray();
+    const auto flights = [&w](const char* key, const std::vector<engine::Node*>& flyers, int base) {
+        w.Key(key);
+        w.StartArray();
+        for (const engine::Node* flyer : flyers) {
+            w.StartObject();
+            WriteInt(w, "tag", flyer->getTag());
+            WriteInt(w, "target", flyer->getTag() - base);
+            w.EndObject();
+        }
+        w.EndArray();
+    };
+    flights("bees", board.BeesInFlight(), board_tag::kBeeFlyer);
+    flights("rockets", board.RocketsInFlight(), board_tag::kRocketFlyer);
     w.Key("scheduled");
     w.StartArray();
     for (const auto& timer : engine::Director::getInstance()->getScheduler()->getTimers(&board))

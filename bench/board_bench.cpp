@@ -111,6 +111,20 @@ public:
         return board;
     }
 
+    // Opens and builds level `index` and runs it until play has started and the board is at
+    // rest. Null, with a reason, when that does not happen.
+    PlayingGameScene* openInPlay(int index, std::string* error) {
+        double loadSeconds = 0, buildFrame = 0;
+        bool viaPanel = false;
+        FrameStats handOver;
+        PlayingGameScene* board = openAndBuild(index, &loadSeconds, &handOver, &buildFrame, &viaPanel, error);
+        if (board && !settle(board)) {
+            *error = "play did not start";
+            return nullptr;
+        }
+        return board;
+    }
+
     // Runs frames until play has started and the board is at rest.
     bool settle(PlayingGameScene* board) {
         for (int f = 0; f < kMaxSettleFrames; ++f) {
@@ -359,13 +373,9 @@ void BM_LongChainAndRefill(benchmark::State& state) {
     FrameStats drag, settle;
     double planned = 0, linked = 0, specials = 0, lineState = 0, busiest = 0;
     for (auto _ : state) {
-        double loadSeconds = 0, buildFrame = 0;
-        bool viaPanel = false;
-        FrameStats handOver;
-        PlayingGameScene* board =
-            session.openAndBuild(index, &loadSeconds, &handOver, &buildFrame, &viaPanel, &error);
-        if (!board || !session.settle(board)) {
-            state.SkipWithError(board ? "play did not start" : error.c_str());
+        PlayingGameScene* board = session.openInPlay(index, &error);
+        if (!board) {
+            state.SkipWithError(error.c_str());
             return;
         }
         const std::vector<int> chain = LongestChainOf(board);
@@ -430,6 +440,73 @@ BENCHMARK(BM_LongChainAndRefill)
     ->Arg(10)
     ->Arg(100)
     ->Arg(500)
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A bee swarm: nine fruits of the built board become bee pieces, as the bee board's swarm makes
+// them, and one blast clears them all in one frame, so that nine bees choose their cells at once;
+// then frames run until every bee has hit and the board is at rest again. The iteration time is
+// the busiest frame: the launch or a frame of the flights, hits and refill.
+constexpr int kSwarmBees = 9;
+
+void BM_BeeSwarm(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    BoardSession session;
+    std::string error;
+    if (!session.boot(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double launch = 0, busiest = 0, bees = 0, hits = 0;
+    FrameStats flights;
+    for (auto _ : state) {
+        PlayingGameScene* board = session.openInPlay(index, &error);
+        if (!board) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::vector<engine::Node*> swarm;
+        for (int k = 0; k < kSwarmBees; ++k) {
+            const int cell = board->GetFlyDotNum();
+            board->LoadBeePosition(cell);
+            engine::Node* piece = board->PieceAt(cell);
+            if (piece && piece->getOpacity() == kBeeOpacity) swarm.push_back(piece);
+        }
+        const int hitsBefore = board->m_iQuestTally[MissionQuestBees];
+        const double blast = session.timed([&] {
+            for (engine::Node* piece : swarm) board->FruitCutedBow(piece);
+        });
+        bees += static_cast<double>(board->BeesInFlight().size());
+        FrameStats after;
+        while (!board->BeesInFlight().empty() || !BoardSession::AtRest(board)) {
+            if (after.frames >= kMaxSettleFrames) {
+                state.SkipWithError("the board did not come to rest after the swarm");
+                return;
+            }
+            after.add(session.timedStep());
+        }
+        hits += board->m_iQuestTally[MissionQuestBees] - hitsBefore;
+        state.SetIterationTime(std::max(blast, after.worst));
+        launch = std::max(launch, blast);
+        busiest = std::max({busiest, blast, after.worst});
+        flights.frames += after.frames;
+        flights.total += after.total;
+        flights.worst = std::max(flights.worst, after.worst);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bees"] = bees / n;
+    state.counters["hits"] = hits / n;
+    state.counters["launch_ratio"] = launch / kBudgetSeconds;
+    state.counters["flight_mean_ratio"] = flights.mean() / kBudgetSeconds;
+    state.counters["flight_worst_ratio"] = flights.worst / kBudgetSeconds;
+    state.counters["busiest_frame_ratio"] = busiest / kBudgetSeconds;
+    state.counters["busiest_frame_goal_ratio"] = busiest / kFrameGoalSeconds;
+}
+BENCHMARK(BM_BeeSwarm)
+    ->ArgName("level_index")
+    ->Arg(10)
+    ->Arg(100)
     ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

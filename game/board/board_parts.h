@@ -177,6 +177,9 @@ struct BoardTurnState {
     int m_iColorBallColor = 0;
     unsigned int m_iRaySoundId = 0;
     int m_iColorBallResetWaits = 0;
+    // Bees and rockets: arrivals of bees without a hit since the last launch (a colour ball
+    // closing a loop sends its bee in m_iColorBallColor, the colour of the balls at work).
+    int m_iBeeMissNum = 0;
 };
 
 // The targets, the moves and the score: written by the clearing and the targets, read by the

@@ -21,6 +21,7 @@
 #include "engine/base/value.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/layer.h"
+#include "game/board/bee_rules.h"
 #include "game/board/board_codes.h"
 #include "game/board/board_dialog_calls.h"
 #include "game/board/board_model.h"
@@ -245,6 +246,20 @@ public:
     void ColorBallDoubleEffect(engine::Node* ball);
     void ColorBallBowAllScreen(engine::Node* ball, int pairCell);
     void SetColorballOver(float dt);
+    // --- Bees and rockets: a bee's arrival, its new flights and its facing (scale x 1 left, -1
+    // right); the cell a bee or a rocket goes to (72 for none), read from the board as the rule
+    // sees it; one rocket from a point, its landing and its launch sound; what flies right now.
+    void BeeFlyingOverUpdate(engine::Node* bee);
+    void RetryBeeFlight(engine::Node* bee, int retries, engine::Vec2 from, int facing);
+    void BeeFlyingBodyRotate(engine::Node* bee);
+    void BeeFlyingBodyRotateReverse(engine::Node* bee);
+    int MagicGetFlyDotNum();
+    FlySnapshot FlyTargetSnapshot() const;
+    void CreateRocket(int order, engine::Vec2 from);
+    void RocketFlyOver(engine::Node* rocket);
+    void CreateRocketSoundCall(float dt);
+    std::vector<engine::Node*> BeesInFlight() const;
+    std::vector<engine::Node*> RocketsInFlight() const;
 
 protected:
     PlayingGameScene() { m_Model.layer = this; }
@@ -581,4 +596,11 @@ private:
     void BreakLockAndWrapper(engine::Node* piece, int cell);
     // The coin sound of a landing end-bonus coin.
     void CoinSoundCall(float dt);
+    // ---- bees and rockets: the out-of-moves loss put off for what is still in the air (1.7 s,
+    // then the decision again)
+    void HoldOutOfMovesLoss();
+    // A bee that found nothing to hit goes; the board still drops, refills and ends the turn.
+    void BeeGivesUp(engine::Node* bee);
+    // One rocket, as CreateRocket launches it; null when none goes.
+    engine::Node* LaunchRocket(int order, engine::Vec2 from);
 };

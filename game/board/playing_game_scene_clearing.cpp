@@ -507,6 +507,9 @@ bool PlayingGameScene::LoopBeePiece(Node* piece, int cell, int code) {
         ring->runAction(Sequence::create(
             Spawn::create(FadeTo::create(0.4f, 200), ScaleTo::create(0.4f, 3.0f)), RemoveSelf::create()));
     }
+    // A colour ball closing the loop sends a bee of the colour balls' colour and clears as usual.
+    if (code == ElementColorBall && m_iColorBallColor > 0)
+        createBeeFly(piece->getPosition(), m_iColorBallColor);
     if (code < 1 || code > 6) return false;
     if (Sprite* sprite = dynamic_cast<Sprite*>(piece))
         sprite->setSpriteFrame(formatName64("Bee_%d.png", code));
@@ -589,9 +592,6 @@ void PlayingGameScene::DispatchFairyFlyers() {
 
 // ---- seams for the features that come later --------------------------------------------------
 
-
-// Bee flights come with the bees; a bee piece clears as a fruit until then.
-void PlayingGameScene::createBeeFly(Vec2 position, int code) {}
 
 
 

@@ -401,12 +401,6 @@ void PlayingGameScene::ColourObstacleHit(int cell, int colour) {
     }
 }
 
-// Rockets come with the bees and rockets; until then a fed colour obstacle is removed at once,
-// which is how the rockets' launch ends.
-void PlayingGameScene::ColorCreateRocket(Node* obstacle) {
-    ColorObstaleRemoveItself(obstacle);
-}
-
 void PlayingGameScene::ColorObstaleRemoveItself(Node* picture) {
     if (!picture) return;
     const int anchor = picture->getTag();
@@ -418,7 +412,7 @@ void PlayingGameScene::ColorObstaleRemoveItself(Node* picture) {
         if (m_iHasMonster > 0) --m_iHasMonster;
     } else {
         MusicPlayManager::instance()->PlaySoundEffect("Music/BoomBox_NormalBlast.mp3");
-        // The repeating rocket sound stops here once the rockets come.
+        unschedule(SCHEDULE_SELECTOR(PlayingGameScene::CreateRocketSoundCall));
         PlayOnceAt("ColorObstacleAnimation", big ? picture->getPosition() : picture->getPosition() + Vec2(30, -30),
                    2, Node::INVALID_TAG, big ? 3 : 1);
     }

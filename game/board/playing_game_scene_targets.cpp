@@ -83,6 +83,10 @@ void PlayingGameScene::TheCutFlyToTarget(Node* node, int cell, int slot) {
                                                        ScaleTo::create(1.4f, 1.0f)),
                                          0.5f),
                          CallFuncN::create([this](Node* n) { TargetUpdate(n); })));
+    HoldOutOfMovesLoss();
+}
+
+void PlayingGameScene::HoldOutOfMovesLoss() {
     // A piece still in the air may win the level: the out-of-moves loss waits for it. A bomb's
     // loss stands whatever flies, as does a loss the board found itself.
     if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver)) &&

@@ -142,6 +142,31 @@ TEST_F(BoardCommands, DumpBoardShowsTheMarksTheGuardedLinesAndTheKnife) {
         EXPECT_TRUE(after.HasMember(key)) << key;
 }
 
+// A bee piece is listed by its cell; once cleared, its bee is listed with the cell it flies to.
+TEST_F(BoardCommands, DumpBoardShowsBeePiecesAndTheBeesInFlight) {
+    ASSERT_TRUE(Run("level 0").ok);
+    harness.wait(6.0);
+    PlayingGameScene* board = Board();
+    ASSERT_NE(board, nullptr);
+    rapidjson::Document doc = DumpBoard();
+    for (const char* key : {"m_iBeeMissNum", "BeePiece", "bees", "rockets"}) ASSERT_TRUE(doc.HasMember(key)) << key;
+    EXPECT_EQ(doc["BeePiece"].Size(), 0u);
+    board->LoadBeePosition(9);
+    doc = DumpBoard();
+    ASSERT_EQ(doc["BeePiece"].Size(), 1u);
+    EXPECT_EQ(doc["BeePiece"][0].GetInt(), 9);
+    board->FruitCutedBow(board->PieceAt(9));
+    doc = DumpBoard();
+    EXPECT_EQ(doc["BeePiece"].Size(), 0u);
+    ASSERT_EQ(doc["bees"].Size(), 1u);
+    const int target = doc["bees"][0]["target"].GetInt();
+    EXPECT_EQ(doc["bees"][0]["tag"].GetInt(), 1600 + target);
+    EXPECT_EQ(doc["cells"][target]["CubeData"]["m_iState"].GetInt(), 1) << "a cell with a piece";
+    EXPECT_EQ(doc["rockets"].Size(), 0u);
+    harness.wait(2.5);
+    EXPECT_EQ(DumpBoard()["bees"].Size(), 0u);
+}
+
 // Level 1's first lesson: the finger traces cells 34..37 (colour 1); dragging them is a move.
 TEST_F(BoardCommands, ChainDragsThroughCellCentresAndSpendsAMove) {
     ASSERT_TRUE(Run("level 0").ok);

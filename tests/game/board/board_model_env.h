@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/armature/armature_data_manager.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -241,6 +243,18 @@ protected:
         engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
         return catalogue.loadFile(std::string(PELMORA_ASSET_DIR) + "/catalogue.json") &&
                catalogue.loadFile(std::string(PELMORA_FIXTURE_DIR) + "/board/catalogue.json");
+    }
+
+    // The shipped catalogue over the board fixtures' one (and the test's own entries, when given),
+    // then the armatures the game registers at its start that the test plays.
+    void LoadShippedAssets(std::initializer_list<const char*> armatures, const char* entries = nullptr) {
+        engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
+        ASSERT_TRUE(LoadShippedCatalogue());
+        if (entries) {
+            ASSERT_TRUE(catalogue.loadFromString(entries, "test entries"));
+        }
+        for (const char* name : armatures)
+            engine::ArmatureDataManager::instance().addArmatureFileInfo(std::string("Export/") + name + ".ExportJson");
     }
 
     bool Logged(const std::string& part) const {

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "board_model_env.h"
-#include "engine/armature/armature_data_manager.h"
-#include "engine/assets/asset_catalogue.h"
 #include "game/board/board_tags.h"
 #include "game/board/obstacle_hits.h"
 
@@ -170,8 +168,8 @@ TEST_F(Obstacles, AFilledCupWaitsForItsJuiceToShow) {
     EXPECT_EQ(board->m_iTargetLeft[0], 2);
 }
 
-// A 2 by 2 colour obstacle takes each of its colours once; fed, it is removed with its block and
-// the colour-obstacle counter goes down.
+// A 2 by 2 colour obstacle takes each of its colours once; fed, it launches its rockets and 2.5 s
+// later is removed with its block, and the colour-obstacle counter goes down.
 TEST_F(Obstacles, AColourObstacleFedEveryColourGoesWithItsBlock) {
     LevelRecordText record = PlainLevel(BoardLine([](int c) {
         return c == 18 ? 16 : c == 19 ? 17 : c == 26 ? 18 : c == 27 ? 19 : StripeColour(c);
@@ -191,7 +189,7 @@ TEST_F(Obstacles, AColourObstacleFedEveryColourGoesWithItsBlock) {
     harness_.wait(0.5);
     EXPECT_EQ(board->PieceAt(18), block) << "one colour is still to feed";
     board->setObscaleBow(19, 4);
-    harness_.wait(0.5);
+    harness_.wait(2.6);  // its rockets go first
     EXPECT_EQ(held.get(), nullptr) << "the obstacle's picture went";
     for (int c : {18, 19, 26, 27}) EXPECT_FALSE(IsObstacleBlock(board->m_Cubes[c].m_iType)) << "cell " << c;
     EXPECT_EQ(board->m_iTargetLeft[0], 1);
