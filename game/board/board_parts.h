@@ -145,6 +145,11 @@ struct BoardTurnState {
     int m_iTipState = 0;
 };
 
+// How a level ended (or is ending): a win, or what lost it. A continue takes a loss back.
+enum class LevelEnd { None, Won, Moves, Bomb, Butterfly, Bramble, Quit };
+// The word the host reports for it ("won", "moves", "bomb", ...; "" for None).
+const char* LevelEndName(LevelEnd end);
+
 // The targets, the moves and the score: written by the clearing and the targets, read by the
 // HUD and the decision won, lost or go on.
 struct BoardGoals {
@@ -162,6 +167,13 @@ struct BoardGoals {
     int m_iStarNum = 0;
     int m_iScoreBarGoal = 0;
     int m_iFeastCount = -1;
+    // The level's end: why it ended, the moves left at the win, the cells the end bonus sets off
+    // next, and the coin safe's gain with its label.
+    LevelEnd m_iLevelEnd = LevelEnd::None;
+    int m_iCompleteMovesLeft = 0;
+    std::vector<int> m_vBonusCells;
+    int m_iSafeGain = 0;
+    engine::NodeHandle<engine::Label> m_pSafeGainLabel;
 };
 
 // The heads-up display's nodes and the screen fit they are placed by. The nodes belong to the

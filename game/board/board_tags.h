@@ -117,4 +117,20 @@ inline constexpr int kWobbleAction = 211;  // a colour ball's wobble
 inline constexpr int kBowSetOffAction = 222;  // a bow of a bow chain waiting to go off
 inline constexpr int kMachineExitAction = 33;  // a fired colour machine leaving the board
 
+// ---- the level's end and the boosters in play ----------------------------------------------
+// Children of the board layer: the touch-to-skip armature of the end bonus, the coin safe's veil
+// and board, and the booster tutorial's finger.
+inline constexpr int kSkipArmature = 1002;
+inline constexpr int kSafeVeil = 776;
+inline constexpr int kSafeBoard = 777;
+inline constexpr int kToolFinger = 1299;
+// A child of the HUD menu: the end bonus's skip button.
+inline constexpr int kSkipItem = 222;
+// A child of the coin-safe board: the safe armature, or the full safe's picture.
+inline constexpr int kSafeArmature = 222;
+// A child of a booster button: the light of the selected booster (the badge is 22).
+inline constexpr int kBoosterLight = 23;
+// An action on a piece: the end bonus sets the piece off when it ends.
+inline constexpr int kBonusSetOffAction = 124;
+
 }  // namespace board_tag

@@ -673,11 +673,3 @@ void PlayingGameScene::RoadStartRollingSch(float dt) {
 // Butterflies and chameleons move once the creatures come.
 void PlayingGameScene::ButterFlyColorSchedule(float dt) {}
 
-
-// Booster hints come with the boosters in play.
-void PlayingGameScene::ToolFigerShow(int kind, int category) {}
-
-// Boosters in play come later; a selection is dropped.
-void PlayingGameScene::UseToolOnFruit(Node* piece) {
-    m_iToolInUse = 0;
-}

@@ -262,42 +262,11 @@ void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
     if (tag >= board_tag::kBeeFlyer && tag < board_tag::kBeeFlyer + kBoardCells) {
         LoadBeePosition(tag - board_tag::kBeeFlyer);
     } else if (tag >= board_tag::kColorBallFlyer && tag < board_tag::kColorBallFlyer + kBoardCells) {
-        const int cell = tag - board_tag::kColorBallFlyer;
-        if (Sprite* piece = dynamic_cast<Sprite*>(PieceAt(cell))) {
-            if (piece->getChildByTag(board_tag::kLock)) {
-                piece->removeChildByTag(board_tag::kLock);
-                PlayOnceAt("LockAnimation", piece->getPosition(), 1, cell + board_tag::kHitEffect, 0);
-                ++m_iQuestTally[MissionQuestFrame];
-            }
-            piece->removeChildByTag(board_tag::kBombNumber);
-            m_iBombCount[cell] = -1;
-            if (piece->getChildByTag(board_tag::kWrapper)) {
-                piece->removeChildByTag(board_tag::kWrapper);
-                PlayOnceAt("CaneSpieceAnimation", piece->getPosition(), 1, Node::INVALID_TAG, 0);
-            }
-            piece->setSpriteFrame("QV_EmptyCube.png");
-            piece->removeChildByTag(board_tag::kWrapper);
-            piece->removeChildByTag(board_tag::kLock);
-            if (Armature* effect = Armature::create("SpecialElement_Effect")) {
-                const Size& size = piece->getContentSize();
-                effect->setPosition(size.width / 2, size.height / 2);
-                piece->addChild(effect, 2, board_tag::kEffect);
-                effect->getAnimation()->playWithIndex(0);
-            }
-            m_Cubes[cell].m_iType = ElementColorBall;
-            if (FruitData* record = FruitRecordOf(piece)) record->m_iType = ElementColorBall;
-        }
+        TurnIntoColorBall(tag - board_tag::kColorBallFlyer);
     } else if (columnMark) {
         HightLightFlyDot(flyer);
     } else if (tag >= board_tag::kRowMarkFlyer && tag < board_tag::kRowMarkFlyer + kBoardCells) {
-        if (Node* piece = PieceAt(tag - board_tag::kRowMarkFlyer)) {
-            if (Armature* storm = Armature::create("SpecialElement_Effect")) {
-                const Size& size = piece->getContentSize();
-                storm->setPosition(size.width / 2, size.height / 2);
-                piece->addChild(storm, -1, board_tag::kStorm);
-                storm->getAnimation()->playWithIndex(4);
-            }
-        }
+        AddStormMark(tag - board_tag::kRowMarkFlyer);
     }
     m_iRefillIdle = 0;
 }

@@ -55,6 +55,10 @@ constexpr std::array kBoardLayerRanges = {
     TagRange{"reshuffle swirl", board_tag::kReshuffleSwirl, 1},
     TagRange{"reshuffle text", board_tag::kReshuffleText, 1},
     TagRange{"rocket flyer", board_tag::kRocketFlyer, kCells},
+    TagRange{"skip armature", board_tag::kSkipArmature, 1},
+    TagRange{"coin-safe veil", board_tag::kSafeVeil, 1},
+    TagRange{"coin-safe board", board_tag::kSafeBoard, 1},
+    TagRange{"booster tutorial finger", board_tag::kToolFinger, 1},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.
