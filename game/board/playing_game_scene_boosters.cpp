@@ -176,6 +176,9 @@ void PlayingGameScene::UseToolOnFruit(Node* piece) {
         m_iToolInUse = 0;
         return;
     }
+    // The rearrange stays selected until its reshuffle ends; the pieces it sends off pass under
+    // the finger meanwhile and must not start a second one.
+    if (b == ToolRearrange && getChildByTag(board_tag::kReshuffleSwirl)) return;
     const int cell = piece->getTag();
     if (Node* finger = getChildByTag(board_tag::kToolFinger)) {
         // The tutorial asks for its one cell.

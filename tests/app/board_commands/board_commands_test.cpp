@@ -206,6 +206,8 @@ TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
         ASSERT_TRUE(doc.IsObject()) << line;
         EXPECT_EQ(doc["level"].GetInt(), expected);
         EXPECT_TRUE(doc["won"].GetBool()) << line;
+        ASSERT_TRUE(doc.HasMember("end") && doc["end"].IsString()) << line;
+        EXPECT_STREQ(doc["end"].GetString(), "won") << line;
         EXPECT_GT(doc["moves"].GetInt(), 0) << line;
         EXPECT_GT(doc["score"].GetInt(), 0) << line;
         EXPECT_GE(doc["stars"].GetInt(), 0) << line;
