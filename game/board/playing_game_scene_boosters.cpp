@@ -416,9 +416,10 @@ void PlayingGameScene::ToolFigerShow(int mode, int situation) {
         addChild(hand, 2, board_tag::kHintHand);
         hand->getAnimation()->playWithIndex(1);
     }
+    // The hand's shadow goes with it: it carries the tag that is cleared with the hand.
     if (Armature* hand = Armature::create("Hand")) {
         hand->setPosition(item->getPosition());
-        addChild(hand, 0);
+        addChild(hand, 0, board_tag::kBoosterDescription);
         hand->getAnimation()->playWithIndex(3);
     }
     Action* pulse = Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f),

@@ -64,6 +64,7 @@ void PlayingGameScene::StopToolHint() {
         if (item) item->stopActionByTag(board_tag::kHintPulseAction);
     }
     removeChildByTag(board_tag::kHintHand);
+    removeChildByTag(board_tag::kBoosterDescription);
 }
 
 void PlayingGameScene::AddQuestTallies() {

@@ -194,11 +194,13 @@ TEST_F(BoosterTest, TheHintPointsAtAButtonOnlyFromItsLevelAndNeverWithAnUnlimite
         EXPECT_EQ(board->m_iBoosterTutorial, c.tutorialFlag);
         if (hand) {
             EXPECT_EQ(hand->getPosition(), board->m_pBoosterItem[1]->getPosition());
+            EXPECT_NE(board->getChildByTag(board_tag::kBoosterDescription), nullptr);  // its shadow
             harness_.wait(0.7);  // the first pulse, then the endless one
             EXPECT_NE(board->m_pBoosterItem[1]->getActionByTag(board_tag::kHintPulseAction), nullptr);
             Press(ToolRainbowBomb);  // a press stops the hint
             EXPECT_EQ(board->m_pBoosterItem[1]->getActionByTag(board_tag::kHintPulseAction), nullptr);
             EXPECT_EQ(board->m_iToolInUse, ToolRainbowBomb);
+            EXPECT_EQ(board->getChildByTag(board_tag::kBoosterDescription), nullptr);
         }
     }
 }

@@ -266,3 +266,19 @@ TEST_F(EndingTest, ALossKeepsItsReasonUntilTheOfferIsRefusedAndTheRetryBoardCome
         EXPECT_EQ(GlobalData::instance()->GetStarOfLevel(), 0);
     }
 }
+
+TEST_F(EndingTest, GivingUpFromTheQuitConfirmationLosesTheLevelAsAQuit) {
+    RefPtr<PlayingGameScene> board = OpenAndPlay(Level("1,30"), 2, 5);  // older: one Yes gives up
+    ASSERT_NE(board.get(), nullptr);
+    ASSERT_TRUE(harness_.drag({board->CellCentre(0), board->CellCentre(8), board->CellCentre(16)}, 0.05));
+    harness_.wait(3.0);
+    for (const char* path : {"88/101/4", "88/102/1/1", "88/102/88/1/2"}) {
+        harness_.wait(0.4);
+        std::string error;
+        ASSERT_TRUE(harness_.press(path, &error)) << path << ": " << error;
+    }
+    harness_.wait(0.5);
+    ASSERT_NE(RunningBoard(), board.get());
+    EXPECT_EQ(board->m_iLevelEnd, LevelEnd::Quit);
+    EXPECT_STREQ(LevelEndName(board->m_iLevelEnd), "quit");
+}
