@@ -534,6 +534,8 @@ void PlayingGameScene::BlastTimeJump(Ref*) {
             skip->getAnimation()->playWithIndex(2);
         return;
     }
+    // One skip pays once: the win is already on its way to being recorded.
+    if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::LevelShowOver))) return;
     if (auto* skip = dynamic_cast<Armature*>(getChildByTag(board_tag::kSkipArmature)))
         skip->getAnimation()->playWithIndex(2);
     unschedule(SCHEDULE_SELECTOR(PlayingGameScene::BlastTimeCheck));

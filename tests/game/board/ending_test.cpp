@@ -127,6 +127,10 @@ TEST_F(EndingTest, ASkipPaysEachMoveLeftAtOnceAndOnlyTheLevelModeSpendsThem) {
         EXPECT_EQ(board->m_iScore, score + 6 * 180);
         EXPECT_EQ(board->m_iRewardCoin, c.coins);
         EXPECT_EQ(board->m_iMovesLeft, c.movesAfter);
+        harness_.wait(0.1);
+        ASSERT_TRUE(harness_.press(kSkipButton, &error)) << error;  // a second press pays nothing more
+        EXPECT_EQ(board->m_iScore, score + 6 * 180);
+        EXPECT_EQ(board->m_iRewardCoin, c.coins);
         EXPECT_FALSE(board->isScheduled("PlayingGameScene::BlastTimeEachCheck1"));
         EXPECT_TRUE(board->isScheduled("PlayingGameScene::LevelShowOver"));
         ASSERT_TRUE(WaitForEndBoard(2.0));
