@@ -204,3 +204,26 @@ TEST_F(BoosterTest, TheHintPointsAtAButtonOnlyFromItsLevelAndNeverWithAnUnlimite
         }
     }
 }
+
+TEST_F(BoosterTest, TheTutorialsUnlimitedBoosterIsUsedWithoutSpendingOrCounting) {
+    PlayingGameScene* board = PlayNewest(6);  // the hammer's tutorial level
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->m_iBoosterCount[0], -1);
+    EXPECT_EQ(Badge(board, ToolHammer), "Booster_Num_Infinite.png");
+    GlobalData* data = GlobalData::instance();
+    data->setToolNum(ToolHammer, 4);
+    const int quest = data->getDailyLevelQuest(MissionQuestBooster1);
+    Press(ToolHammer);
+    ASSERT_EQ(board->m_iToolInUse, ToolHammer);
+    EXPECT_EQ(board->m_pTipFinger, nullptr);  // the step's finger gave way to the booster
+    Touch(board, 20);
+    EXPECT_EQ(board->m_iToolInUse, 0);
+    EXPECT_EQ(board->m_iBoosterCount[0], -1);
+    EXPECT_EQ(Badge(board, ToolHammer), "Booster_Num_Infinite.png");
+    EXPECT_EQ(data->getToolNum(ToolHammer), 4);  // the saved stock is left alone
+    EXPECT_EQ(data->getDailyLevelQuest(MissionQuestBooster1), quest);
+    // Unlimited never opens the shop.
+    harness_.wait(2.0);
+    Press(ToolHammer);
+    EXPECT_EQ(board->getChildByTag(ToolBuyLayerTag), nullptr);
+}
