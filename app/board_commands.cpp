@@ -25,6 +25,7 @@
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
+#include "game/level_dialogs/relife_time_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
@@ -50,6 +51,9 @@ constexpr int kFramesPerLevel = 60 * 60 * 6;
 constexpr int kChainBudget = 40000;
 // A level that offers no move for this long is stuck (a missing asset, a board without chains).
 constexpr int kStallFrames = 60 * 60;
+// The end bonus of a level won with many moves left pays them out one by one: the bot watches
+// it to the end board for at most this long.
+constexpr int kEndBonusFrames = 60 * 120;
 
 // ---------------------------------------------------------------- board access
 
@@ -286,11 +290,32 @@ struct LevelRun {
     int level = -1;
     int mode = ModeNormal;
     bool won = false;
+    // How the level ended: the board's word for it ("won", "moves", "bomb", ...), or the bot's
+    // when the board never ended it ("stalled", "unfinished", "refused", "map").
+    std::string end = "unfinished";
     int moves = 0;
     int score = 0;
     int stars = 0;
     std::uint64_t frames = 0;
 };
+
+// The continue offer is up: the bot gives up, as a player who never pays. The give-up button
+// may first show what is lost (the newest level); it is pressed until the board is replaced.
+// True when the level was given up.
+bool DeclineContinue(Harness& harness, PlayingGameScene& board) {
+    if (!dynamic_cast<RelifeTimeLayer*>(board.getChildByTag(DialogTag))) return false;
+    engine::RefPtr<PlayingGameScene> keep(&board);
+    const std::string giveUp = "88/102/" + std::to_string(RelifeTimeLayer::kBoardTag) + "/" +
+                               std::to_string(RelifeTimeLayer::kMenuTag) + "/" +
+                               std::to_string(RelifeTimeLayer::kCloseButtonTag);
+    for (int attempt = 0; attempt < 60 * 10 && !harness.isStopRequested(); ++attempt) {
+        if (RunningBoard(harness) != &board) return true;
+        // The offer slides in first and takes no press until it has landed.
+        if (attempt % 30 == 29) harness.press(giveUp);
+        harness.step(1);
+    }
+    return RunningBoard(harness) != &board;
+}
 
 void Remember(const PlayingGameScene& board, LevelRun& run) {
     run.level = board.m_iCurrentLevel;
@@ -314,30 +339,46 @@ LevelRun PlayRunningLevel(Harness& harness) {
             harness.frameCount() - lastMove > static_cast<std::uint64_t>(kStallFrames)) {
             engine::log("autoplay: level %d stalled: no chain taken for %d s of game time; giving up on it",
                         run.level + 1, kStallFrames / 60);
+            run.end = "stalled";
             break;
         }
         if (wonFrames >= 0) {
             // After the win: the end bonus runs, then the end board comes.
             if (board) Remember(*board, run);
-            if (!board || HasEndBoard(harness.runningScene()) || ++wonFrames > 60 * 40) break;
+            if (!board || HasEndBoard(harness.runningScene()) || ++wonFrames > kEndBonusFrames) break;
             harness.step(1);
             continue;
         }
         if (!board) {
-            if (run.level >= 0) break;  // the board went away (back to the map)
+            if (run.level >= 0) {
+                run.end = "map";  // the board went away (back to the map)
+                break;
+            }
             harness.step(1);
             continue;
         }
         Remember(*board, run);
-        if (board->m_bLevelRefused) break;
+        if (board->m_bLevelRefused) {
+            run.end = "refused";
+            break;
+        }
         if (GlobalData::instance()->GetChance() == ChanceWon) {
             run.won = true;
+            run.end = LevelEndName(LevelEnd::Won);
             run.moves = board->m_iMovesUsed;
             wonFrames = 0;
             continue;
         }
         if (PressPlay(harness, *board)) continue;
         if (board->m_iLevelOver) {
+            if (board->m_iLevelEnd != LevelEnd::None && board->m_iLevelEnd != LevelEnd::Won &&
+                board->getChildByTag(DialogTag)) {
+                const LevelEnd why = board->m_iLevelEnd;
+                if (DeclineContinue(harness, *board)) {
+                    run.end = LevelEndName(why);
+                    break;
+                }
+            }
             // A loss can still turn into a win while counted pieces land.
             if (++overFrames > 60 * 5) break;
             harness.step(1);
@@ -372,8 +413,9 @@ std::string RunLine(const LevelRun& run) {
     char line[200];
     std::snprintf(
         line, sizeof line,
-        "{\"level\": %d, \"won\": %s, \"moves\": %d, \"score\": %d, \"stars\": %d, \"frames\": %llu}",
-        run.level, run.won ? "true" : "false", run.moves, run.score, run.stars,
+        "{\"level\": %d, \"won\": %s, \"end\": \"%s\", \"moves\": %d, \"score\": %d, \"stars\": %d, "
+        "\"frames\": %llu}",
+        run.level, run.won ? "true" : "false", run.end.c_str(), run.moves, run.score, run.stars,
         static_cast<unsigned long long>(run.frames));
     return line;
 }
@@ -603,8 +645,6 @@ std::string DumpBoard(PlayingGameScene& board) {
     writeByCell("m_MonsterTargeted", board.m_MonsterTargeted);
     WriteInt(w, "m_iMonsterTarget", board.m_iMonsterTarget);
     WriteInt(w, "m_iMonsterPendingHits", board.m_iMonsterPendingHits);
-    w.Key("m_LevelLossReason");
-    w.String(board.m_LevelLossReason.c_str(), static_cast<rapidjson::SizeType>(board.m_LevelLossReason.size()));
     w.Key("m_iChainCell");
     w.StartArray();
     for (int i = 0; i < ChainLength(board); ++i) w.Int(board.m_iChainCell[static_cast<std::size_t>(i)]);
@@ -757,6 +797,18 @@ std::string DumpBoard(PlayingGameScene& board) {
     };
     flights("bees", board.BeesInFlight(), board_tag::kBeeFlyer);
     flights("rockets", board.RocketsInFlight(), board_tag::kRocketFlyer);
+    // The level's end and the boosters in play.
+    w.Key("m_iLevelEnd");
+    w.String(LevelEndName(board.m_iLevelEnd));
+    WriteInt(w, "m_iBlastTime", board.m_iBlastTime);
+    WriteInt(w, "m_iContinueNum", board.m_iContinueNum);
+    WriteInt(w, "m_iRewardCoin", board.m_iRewardCoin);
+    WriteInt(w, "m_iSafeGain", board.m_iSafeGain);
+    WriteInt(w, "m_iToolInUse", board.m_iToolInUse);
+    w.Key("m_iBoosterCount");
+    w.StartArray();
+    for (int count : board.m_iBoosterCount) w.Int(count);
+    w.EndArray();
     w.Key("scheduled");
     w.StartArray();
     for (const auto& timer : engine::Director::getInstance()->getScheduler()->getTimers(&board))

@@ -101,7 +101,7 @@ all_played=0 all_won=0 all_lost=0 all_stalled=0 all_cut=0 all_unstarted=0 all_re
 for seed in $seeds; do
     dir="$work/seed-$seed"
     read -r status took <"$dir/status"
-    # The autoplay's lines: {"level": N, "won": B, "moves": M, "score": S, "stars": T, "frames": F}
+    # The autoplay's lines: {"level": N, "won": B, "end": E, "moves": M, "score": S, "stars": T, "frames": F}
     read -r played won cut < <(awk -v cut="$cutoff_frames" '
         /^\{"level": / {
             ++played

@@ -182,6 +182,11 @@ struct BoardTurnState {
     int m_iBeeMissNum = 0;
 };
 
+// How a level ended (or is ending): a win, or what lost it. A continue takes a loss back.
+enum class LevelEnd { None, Won, Moves, Bomb, Butterfly, Bramble, Quit };
+// The word the host reports for it ("won", "moves", "bomb", ...; "" for None).
+const char* LevelEndName(LevelEnd end);
+
 // The targets, the moves and the score: written by the clearing and the targets, read by the
 // HUD and the decision won, lost or go on.
 struct BoardGoals {
@@ -199,10 +204,18 @@ struct BoardGoals {
     int m_iStarNum = 0;
     int m_iScoreBarGoal = 0;
     int m_iFeastCount = -1;
-    // Spreading: butterflies still to bring in, and what lost the level when the board itself
-    // found the loss ("butterfly", "bramble"; empty otherwise).
+    // Spreading: butterflies still to bring in.
     int m_iPestsToCreate = 0;
-    std::string m_LevelLossReason;
+    // The level's end: why it ended, the moves left at the win, the cells the end bonus sets off
+    // next, and the coin safe's gain with its label.
+    LevelEnd m_iLevelEnd = LevelEnd::None;
+    // A loss the board found itself (a butterfly out, the last bramble gone): no late landing
+    // calls it off.
+    bool BoardFoundLoss() const { return m_iLevelEnd == LevelEnd::Butterfly || m_iLevelEnd == LevelEnd::Bramble; }
+    int m_iCompleteMovesLeft = 0;
+    std::vector<int> m_vBonusCells;
+    int m_iSafeGain = 0;
+    engine::NodeHandle<engine::Label> m_pSafeGainLabel;
 };
 
 // The heads-up display's nodes and the screen fit they are placed by. The nodes belong to the

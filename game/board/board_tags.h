@@ -25,9 +25,11 @@ inline constexpr int kStick = 900;          // + cell
 inline constexpr int kRowMarkFlyer = 1100;  // + cell aimed at (fairies wait at + 0..7)
 inline constexpr int kColumnMarkFlyer = 1200;
 inline constexpr int kColorBallFlyer = 1300;  // + cell
+// The booster hint's hand, or the description of the selected booster.
 inline constexpr int kHintHand = 1388;
-// The booster tutorial's overlay and its description. 1300 is also the colour-ball flyer aimed
-// at cell 0: a booster shop opens only while no flyer is out, so the two never meet.
+// The booster tutorial's course armature, and the hint hand's shadow that goes with the hand.
+// 1300 is also the colour-ball flyer aimed at cell 0: a booster shop opens only while no flyer
+// is out, so the two never meet.
 inline constexpr int kBoosterTutorial = 1300;
 inline constexpr int kBoosterDescription = 1389;
 inline constexpr int kHitEffect = 1400;    // + cell
@@ -155,5 +157,21 @@ inline constexpr const char* kColourBallMarkName = "ColourBallMark";
 // target shakes under the same tag until it is cleared).
 inline constexpr int kColourBallSequenceAction = kClearAction;
 inline constexpr int kColourBallSetOffAction = kWobbleAction;
+// ---- the level's end and the boosters in play ----------------------------------------------
+// Children of the board layer: the touch-to-skip armature of the end bonus, the coin safe's veil
+// and board, and the booster tutorial's finger.
+inline constexpr int kSkipArmature = 1002;
+inline constexpr int kSafeVeil = 776;
+inline constexpr int kSafeBoard = 777;
+inline constexpr int kToolFinger = 1299;
+// A child of the HUD menu: the end bonus's skip button.
+inline constexpr int kSkipItem = 222;
+// A child of the coin-safe board: the safe armature, or the full safe's picture.
+inline constexpr int kSafeArmature = 222;
+// A child of a booster button: the light of the selected booster (the badge is 22).
+inline constexpr int kBoosterLight = 23;
+// A booster fly-in carries booster + 10 x amount as its tag; it is never looked up by tag.
+// An action on a piece: the end bonus sets the piece off when it ends.
+inline constexpr int kBonusSetOffAction = 124;
 
 }  // namespace board_tag

@@ -196,6 +196,38 @@ public:
     void LevelFaileShow(float dt = 0);
     void MovesZeroToOver(float dt);
 
+    // --- The level's end. A loss for a reason (the moves, a butterfly that got away, the last
+    // bramble gone) starts the out-of-moves sequence; a win runs the end bonus: the specials left
+    // go off, every move left flies out as an arrow that marks a fruit, the marked fruits go off,
+    // a touch skips the rest; then the win is recorded, the coin safe takes its share and the end
+    // board comes.
+    void LevelFaileShowFor(LevelEnd why);
+    void LevelCompleteShow(float dt = 0);
+    void BlastTimeStart(float dt);
+    void BlastTimeBow(float dt);
+    void BlastTimeCheck(float dt);
+    void BlastTimeEachCheck1(float dt);
+    void BlastTimeArr1(float dt);
+    void BlastTimeEachBow1(float dt);
+    void BlastTimeJump(engine::Ref* sender);
+    void BlastTimeJumpWord(engine::Armature* armature, engine::MovementEventType type, const std::string& name);
+    void LevelShowOver(float dt);
+    void CompleteSafeShow(float dt = 0);
+    void CompleteSafeShowStart(float dt);
+    void CompleteSafeShowEnd(float dt);
+    void TransToGameOver(float dt = 0);
+    // The reward coins of a won level, and the coin safe's gain from them.
+    static int WinRewardCoins(int mode, bool newest, int hardLevel);
+    static int SafeGainOf(int rewardCoins, int hardLevel);
+    // The continue's moves badge: the moves it shows and its delay, by the continues so far.
+    static int ContinueBadgeMoves(int continues, int offered);
+    static float ContinueBadgeDelay(int continues);
+
+    // --- Boosters in play: the hint hand, the boosters' fly-in and its landing, the coin sound
+    void ToolShinItself(engine::Node* node);
+    void SetToolNewNum(int booster, int amount);
+    void ToolFlyOverCall(engine::Node* node);
+
     // --- Obstacle hits: one hit on the obstacle of a cell, and a crossbar broken
     void setObscaleBow(int cell, int hit);
     void RemoveCrossBar(int cell);
@@ -369,7 +401,7 @@ private:
     void SetPositionToZero(engine::Node* node);
     void EnergyBallNormal(engine::Armature* armature, engine::MovementEventType type,
                           const std::string& name);
-    // The three booster buttons (a press in play does nothing).
+    // The three booster buttons: select, deselect, or the shop when the stock is out.
     void ToolSpecialCall(engine::Ref* sender);
     // The icon of a target kind as the board shows it (null for a kind without one).
     static engine::Sprite* CreateBoardTargetIcon(int kind);
@@ -398,15 +430,28 @@ private:
     void CloseDialogForWin();
 
     // Continues, failure and the win: extra moves, the retry board and the hand-over to the end
-    // board (no continue ladder, no end bonus); the continue offer's calls are public above.
+    // board; the continue offer's calls and the end bonus's stages are public above.
     void RelifeMoveUpdate(int moves, engine::Vec2 point, float delay);
     // Stops the booster buttons' hint pulse and removes the hint hand.
     void StopToolHint();
-    void LevelCompleteShow(float dt = 0);
-    void LevelShowOver(float dt);
-    void TransToGameOver(float dt = 0);
     void AddQuestTallies();
     int LevelPoints() const;
+    // The gifts of the continue ladder: a plain fruit given the storm mark, or made a colour ball
+    // (both also what the level-start rewards land as).
+    void AddStormMark(int cell);
+    void TurnIntoColorBall(int cell);
+    void RingAt(engine::Vec2 at);
+    // The dark overlay's clipping node, made anew (with an empty stencil node tagged `stencilTag`).
+    engine::Node* MakeDarkOverlay(int stencilTag);
+    // One special set off by the end bonus after `delay`, once.
+    void BonusSetOff(engine::Node* piece, float delay);
+    void ShowSkipArmature();
+
+    // Boosters in play: the selection and its overlay, dropping it, and the use on a piece.
+    void SelectBooster(int booster);
+    void DeselectBooster(int booster);
+    void RemoveBoosterNodes();
+    void SetBoosterBadgeFor(int booster, int stock);
 
     // Score and stars.
     void StarShinSetLevel(int star);
@@ -530,7 +575,7 @@ private:
     void CheckBramblesGone(float dt);
     // The level's end for a loss the board finds itself (a butterfly out, the last bramble
     // gone): touch off, the out-of-moves sequence, no road roll, once per level end.
-    void LoseLevelBy(const char* reason);
+    void LoseLevelBy(LevelEnd why);
     // The butterfly at `from` and the piece at `to` change places: pictures, tags, codes,
     // parameters and countdowns go together.
     void SwapButterfly(int from, int to);

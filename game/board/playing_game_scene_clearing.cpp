@@ -594,11 +594,3 @@ void PlayingGameScene::DispatchFairyFlyers() {
 
 
 
-
-// Booster hints come with the boosters in play.
-void PlayingGameScene::ToolFigerShow(int kind, int category) {}
-
-// Boosters in play come later; a selection is dropped.
-void PlayingGameScene::UseToolOnFruit(Node* piece) {
-    m_iToolInUse = 0;
-}

@@ -318,10 +318,6 @@ Vec2 PlayingGameScene::EnergyCircleOnPanel() {
     return m_pEnergyCircle ? m_pEnergyCircle->getPosition() : Vec2();
 }
 
-void PlayingGameScene::ToolSpecialCall(Ref*) {
-    // In-play boosters come with their own feature; until then a press does nothing.
-}
-
 void PlayingGameScene::PlayPause(Ref*) {
     if (m_iBlastTime == 1 || m_iLevelOver == 1) return;
     // One dialog at a time: a second pause over an open one would hide it under the same tag.

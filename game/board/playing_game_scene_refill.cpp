@@ -522,7 +522,10 @@ void PlayingGameScene::SetStartDrop(float dt) {
 
     m_bMoveMade = 0;
 
-    if (m_iTipStepsLeft >= 1) {
+    if (m_iTipStepsLeft >= 1 && m_iMovesLeft <= 0) {
+        // A tutorial level out of moves with steps still to show is decided like any other.
+        CheckTargetOver();
+    } else if (m_iTipStepsLeft >= 1) {
         if (m_iScore == 0 && m_iCurrentLevel != 0) return;
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTipShow), m_iCurrentLevel == 0 ? 0.6f : 1.0f);
     } else if (m_iMovesLeft == 3) {

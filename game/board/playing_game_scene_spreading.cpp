@@ -142,17 +142,16 @@ void PlayingGameScene::CheckBramblesGone(float) {
     if (BrambleCellsOnBoard().any()) return;
     for (int j = 0; j < m_iTargetIntCount / 2 && j < 4; ++j) {
         if (m_vTargetList[static_cast<std::size_t>(2 * j)] == TargetBramble && m_iTargetLeft[j] > 0) {
-            LoseLevelBy("bramble");
+            LoseLevelBy(LevelEnd::Bramble);
             return;
         }
     }
 }
 
-void PlayingGameScene::LoseLevelBy(const char* reason) {
+void PlayingGameScene::LoseLevelBy(LevelEnd why) {
     if (m_iLevelOver == 1) return;
-    m_LevelLossReason = reason;
     setTouchEnabled(false);
-    LevelFaileShow(0);
+    LevelFaileShowFor(why);
     CancelRoadRoll();
     m_iLevelOver = 1;
 }
@@ -258,7 +257,7 @@ void PlayingGameScene::ButterFlyOverItself(Node* butterfly) {
     m_iRefillIdle = 0;
     if (m_iLevelOver == 1) return;
     ++m_iPestsToCreate;
-    LoseLevelBy("butterfly");
+    LoseLevelBy(LevelEnd::Butterfly);
 }
 
 void PlayingGameScene::ButterFlyCreateSchedule(float) {

@@ -262,24 +262,11 @@ void PlayingGameScene::RewardsRemoveItself(Node* flyer) {
     if (tag >= board_tag::kBeeFlyer && tag < board_tag::kBeeFlyer + kBoardCells) {
         LoadBeePosition(tag - board_tag::kBeeFlyer);
     } else if (tag >= board_tag::kColorBallFlyer && tag < board_tag::kColorBallFlyer + kBoardCells) {
-        const int cell = tag - board_tag::kColorBallFlyer;
-        if (Sprite* piece = dynamic_cast<Sprite*>(PieceAt(cell))) {
-            BreakLockAndWrapper(piece, cell);
-            piece->removeChildByTag(board_tag::kBombNumber);
-            m_iBombCount[cell] = -1;
-            MakeColorBallPiece(piece);
-        }
+        TurnIntoColorBall(tag - board_tag::kColorBallFlyer);
     } else if (columnMark) {
         HightLightFlyDot(flyer);
     } else if (tag >= board_tag::kRowMarkFlyer && tag < board_tag::kRowMarkFlyer + kBoardCells) {
-        if (Node* piece = PieceAt(tag - board_tag::kRowMarkFlyer)) {
-            if (Armature* storm = Armature::create("SpecialElement_Effect")) {
-                const Size& size = piece->getContentSize();
-                storm->setPosition(size.width / 2, size.height / 2);
-                piece->addChild(storm, -1, board_tag::kStorm);
-                storm->getAnimation()->playWithIndex(4);
-            }
-        }
+        AddStormMark(tag - board_tag::kRowMarkFlyer);
     }
     m_iRefillIdle = 0;
 }

@@ -1,7 +1,5 @@
 // Targets, moves and countdown bombs: counted pieces fly to their counters, the decision whether
-// the level is won, lost or goes on, the moves counter and the bombs. Also the out-of-moves
-// hand-over, the continue with extra moves, the retry after a failure and the win's hand-over to
-// the end board.
+// the level is won, lost or goes on, the moves counter, the moves badges and the bombs.
 #include <algorithm>
 
 #include "engine/action/actions.h"
@@ -29,11 +27,9 @@
 
 using namespace engine;
 
-// The moves badges on their way (by handle: a maker flyer's tag can equal a badge's) and the moves
-// left at the win.
+// The moves badges on their way (by handle: a maker flyer's tag can equal a badge's).
 struct PlayingGameScene::GoalsPart {
     std::vector<engine::NodeHandle<>> m_MovesBadges;
-    int m_iCompleteMovesLeft = 0;
 };
 
 void PlayingGameScene::PartDeleter::operator()(GoalsPart* part) const {
@@ -90,7 +86,7 @@ void PlayingGameScene::HoldOutOfMovesLoss() {
     // A piece still in the air may win the level: the out-of-moves loss waits for it. A bomb's
     // loss stands whatever flies, as does a loss the board found itself.
     if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver)) &&
-        GlobalData::instance()->GetFailType() == FailMoves && m_LevelLossReason.empty()) {
+        GlobalData::instance()->GetFailType() == FailMoves && !BoardFoundLoss()) {
         unschedule(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver));
         m_iLevelOver = 0;
         scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::CheckTargetOver), 1.7f);
@@ -144,7 +140,7 @@ void PlayingGameScene::TargetUpdate(Node* node) {
         // A counter landing late can still turn running out of moves into a win; a loss the
         // board found itself (a butterfly out, the last bramble gone) stands.
         if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver)) &&
-            GlobalData::instance()->GetFailType() == FailMoves && m_LevelLossReason.empty()) {
+            GlobalData::instance()->GetFailType() == FailMoves && !BoardFoundLoss()) {
             unschedule(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver));
             m_iLevelOver = 0;
         }
@@ -322,7 +318,6 @@ void PlayingGameScene::MoveUpdate(Node* node) {
     node->removeFromParentAndCleanup(true);
     if (!MovesBadgeWaiting(1) && !MovesBadgeWaiting(3)) {
         m_iLevelOver = 0;
-        m_LevelLossReason.clear();
         setTouchEnabled(true);
         schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
     }
@@ -376,116 +371,9 @@ void PlayingGameScene::BombFruitBow(int cell) {
     setTouchEnabled(false);
     runAction(Sequence::create(ShakeAction::create(0.4f, 8), Place::create(getPosition())));
     GlobalData::instance()->SetFailType(FailBomb);
+    m_iLevelEnd = LevelEnd::Bomb;
     scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver), 2.0f);
     m_iLevelOver = 1;
-}
-
-// ---- Out of moves, continues, failure and the win
-
-int PlayingGameScene::LevelPoints() const {
-    // A feast that does not count here (-1) brings no points.
-    const int feast = std::max(0, m_iFeastCount);
-    return m_iHardLevel == 1 ? feast * 3 : (m_iHardLevel == 2 ? feast * 5 : feast);
-}
-
-void PlayingGameScene::StopToolHint() {
-    for (MenuItemImage* item : m_pBoosterItem) {
-        if (item) item->stopActionByTag(board_tag::kHintPulseAction);
-    }
-    removeChildByTag(board_tag::kHintHand);
-}
-
-void PlayingGameScene::AddQuestTallies() {
-    GlobalData* data = GlobalData::instance();
-    for (int quest = 3; quest <= 22; ++quest) {
-        if (m_iQuestTally[quest] != 0)
-            data->setDailyLevelQuest(quest, data->getDailyLevelQuest(quest) + m_iQuestTally[quest]);
-    }
-}
-
-void PlayingGameScene::LevelFaileShow(float) {
-    if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
-    GlobalData::instance()->SetFailType(FailMoves);
-    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver), 1.2f);
-}
-
-void PlayingGameScene::MovesZeroToOver(float) {
-    setTouchEnabled(false);
-    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut));
-    if (m_pGirl) m_pGirl->getAnimation()->playWithIndex(7);
-    GlobalData* data = GlobalData::instance();
-    for (int k = 0; k < m_LevelData.m_iTargetCount && k < 3; ++k) data->setTargetNumArr(k, m_iTargetLeft[k]);
-    if (m_iContinueNum >= 100) {
-        LevelFailShow(0);
-        return;
-    }
-    if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
-    m_pDarkOverlay = nullptr;
-    Node* stencil = Node::create();
-    ClippingNode* overlay = ClippingNode::create(stencil);
-    if (overlay) {
-        stencil->setTag(board_tag::kOverlayStencil);
-        overlay->setInverted(true);
-        overlay->setAlphaThreshold(0.5f);
-        if (LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 140))) overlay->addChild(dark, 1);
-        addChild(overlay, 3);
-        m_pDarkOverlay = overlay;
-    }
-    ++m_iContinueNum;
-    data->setRelifeTime(m_iContinueNum);
-    data->SetLevelCountResult(LevelCountLeftMoves, m_iMovesLeft);
-    data->SetRewardNum(LevelPoints());
-    if (RelifeTimeLayer* offer = RelifeTimeLayer::create(this)) offer->OpenOn(this, 4, DialogTag);
-    data->SetRelifeFlag(false);
-    StopToolHint();
-}
-
-void PlayingGameScene::RelifeLayerCallBack(int type) {
-    auto* overlay = dynamic_cast<ClippingNode*>(m_pDarkOverlay.get());
-    if (!overlay || !overlay->getStencil()) return;
-    Node* stencil = overlay->getStencil();
-    if (type == 1) {
-        for (int c = 0; c < kBoardCells; ++c) {
-            if (m_Cubes[c].m_iState <= 0) continue;
-            if (Sprite* window = Sprite::create("qv_cube_corner_zhe.png")) {
-                window->setPosition(CellCentre(c));
-                stencil->addChild(window);
-            }
-        }
-    } else if (type == 2) {
-        stencil->removeAllChildren();
-    }
-}
-
-void PlayingGameScene::ContinueGameStart(int moves) {
-    MusicPlayManager::instance()->PlaySoundEffect("Music/Cool.mp3");
-    if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
-    m_pDarkOverlay = nullptr;
-    PlayOnceAt("dh_ziti", Vec2(m_VisibleSize.width / 2, static_cast<float>(m_iFitY + 510)), 4,
-               Node::INVALID_TAG, 1);
-    m_iOutOfMovesGrace = 0;
-
-    // From the third continue on the offer's moves give way to a fixed 8; a continue adds moves
-    // and nothing else.
-    const int rung = m_iContinueNum;
-    const int badge = rung <= 2 ? moves : 8;
-    const float delay = rung <= 2 ? 0.6f : (rung <= 4 ? 0.7f : 1.0f);
-    RelifeMoveUpdate(badge, Vec2(m_VisibleSize.width / 2, m_VisibleSize.height * 3 / 4), delay);
-
-    for (int c = 0; c < kBoardCells; ++c) {
-        if (m_iBombCount[c] < 1 || m_iBombCount[c] > 9) continue;
-        int count = m_iBombCount[c] + 5;
-        if (m_iMovesLeft > 3 && count > m_iMovesLeft) count = m_iMovesLeft - 1;
-        m_iBombCount[c] = count;
-        SetBombFruit(c, count);
-    }
-    if (GlobalData::instance()->GetFailType() != FailMoves) {
-        setTouchEnabled(true);
-        schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
-        m_iLevelOver = 0;
-    }
-    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), 0.1f);
-    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), 3.3f);
 }
 
 void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {
@@ -520,93 +408,4 @@ void PlayingGameScene::RelifeMoveUpdate(int moves, Vec2 point, float delay) {
         EaseOut::create(Spawn::create(SplineBetween(0.5f, point, target, 0.5f), ScaleTo::create(0.5f, 1.0f)),
                         0.5f),
         CallFuncN::create([this](Node* n) { MoveUpdate(n); })));
-}
-
-void PlayingGameScene::LevelFailShow(float) {
-    GlobalData* data = GlobalData::instance();
-    {
-        // The level end's writes are committed together when the scope ends, with one flush.
-        engine::KeyValueStore::Transaction saving;
-        AddQuestTallies();
-        data->SetPlayChance(0);
-        data->SetStarOfLevel(0);
-        StopToolHint();
-        PelmoraJava::UserDataSet(3, data->getTotalCoin());
-        PelmoraJava::ZRDataEnventtrack(2, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft,
-                                       m_iContinueNum);
-        const int windowType = data->getWindowType();
-        if (windowType == WindowTypeBeginToolBuy) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 0, m_iGameMode);
-        if (windowType == WindowTypeRelifeFail) PelmoraJava::UmengLevelCount(m_iStatLevel + 1, 2, m_iGameMode);
-        data->SetLevelScore(m_iScore);
-    }
-
-    Scene* running = Director::getInstance()->getRunningScene();
-    PlayingGameScene* fresh = PlayingGameScene::create();
-    if (!running || !fresh) {
-        log("board: the retry board of level %d could not be made", m_iCurrentLevel + 1);
-        return;
-    }
-    // This board may be the one being removed, with call-backs of its own still running: it
-    // stays alive until the next frame.
-    Director::getInstance()->runOnMainThread([keep = engine::RefPtr<PlayingGameScene>(this)] {});
-    fresh->setPosition(0, 0);
-    running->removeChildByTag(MainLayerTag);
-    running->removeChildByTag(OverLayerTag);
-    running->addChild(fresh, 0, MainLayerTag);
-}
-
-void PlayingGameScene::LevelCompleteShow(float) {
-    GlobalData* data = GlobalData::instance();
-    if (m_pGirl) m_pGirl->getAnimation()->playWithIndex(9);
-    if (m_iNewestLevel >= 5) LoadGoogleInterstitial();
-    MusicPlayManager::instance()->PlaySoundEffect("Music/TargetComplete.mp3");
-    Goals().m_iCompleteMovesLeft = m_iMovesLeft;
-    PelmoraJava::UserDataSet(3, data->getTotalCoin());
-    PelmoraJava::ZRDataEnventtrack(1, m_iStartMoves, m_iMovesUsed, Goals().m_iCompleteMovesLeft,
-                                   m_iContinueNum);
-    if (m_pDarkOverlay) m_pDarkOverlay->removeFromParentAndCleanup(true);
-    m_pDarkOverlay = nullptr;
-    if (Node* dialog = getChildByTag(DialogTag)) {
-        dialog->stopAllActions();
-        m_iContinueNum = 0;
-        data->SetFailType(FailBomb);
-        dialog->removeFromParentAndCleanup(true);
-    }
-    StopToolHint();
-    if (m_iGameMode == ModeChallenge) {
-        m_iRewardCoin = 0;
-    } else if (m_iCurrentLevel + 1 == m_iNewestLevel) {
-        m_iRewardCoin = m_iHardLevel == 1 ? 100 : (m_iHardLevel == 2 ? 150 : 30);
-    } else {
-        m_iRewardCoin = 10;
-    }
-    data->SetLevelCountResult(LevelCountLeftMoves, m_iMovesLeft);
-    // No end bonus runs: the win is recorded after the pause a bonus starts with (at once on the
-    // first level, which has no bonus).
-    if (m_iCurrentLevel == 0 && m_iGameMode != ModeChallenge) {
-        LevelShowOver(0);
-    } else {
-        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::LevelShowOver), 0.3f);
-    }
-}
-
-void PlayingGameScene::LevelShowOver(float) {
-    engine::KeyValueStore::Transaction saving;  // the level end's writes, as in LevelFailShow
-    GlobalData* data = GlobalData::instance();
-    data->SetPlayChance(PlayChanceWin);
-    m_iStarNum = std::max(1, m_iStarNum);
-    if (m_iGameMode == ModeNormal) data->SetStarOfLevel(m_iStarNum);
-    AddQuestTallies();
-    // The win goes straight to the end board; no coin safe is offered.
-    TransToGameOver(0);
-}
-
-void PlayingGameScene::TransToGameOver(float) {
-    Scene* running = Director::getInstance()->getRunningScene();
-    if (!running || running->getChildByTag(OverLayerTag)) return;
-    GlobalData* data = GlobalData::instance();
-    data->SetLevelScore(m_iScore);
-    data->setLevelRewardCoin(m_iRewardCoin);
-    data->SetRewardNum(LevelPoints());
-    if (CompleteGameLayer* end = CompleteGameLayer::create()) end->OpenOn(running, 2, OverLayerTag);
 }

@@ -8,6 +8,8 @@ class CompleteGameLayer : public ModalLayer {
 public:
     GAME_CREATE_FUNC(CompleteGameLayer)
     bool init() override;
+    // Leaving the scene sends the level record of the won level.
+    void onExit() override;
 
 protected:
     CompleteGameLayer() = default;

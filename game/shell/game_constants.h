@@ -258,3 +258,12 @@ enum LevelCount {
     LevelCountChallengeTime = 23,
 };
 inline constexpr int kLevelCountSlots = 24;
+
+// Kinds of the statistics documents handed to the Java side.
+enum LevelReport {
+    LevelReportLevel = 1,
+    LevelReportMission = 5,
+    LevelReportStuckOffer = 6,
+    LevelReportWelcomePack = 7,
+    LevelReportRelife = 8,
+};

@@ -140,6 +140,10 @@ public:
     static constexpr int kBillCountSlots = 18;
     int GetBillCountResult(int slot) const;
     void SetBillCountResult(int slot, int value);
+    // Hands a statistics document to the Java side and sets back what it sent. Kind 1 is the
+    // level record (slots 0..22 in normal mode, 0..23 in challenge mode, sent under the mode's
+    // kind); other kinds send nothing yet.
+    void SendLevelCountResult(int kind);
 
     // --- Route codes ----------------------------------------------------------------------
     void setWindowType(int type) { m_iWindowType = type; }

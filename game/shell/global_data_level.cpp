@@ -7,6 +7,7 @@
 #include "game/shell/global_data.h"
 #include "game/shell/global_data_internal.h"
 #include "game/shell/global_data_keys.h"
+#include "game/shell/java_side.h"
 
 using namespace engine;
 using namespace global_data_detail;
@@ -127,6 +128,37 @@ int GlobalData::GetLevelCountResult(int slot) const {
 
 void GlobalData::SetLevelCountResult(int slot, int value) {
     if (IndexOk(slot, 0, kLevelCountSlots - 1, "level statistics")) m_iLevelCountResult[slot] = value;
+}
+
+namespace {
+// The member names of the level record by slot, in normal and challenge mode.
+constexpr const char* kLevelCountKeys[2][kLevelCountSlots] = {
+    {"level_id", "BeginTool_1", "BeginTool_2", "BeginTool_3", "Begin_FreeTool", "Play_Tool_1", "Play_Tool_2",
+     "Play_Tool_3", "Relife_Video", "Relife_CoinCost", "is_Win", "Left_Moves", "Creat_ColorBall", "Current_Life",
+     "Continue_Win", "Total_Coin", "BeginTool_1_Total", "BeginTool_2_Total", "BeginTool_3_Total",
+     "PlayTool_1_Total", "PlayTool_2_Total", "PlayTool_3_Total", "is_PauseQuit", nullptr},
+    {"level_id", "BeginTool_1", "BeginTool_2", "BeginTool_3", "Begin_FreeTool", "Play_Tool_1", "Play_Tool_2",
+     "Play_Tool_3", "Relife_Video", "Relife_CoinCost", "is_Win", "Left_Moves", "Creat_ColorBall", "Flower_Life",
+     "TrueLevel", "Total_Coin", "BeginTool_1_Total", "BeginTool_2_Total", "BeginTool_3_Total",
+     "PlayTool_1_Total", "PlayTool_2_Total", "PlayTool_3_Total", "is_PauseQuit", "ChallengeTime"},
+};
+}  // namespace
+
+void GlobalData::SendLevelCountResult(int kind) {
+    if (kind != LevelReportLevel) return;
+    m_iLevelCountResult[LevelCountTotalCoin] = getTotalCoin();
+    const bool challenge = GetModeOfCurrent() == ModeChallenge;
+    const int slots = challenge ? kLevelCountSlots : kLevelCountSlots - 1;
+    std::string document = "{";
+    for (int slot = 0; slot < slots; ++slot) {
+        if (slot > 0) document += ",";
+        document += "\"";
+        document += kLevelCountKeys[challenge ? 1 : 0][slot];
+        document += "\":" + std::to_string(m_iLevelCountResult[slot]);
+        m_iLevelCountResult[slot] = 0;
+    }
+    document += "}";
+    PelmoraJava::LevelResultCount(challenge ? ModeChallenge : ModeNormal, document);
 }
 
 int GlobalData::GetBillCountResult(int slot) const {

@@ -17,9 +17,11 @@
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
+#include "game/level_boards/begin_level_layer.h"
 #include "game/shell/global_data.h"
 #include "tests/app/board_commands/board_commands_env.h"
 
@@ -298,12 +300,48 @@ TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
         ASSERT_TRUE(doc.IsObject()) << line;
         EXPECT_EQ(doc["level"].GetInt(), expected);
         EXPECT_TRUE(doc["won"].GetBool()) << line;
+        ASSERT_TRUE(doc.HasMember("end") && doc["end"].IsString()) << line;
+        EXPECT_STREQ(doc["end"].GetString(), "won") << line;
         EXPECT_GT(doc["moves"].GetInt(), 0) << line;
         EXPECT_GT(doc["score"].GetInt(), 0) << line;
         EXPECT_GE(doc["stars"].GetInt(), 0) << line;
         EXPECT_GT(doc["frames"].GetInt(), 0) << line;
     }
     EXPECT_EQ(expected, 3) << r.output;
+}
+
+// A player who never pays: out of moves, the bot gives up at the continue offer and the line
+// says the moves ended the level.
+TEST_F(BoardCommands, AutoplayGivesUpAtTheContinueOfferAndSaysWhatLostTheLevel) {
+    // A tutorial level (its steps still to show) is lost as any other.
+    for (const char* level : {"level 9", "level 2"}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(Run(level).ok);
+        PlayingGameScene* board = nullptr;
+        for (int i = 0; i < 60 * 8 && !(board && board->isScheduled("PlayingGameScene::Check_Fruit_Cut")); ++i) {
+            harness.step(1);
+            board = pelmora::RunningBoard(harness);
+            // The pre-level board's Play.
+            auto* begin = board ? dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) : nullptr;
+            if (begin && begin->GetMenu()) harness.tapNode(begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag));
+        }
+        ASSERT_NE(board, nullptr);
+        board->UpdateLimitMove(1 - board->m_iMovesLeft);
+        board->m_LevelData.m_iTargetCount = 1;
+        board->m_iTargetLeft[0] = 500;  // far beyond one move
+        CommandResult r = Run("autoplay 1");
+        ASSERT_TRUE(r.ok) << r.error;
+        rapidjson::Document doc;
+        doc.Parse(r.output.c_str());
+        ASSERT_TRUE(doc.IsObject()) << r.output;
+        EXPECT_FALSE(doc["won"].GetBool()) << r.output;
+        EXPECT_STREQ(doc["end"].GetString(), "moves") << r.output;
+        EXPECT_EQ(doc["moves"].GetInt(), 1) << r.output;
+        PlayingGameScene* retry = pelmora::RunningBoard(harness);
+        ASSERT_NE(retry, nullptr);
+        EXPECT_NE(retry, board);  // the retry board replaced the lost one
+        EXPECT_EQ(GlobalData::instance()->GetStarOfLevel(), 0);
+    }
 }
 
 }  // namespace

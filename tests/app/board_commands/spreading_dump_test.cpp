@@ -15,12 +15,12 @@ TEST_F(BoardCommands, DumpBoardShowsSpreadingAndCreatureState) {
     ASSERT_TRUE(doc.IsObject());
     for (const char* key :
          {"m_iHasHoney", "m_iHoneyMaySpread", "m_iHasBrambles", "m_iBramblesMayGrow", "m_iHasSnails",
-          "m_iHasFlyers", "m_iPestsInFlight", "m_iHasMonster", "m_iMonsterPendingHits", "m_LevelLossReason"})
+          "m_iHasFlyers", "m_iPestsInFlight", "m_iHasMonster", "m_iMonsterPendingHits", "m_iLevelEnd"})
         EXPECT_TRUE(doc.HasMember(key)) << key;
     EXPECT_EQ(doc["m_iMonsterTarget"].GetInt(), 0) << "a bear at cell 0 is a target, not none";
     EXPECT_EQ(doc["m_MonsterHits"]["0"].GetInt(), 12);
     EXPECT_EQ(doc["m_MonsterTargeted"]["0"].GetInt(), 2);
     EXPECT_EQ(doc["m_iPestsToCreate"].GetInt(), 1);
-    EXPECT_STREQ(doc["m_LevelLossReason"].GetString(), "");
+    EXPECT_STREQ(doc["m_iLevelEnd"].GetString(), "");
     EXPECT_FALSE(doc["cells"][9].HasMember("bramble")) << "only cells with a bramble say so";
 }

@@ -82,6 +82,15 @@ protected:
         return scene ? dynamic_cast<PlayingGameScene*>(scene->getChildByTag(MainLayerTag)) : nullptr;
     }
 
+    // Runs frames until the end board is up, for at most `seconds`; true when it came.
+    bool WaitForEndBoard(double seconds = 60) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            if (harness_.runningScene() && harness_.runningScene()->getChildByTag(OverLayerTag)) return true;
+            harness_.step(1);
+        }
+        return harness_.runningScene() && harness_.runningScene()->getChildByTag(OverLayerTag);
+    }
+
     bool Scheduled(const char* name) const { return board_ && board_->isScheduled(std::string(name)); }
 
     // A full board of stripes: colour by column pair, every cell listed.

@@ -62,6 +62,10 @@ constexpr std::array kBoardLayerRanges = {
     // blasts
     TagRange{"row blast guard", board_tag::kRowBlastGuard, kBoardRows},
     TagRange{"column blast guard", board_tag::kColumnBlastGuard, kBoardColumns},
+    TagRange{"skip armature", board_tag::kSkipArmature, 1},
+    TagRange{"coin-safe veil", board_tag::kSafeVeil, 1},
+    TagRange{"coin-safe board", board_tag::kSafeBoard, 1},
+    TagRange{"booster tutorial finger", board_tag::kToolFinger, 1},
 };
 
 // Children of the board layer held by handle, whose tags may fall into another range.

@@ -232,6 +232,7 @@ TEST_F(Creatures, AMixedBoardPlaysManyTurnsAndAlwaysComesBackToRest) {
             Chain(chain);
             harness_.wait(4.0);
             EXPECT_EQ(board->m_iMovesUsed, moves + 1) << "seed " << seed << ", move " << move;
+            if (board->m_iLevelOver != 0) break;  // won: the end bonus plays on
             EXPECT_EQ(board->m_iClearing, 0) << "seed " << seed << ", move " << move;
             EXPECT_EQ(board->m_iRefillIdle, 1) << "seed " << seed << ", move " << move;
             ExpectModelConsistent();

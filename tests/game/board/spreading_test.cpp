@@ -108,7 +108,7 @@ TEST_F(Spreading, TheLastBrambleGoneLosesOnlyWhileItsTargetIsUnmet) {
         Chain({0, 8, 16});
         harness_.wait(5.0);
         EXPECT_EQ(board->getChildByTag(board_tag::kBramble + 0), nullptr) << c.targets;
-        EXPECT_EQ(board->m_LevelLossReason == "bramble", c.lost) << c.targets;
+        EXPECT_EQ(board->m_iLevelEnd == LevelEnd::Bramble, c.lost) << c.targets;
         if (c.lost) {
             EXPECT_EQ(board->m_iLevelOver, 1);
             EXPECT_EQ(GlobalData::instance()->GetFailType(), FailMoves);
@@ -125,7 +125,7 @@ TEST_F(Spreading, AButterflyThatGetsOutAtTheTopLosesTheLevel) {
     EXPECT_EQ(board->m_iHasFlyers, 1);
     for (int move = 0; move < 3 && board->m_iLevelOver == 0; ++move) MoveOutside({2, 3, 4});
     EXPECT_EQ(board->m_iLevelOver, 1);
-    EXPECT_EQ(board->m_LevelLossReason, "butterfly");
+    EXPECT_TRUE(board->m_iLevelEnd == LevelEnd::Butterfly);
     EXPECT_EQ(GlobalData::instance()->GetFailType(), FailMoves);
     EXPECT_FALSE(board->isTouchEnabled());
     EXPECT_EQ(CountCells(ElementPest + 1), 0);
@@ -225,7 +225,7 @@ TEST_F(Spreading, APieceLandingAfterTheEscapeDoesNotCallTheLossOff) {
     ASSERT_EQ(chain.size(), 3u);
     Chain(chain);
     for (int k = 0; k < 200 && board->m_iLevelOver == 0; ++k) harness_.wait(0.02);
-    ASSERT_EQ(board->m_LevelLossReason, "butterfly");
+    ASSERT_TRUE(board->m_iLevelEnd == LevelEnd::Butterfly);
     engine::Node* token = engine::Node::create();
     token->setPosition(board->CellCentre(40));
     board->addChild(token, 3);

@@ -38,6 +38,7 @@ TEST_F(FrameTest, ArrivalsCountForTheSlotWhoseIconTheyReach) {
 TEST_F(FrameTest, TheLastTargetWinsThroughTheDecisionAndReachesTheEndBoard) {
     PlayingGameScene* board = OpenAndPlay(Level("1,1"), 3, 4);
     ASSERT_NE(board, nullptr);
+    board->UpdateLimitMove(-board->m_iMovesLeft);  // no moves left: the end bonus has nothing to pay out
     Node* token = TokenAt(board, board->getPosition());
     board->FruitFlyToTarget(token, 0);
     harness_.wait(1.5);  // the Bezier flight lands
@@ -46,7 +47,7 @@ TEST_F(FrameTest, TheLastTargetWinsThroughTheDecisionAndReachesTheEndBoard) {
     harness_.wait(1.6);
     EXPECT_EQ(board->m_iLevelOver, 1);
     EXPECT_EQ(GlobalData::instance()->GetChance(), ChanceWon);
-    harness_.wait(0.4);
+    EXPECT_TRUE(WaitForEndBoard(2.0));
     Scene* scene = harness_.runningScene();
     EXPECT_NE(dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)), nullptr);
     EXPECT_EQ(GlobalData::instance()->getLevelRewardCoin(), 30);  // the newest level, hard level 0
@@ -218,12 +219,12 @@ std::vector<Vec2> Centres(PlayingGameScene* board, const std::vector<int>& cells
 TEST_F(FrameTest, AChainThatMeetsTheTargetWinsTheLevelWithRealTouches) {
     PlayingGameScene* board = OpenAndPlay(Level("1,3", "10"), 2, 3);
     ASSERT_NE(board, nullptr);
-    const int moves = board->m_iMovesLeft;
+    board->UpdateLimitMove(1 - board->m_iMovesLeft);  // the last move wins: no end bonus to pay out
     ASSERT_TRUE(harness_.drag(Centres(board, {0, 8, 16}), 0.05));
     harness_.wait(0.5);
-    EXPECT_EQ(board->m_iMovesLeft, moves - 1);
+    EXPECT_EQ(board->m_iMovesLeft, 0);
     EXPECT_EQ(board->m_iScore, 30);
-    harness_.wait(4.0);
+    EXPECT_TRUE(WaitForEndBoard(6.0));
     EXPECT_EQ(board->m_iTargetLeft[0], 0);
     EXPECT_EQ(GlobalData::instance()->GetChance(), ChanceWon);
     EXPECT_NE(harness_.runningScene()->getChildByTag(OverLayerTag), nullptr);
@@ -330,6 +331,7 @@ TEST_F(FrameTest, TheLastTargetLandingSoonAfterABombStillWins) {
         EXPECT_EQ(GlobalData::instance()->getRelifeTime(), c.offers);
         harness_.wait(0.6);
         EXPECT_EQ(dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag)), nullptr);
+        EXPECT_TRUE(WaitForEndBoard());  // after the end bonus
         EXPECT_NE(harness_.runningScene()->getChildByTag(OverLayerTag), nullptr);
     }
 }

@@ -110,6 +110,9 @@ TEST_F(ToolBuyTest, EachPackCostsItsPriceAndOneCoinLessIsShort) {
         harness_.wait(0.5);
         EXPECT_EQ(Shop(board), nullptr);
         EXPECT_EQ(data->getTotalCoin(), 0);
+        // The boosters fly in onto their button and count when they land.
+        EXPECT_EQ(data->getToolNum(p.booster), stock);
+        harness_.wait(1.9);
         EXPECT_EQ(data->getToolNum(p.booster), stock + 3 * p.pack);
         EXPECT_EQ(board->m_iBoosterCount[p.booster - 1], stock + 3 * p.pack);
         EXPECT_EQ(board->m_pLevelHud->ToolShownNum(p.booster), stock + 3 * p.pack);
@@ -162,7 +165,7 @@ TEST_F(ToolBuyTest, TheShopShowsTheCoinsAndTheBoosterItSells) {
 
     ASSERT_TRUE(harness_.press(BuyPath(1)));
     EXPECT_EQ(static_cast<Label*>(coinBox->getChildren().front())->getString(), "500");
-    harness_.wait(0.5);
+    harness_.wait(3.0);  // the shop leaves and the boosters fly in onto their button
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 500);
     EXPECT_EQ(GlobalData::instance()->getToolNum(ToolRainbowBomb), 3);
 }
@@ -194,7 +197,7 @@ TEST_F(ToolBuyTest, ASecondPressWhileTheShopLeavesChargesAndGrantsNothing) {
         ASSERT_TRUE(harness_.press(c.first));
         harness_.step(3);
         harness_.press(c.second);  // the moving board may still be hit
-        harness_.wait(0.6);
+        harness_.wait(3.0);           // and what was bought has flown in
         EXPECT_EQ(data->getTotalCoin(), c.coinsLeft);
         EXPECT_EQ(data->getToolNum(ToolHammer), c.granted);
         EXPECT_EQ(BoughtQuest(), quest + (c.granted > 0 ? 1 : 0));
