@@ -314,8 +314,9 @@ std::vector<std::pair<int, int>> kindsForNormal(int index, Rng& rng) {
     const int n = rng.range(1, most);
     const int size = index < 80 ? 1 : index < 250 ? rng.range(1, 2) : rng.range(1, 3);
     for (int i = 0; i < n; ++i) {
-        // Recent kinds come up more often than old ones.
-        int k = rng.permille(400) ? newest - rng.below(std::min(3, newest + 1)) : rng.below(newest + 1);
+        // Kinds taught lately come up more often than old ones, for a while.
+        const bool recent = index - introIndex(newest) < 30 && rng.permille(400);
+        int k = recent ? newest - rng.below(std::min(3, newest + 1)) : rng.below(newest + 1);
         bool dup = false;
         for (const auto& o : out) dup = dup || o.first == k;
         if (!dup) out.push_back({k, size});
@@ -526,9 +527,9 @@ LevelDesign buildLevel(int index, bool challenge, LevelNote* note) {
         if (attempt >= 1) plan.bombs = false;
         if (attempt >= 1)
             for (auto& k : plan.kinds) k.second = 1;
-        // The bot still gets stuck on every board of this outline with these kinds: the level
-        // goes without them.
-        if (attempt >= 2 && !bestClean) plan.kinds.clear();
+        // The bot still gets stuck on every board of this outline with these kinds, or wins
+        // far too few games: the level goes without them.
+        if (attempt >= 2 && (!bestClean || bestWins < need / 2)) plan.kinds.clear();
     }
     setReward(best, index, seed ^ 0x5EED);
     if (note) *note = {index, bestWins * 1000 / std::max(1, kSims), bestWhat};

@@ -224,12 +224,22 @@ int placeColourMachines(LevelDesign& level, Rng& rng, int size) {
 }
 
 int placeKeys(LevelDesign& level, Rng& rng, int size) {
-    // Carriers start in the top rows; gates wait in the bottom row of the board.
-    std::vector<int> gates = freeCells(level, rng, kRows - 1, kRows - 1);
-    const int n = std::min<int>(1 + size / 2, static_cast<int>(gates.size()));
-    if (n == 0) return 0;
-    for (int i = 0; i < n; ++i) level.ground[gates[static_cast<std::size_t>(i)]] = 2;
-    return scatter(level, rng, n, 0, 1, [&](int c) { level.cells[c] = 15; });
+    // A carrier falls straight down: each starts at the top of a column whose foot is a gate.
+    std::vector<int> gates = freeCells(level, rng, kFixed, kRows - 1);
+    int placed = 0;
+    for (int g : gates) {
+        if (placed == 1 + size / 2) break;
+        int top = g % kColumns;
+        while (top < g && level.cells[top] == kNoCell) top += kColumns;
+        bool through = top < g;
+        for (int c = top; c < g; c += kColumns) through = through && level.cells[c] != kNoCell;
+        if (!through || !isPlainFruit(level.cells[top]) || level.ground[top] || level.cover[top] || level.param[top])
+            continue;
+        level.ground[g] = 2;
+        level.cells[top] = 15;
+        ++placed;
+    }
+    return placed;
 }
 
 int placeLineMarks(LevelDesign& level, Rng& rng, int size) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/armature/armature_data_manager.h"
+#include "engine/assets/file_utils.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
@@ -212,6 +213,31 @@ TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
         EXPECT_GT(doc["frames"].GetInt(), 0) << line;
     }
     EXPECT_EQ(expected, 3) << r.output;
+}
+
+// Boards the bot cannot play as usual, from a challenge list of their own: one that never takes a
+// chain is reported as stalled and the bot goes on to the next; one whose cells under its stones
+// stay empty for good is played to its last move.
+TEST_F(BoardCommands, AutoplayReportsAStalledLevelAndPlaysOnPastCellsNothingFills) {
+    engine::FileUtils::instance().addSearchPath(std::string(PELMORA_FIXTURE_DIR) + "/autoplay", true);
+    ASSERT_TRUE(Run("level 0 2").ok);
+    CommandResult r = Run("autoplay 2");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::istringstream lines(r.output);
+    std::vector<rapidjson::Document> runs;
+    for (std::string line; std::getline(lines, line);) {
+        runs.emplace_back();
+        runs.back().Parse(line.c_str());
+        ASSERT_TRUE(runs.back().IsObject()) << line;
+    }
+    ASSERT_EQ(runs.size(), 2u) << r.output;
+    EXPECT_EQ(runs[0]["level"].GetInt(), 0);
+    EXPECT_FALSE(runs[0]["won"].GetBool());
+    ASSERT_TRUE(runs[0].HasMember("stalled")) << r.output;
+    EXPECT_TRUE(runs[0]["stalled"].GetBool());
+    EXPECT_EQ(runs[1]["level"].GetInt(), 1);
+    EXPECT_FALSE(runs[1].HasMember("stalled")) << r.output;
+    EXPECT_EQ(runs[1]["moves"].GetInt(), 6) << r.output;
 }
 
 }  // namespace
