@@ -500,6 +500,13 @@ LevelDesign buildLevel(int index, bool challenge, LevelNote* note) {
             share = share * 9 / 10;
         }
         level.targets = countsFor(std::max(lo, 1), std::max(share, 1));
+        // Beside what the level teaches, a handful of fruits is no target worth showing.
+        if (level.targets.size() > 1 && !isPlainFruit(level.targets.front().first)) {
+            std::vector<std::pair<int, int>> kept;
+            for (const auto& t : level.targets)
+                if (!isPlainFruit(t.first) || t.second >= 10) kept.push_back(t);
+            level.targets = kept;
+        }
         const int w = wins(games, level.targets);
         char what[300];
         std::string targets;
@@ -569,22 +576,28 @@ std::vector<std::pair<LevelDesign, LevelNote>> buildLevels(int first, int last, 
             std::fflush(nullptr);
             const pid_t pid = fork();
             if (pid == 0) {
-                BoardPlayer board(options.assetDir);
-                if (!board.ok()) {
-                    std::fprintf(stderr, "level_gen: the board did not start: %s\n", board.error().c_str());
-                    _exit(1);
+                // The board is shut down (its scratch folder and store removed) before the
+                // process ends.
+                int status = 1;
+                {
+                    BoardPlayer board(options.assetDir);
+                    if (board.ok()) {
+                        g_board = &board;
+                        LevelNote note;
+                        const LevelDesign level = buildLevel(index, challenge, &note);
+                        g_board = nullptr;
+                        std::ofstream file(resultFile(next), std::ios::trunc);
+                        file << note.winPermille << "\n" << note.what << "\n";
+                        for (int v : flatten(level)) file << v << " ";
+                        file << "\n";
+                        file.close();
+                        status = file ? 0 : 1;
+                    } else {
+                        std::fprintf(stderr, "level_gen: the board did not start: %s\n", board.error().c_str());
+                    }
                 }
-                g_board = &board;
-                LevelNote note;
-                const LevelDesign level = buildLevel(index, challenge, &note);
-                g_board = nullptr;
-                std::ofstream file(resultFile(next), std::ios::trunc);
-                file << note.winPermille << "\n" << note.what << "\n";
-                for (int v : flatten(level)) file << v << " ";
-                file << "\n";
-                file.close();
                 std::fflush(nullptr);
-                _exit(file ? 0 : 1);
+                _exit(status);
             }
             if (pid < 0) {
                 reap();
@@ -652,7 +665,7 @@ std::vector<LevelDesign> makeNormalList(std::vector<LevelNote>* notes, const Bui
     const int hand = static_cast<int>(levels.size());
     for (int i = 0; i < hand; ++i) {
         setReward(levels[static_cast<std::size_t>(i)], i, levelSeed(kNormalList, i, 1) ^ 0x5EED);
-        if (notes) notes->push_back({i, 0, "hand-made"});
+        if (notes) notes->push_back({i, -1, "made by hand (not played here)"});
     }
     for (auto& [level, note] : buildLevels(hand, kNormalLevels, false, options)) {
         levels.push_back(level);

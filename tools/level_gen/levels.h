@@ -13,7 +13,7 @@ constexpr int kChallengeLevels = 72;
 // One line per level of what was made and how often the bot won it on the real board.
 struct LevelNote {
     int index = 0;
-    int winPermille = 0;
+    int winPermille = 0;  // -1: not played
     std::string what;
 };
 

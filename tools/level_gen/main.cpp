@@ -27,9 +27,13 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 void printNotes(const char* list, const std::vector<level_gen::LevelNote>& notes) {
-    for (const auto& n : notes)
-        std::printf("%s %4d  bot wins %5.1f%%  %s\n", list, n.index + 1, n.winPermille / 10.0,
-                    n.what.c_str());
+    for (const auto& n : notes) {
+        if (n.winPermille < 0)
+            std::printf("%s %4d  %s\n", list, n.index + 1, n.what.c_str());
+        else
+            std::printf("%s %4d  bot wins %5.1f%%  %s\n", list, n.index + 1, n.winPermille / 10.0,
+                        n.what.c_str());
+    }
 }
 
 }  // namespace
