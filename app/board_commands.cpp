@@ -470,7 +470,7 @@ char PieceMark(int type, int colour) {
     return type < 0 ? 'X' : '?';
 }
 
-// Five characters per cell: chain mark, piece (PieceMark; # a picture without record), then a
+// Five characters per cell: chain mark, piece (PieceMark; # another picture without a record), then a
 // bomb's countdown ("b12") or the piece's marks (- | + line specials, L lock, W wrapper) and the
 // ground and cover under and over it (i ice, s stick, r brambles, = road, p portal, k key gate,
 // v louver, ] crossbar).
@@ -481,8 +481,10 @@ std::string CellCode(PlayingGameScene& board, int c) {
     if (!cube.m_pSprite) return "  ?  ";
     std::string code(5, ' ');
     code[0] = InChain(board, c) ? '*' : ' ';
+    // A colour obstacle's corner and a colour machine have no record: their cell code tells.
     const FruitData* record = board.FruitRecordOf(cube.m_pSprite);
-    code[1] = record ? PieceMark(record->m_iType, board.LinkColorAt(c)) : '#';
+    code[1] = PieceMark(record ? record->m_iType : cube.m_iType, record ? board.LinkColorAt(c) : 0);
+    if (!record && code[1] == '?') code[1] = '#';
     engine::Node* piece = cube.m_pSprite;
     const int bomb = board.m_iBombCount[static_cast<std::size_t>(c)];
     std::string deco;
