@@ -298,6 +298,27 @@ int placePlantStatues(LevelDesign& level, Rng& rng, int size) {
     return scatter(level, rng, 1 + size, kFixed, kRows - 1, [&](int c) { level.cells[c] = -38; });
 }
 
+// A closed conveyor loop round a band of two rows: right along the top, down at the right end,
+// left along the bottom, up at the left end, so that every piece comes round again.
+int placeRoads(LevelDesign& level, Rng& rng, int size) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const int width = rng.range(3, std::min(kColumns, 3 + size * 2));
+        const int left = rng.range(0, kColumns - width);
+        const int top = rng.range(1, kRows - 2);
+        std::vector<int> cells;
+        for (int r = top; r <= top + 1; ++r)
+            for (int col = left; col < left + width; ++col) cells.push_back(r * kColumns + col);
+        if (!blockFree(level, cells)) continue;
+        const int right = left + width - 1;
+        for (int col = left; col < right; ++col) level.ground[top * kColumns + col] = 12;
+        level.ground[top * kColumns + right] = 14;
+        for (int col = right; col > left; --col) level.ground[(top + 1) * kColumns + col] = 11;
+        level.ground[(top + 1) * kColumns + left] = 13;
+        return kUncapped;
+    }
+    return 0;
+}
+
 int placeCoconuts(LevelDesign& level, Rng& rng, int size) {
     const int n = scatter(level, rng, 2 + size, 0, 2, [&](int c) { level.cells[c] = 14; });
     level.coconut = 20;
@@ -335,6 +356,7 @@ const std::vector<Kind>& allKinds() {
         {"colour machines", true, 0, placeColourMachines},
         {"snails", false, -46, placeSnails},
         {"fruit trees", true, 0, placeFruitTrees},
+        {"conveyor roads", false, 0, placeRoads},
         {"chameleons", false, 0, placeChameleons},
         {"ore", false, -18, placeOre},
         {"key carriers", true, 15, placeKeys},
