@@ -100,6 +100,19 @@ int placeRadishBoxes(LevelDesign& level, Rng& rng, int size) {
     return placeLayered(level, rng, size, -15, 3, true);
 }
 
+// Obstacles of two or three layers, counted by the target of their two-layer code: each of
+// them is hit once while it has exactly two layers.
+int placeThick(LevelDesign& level, Rng& rng, int size, int first, bool falls) {
+    return scatter(level, rng, 2 + 2 * size, falls ? 0 : kFixed, kRows - 1,
+                   [&](int c) { level.cells[c] = first - 1 - rng.below(2); });
+}
+int placeThickDrops(LevelDesign& level, Rng& rng, int size) {
+    return placeThick(level, rng, size, -1, true);
+}
+int placeThickStones(LevelDesign& level, Rng& rng, int size) {
+    return placeThick(level, rng, size, -5, false);
+}
+
 int placeMushrooms(LevelDesign& level, Rng& rng, int size) {
     return scatter(level, rng, 3 + 2 * size, kFixed, kRows - 1,
                    [&](int c) { level.cells[c] = -20 - anyColour(level, rng); });
@@ -352,8 +365,10 @@ const std::vector<Kind>& allKinds() {
         {"street lights", true, -44, placeStreetLights},
         {"painted eggs", false, 0, placeEggs},
         {"fishbowls", true, -45, placeFishbowls},
+        {"thick drop obstacles", true, -2, placeThickDrops},
         {"brambles", false, 10, placeBrambles},
         {"colour machines", true, 0, placeColourMachines},
+        {"thick stones", true, -6, placeThickStones},
         {"snails", false, -46, placeSnails},
         {"fruit trees", true, 0, placeFruitTrees},
         {"conveyor roads", false, 0, placeRoads},
