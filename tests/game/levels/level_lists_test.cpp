@@ -136,6 +136,30 @@ void CheckRecord(const char* file, int index, const Value& entry, std::vector<st
         if (ColourOf(element)) colours.insert(ColourOf(element));
     }
     if (colours.empty()) fault("the board has no fruit colour");
+    // A 2 by 2 block is 16 with 17 to its right, 18 below and 19 below-right; a 3 by 3 block is
+    // 20 in the middle of 24 25 26 / 23 21 / 27 22 19. Every cell of a block belongs to one.
+    std::vector<bool> inBlock(72, false);
+    for (int c = 0; c < 72; ++c) {
+        const int code = cellCode[static_cast<std::size_t>(c)];
+        std::vector<std::pair<int, int>> parts;
+        if (code == 16) parts = {{c + 1, 17}, {c + 8, 18}, {c + 9, 19}};
+        if (code == 20)
+            parts = {{c - 9, 24}, {c - 8, 25}, {c - 7, 26}, {c - 1, 23}, {c + 1, 21}, {c + 7, 27}, {c + 8, 22}, {c + 9, 19}};
+        if (parts.empty()) continue;
+        inBlock[static_cast<std::size_t>(c)] = true;
+        const int column = c % 8;
+        for (const auto& [cell, part] : parts) {
+            const bool sameRows = cell >= 0 && cell < 72 && std::abs(cell % 8 - column) <= 1;
+            if (!sameRows || cellCode[static_cast<std::size_t>(cell)] != part) {
+                fault("the block at cell " + std::to_string(c) + " lacks its part " + std::to_string(part));
+                break;
+            }
+            inBlock[static_cast<std::size_t>(cell)] = true;
+        }
+    }
+    for (int c = 0; c < 72; ++c)
+        if (In(cellCode[static_cast<std::size_t>(c)], 17, 27) && !inBlock[static_cast<std::size_t>(c)])
+            fault("cell " + std::to_string(c) + " is a part of no block");
     if (std::count_if(cellCode.begin(), cellCode.end(), [](int c) { return c >= 0; }) < 30)
         fault("the board has fewer than 30 cells");
 
