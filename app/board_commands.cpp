@@ -54,6 +54,8 @@ constexpr int kStallFrames = 60 * 60;
 // The end bonus of a level won with many moves left pays them out one by one: the bot watches
 // it to the end board for at most this long.
 constexpr int kEndBonusFrames = 60 * 120;
+// How long a still board with empty cells is given to fill them before the bot plays on.
+constexpr int kHoleWaitFrames = 60;
 
 // ---------------------------------------------------------------- board access
 
@@ -102,23 +104,30 @@ bool FallsStopAbove(const PlayingGameScene& board, int cell) {
     return false;
 }
 
-bool AtRest(PlayingGameScene& board) {
+enum class Rest {
+    Busy,   // the turn is still running
+    Holes,  // all is still but some cells are empty (the refill may still reach them)
+    Still,
+};
+
+Rest AtRest(PlayingGameScene& board) {
     if (board.m_iLevelOver || board.m_iMovesLeft < 1 || board.m_iClearing || board.m_iRefillIdle != 1)
-        return false;
+        return Rest::Busy;
     if (board.m_iColorBallCount > 0 || board.m_pStormKnife || board.m_iRoadRolling || board.m_iBlastTime)
-        return false;
-    if (!board.isScheduled("PlayingGameScene::Check_Fruit_Cut")) return false;
-    if (board.isScheduled("PlayingGameScene::SetStartDrop")) return false;
+        return Rest::Busy;
+    if (!board.isScheduled("PlayingGameScene::Check_Fruit_Cut")) return Rest::Busy;
+    if (board.isScheduled("PlayingGameScene::SetStartDrop")) return Rest::Busy;
     // The praise after a turn ends the chain count: a drag begun before it would lose its chain.
-    if (board.isScheduled("PlayingGameScene::ShowGoodTip")) return false;
-    if (board.getChildByTag(DialogTag)) return false;
-    if (board.getChildByTag(board_tag::kReshuffleSwirl)) return false;  // the pieces are away
+    if (board.isScheduled("PlayingGameScene::ShowGoodTip")) return Rest::Busy;
+    if (board.getChildByTag(DialogTag)) return Rest::Busy;
+    if (board.getChildByTag(board_tag::kReshuffleSwirl)) return Rest::Busy;  // the pieces are away
+    bool holes = false;
     for (int c = 0; c < kCells; ++c) {
-        if (board.m_Cubes[c].m_iState == 0 && !FallsStopAbove(board, c)) return false;
+        holes = holes || (board.m_Cubes[c].m_iState == 0 && !FallsStopAbove(board, c));
         if (IsPiece(board, c) && board.m_Cubes[c].m_pSprite->getNumberOfRunningActionsByTag(board_tag::kFallAction) > 0)
-            return false;
+            return Rest::Busy;
     }
-    return true;
+    return holes ? Rest::Holes : Rest::Still;
 }
 
 // What a player does at rest: follow the tutorial finger, save a bomb about to go off, else
@@ -143,7 +152,7 @@ std::vector<int> ChooseChain(PlayingGameScene& board) {
     }
     std::sort(urgent.begin(), urgent.end());
     for (const auto& u : urgent) {
-        std::vector<int> chain = FindLongChain(colors, u.second, kChainBudget / 4, {});
+        std::vector<int> chain = FindLongChain(colors, u.second, kChainBudget / 4, {}, &board.m_Model);
         if (chain.size() >= 3) return chain;
     }
     std::vector<int> preferred;
@@ -151,7 +160,7 @@ std::vector<int> ChooseChain(PlayingGameScene& board) {
         const int kind = board.m_LevelData.m_iTargetType[k];
         if (kind >= 1 && kind <= 6 && board.m_iTargetLeft[k] > 0) preferred.push_back(kind);
     }
-    return FindLongChain(colors, -1, kChainBudget, preferred);
+    return FindLongChain(colors, -1, kChainBudget, preferred, &board.m_Model);
 }
 
 // A finger on the board. The board sees the finger only in its chain check, every 0.02 s, which
@@ -242,6 +251,8 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !text.empty() && end == text.c_str() + text.size() && out >= 0 && out <= 10;
 }
 
+}  // namespace
+
 // Starts a level as a level button does, with the record's hard level. The level is unlocked
 // first when it is beyond the newest one, so that any level can be played from the host.
 bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
@@ -262,6 +273,8 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
     harness.step(1);
     return true;
 }
+
+namespace {
 
 bool HasEndBoard(engine::Node* node, int depth = 0) {
     if (!node || depth > 3) return false;
@@ -285,19 +298,6 @@ bool PressPlay(Harness& harness, PlayingGameScene& board) {
     harness.step(1);
     return true;
 }
-
-struct LevelRun {
-    int level = -1;
-    int mode = ModeNormal;
-    bool won = false;
-    // How the level ended: the board's word for it ("won", "moves", "bomb", ...), or the bot's
-    // when the board never ended it ("stalled", "unfinished", "refused", "map").
-    std::string end = "unfinished";
-    int moves = 0;
-    int score = 0;
-    int stars = 0;
-    std::uint64_t frames = 0;
-};
 
 // The continue offer is up: the bot gives up, as a player who never pays. The give-up button
 // may first show what is lost (the newest level); it is pressed until the board is replaced.
@@ -323,13 +323,17 @@ void Remember(const PlayingGameScene& board, LevelRun& run) {
     run.score = board.m_iScore;
     run.stars = board.m_iStarNum;
     if (!run.won) run.moves = board.m_iMovesUsed;
+    run.targets = std::clamp(board.m_LevelData.m_iTargetCount, 0, 3);
+    for (int k = 0; k < run.targets; ++k) run.targetLeft[static_cast<std::size_t>(k)] = board.m_iTargetLeft[k];
 }
+
+}  // namespace
 
 // Plays the running level to its end through touches.
 LevelRun PlayRunningLevel(Harness& harness) {
     LevelRun run;
     const std::uint64_t start = harness.frameCount();
-    int restFrames = 0, overFrames = 0, wonFrames = -1;
+    int restFrames = 0, overFrames = 0, wonFrames = -1, holeFrames = 0;
     std::uint64_t lastMove = start;
     auto elapsed = [&] { return harness.frameCount() - start; };
     while (elapsed() < static_cast<std::uint64_t>(kFramesPerLevel) && !harness.isStopRequested()) {
@@ -385,7 +389,11 @@ LevelRun PlayRunningLevel(Harness& harness) {
             continue;
         }
         overFrames = 0;
-        if (!AtRest(*board)) {
+        // Empty cells are waited for while the refill may still fill them; cells that nothing
+        // can fall into (under a piece that stays put) stay empty, and the board takes chains.
+        const Rest rest = AtRest(*board);
+        holeFrames = rest == Rest::Holes ? holeFrames + 1 : 0;
+        if (rest == Rest::Busy || (rest == Rest::Holes && holeFrames <= kHoleWaitFrames)) {
             restFrames = 0;
             harness.step(1);
             continue;
@@ -411,14 +419,18 @@ LevelRun PlayRunningLevel(Harness& harness) {
 
 std::string RunLine(const LevelRun& run) {
     char line[200];
+    // "stalled" only on a stalled level, so that the lines of levels played to their end keep
+    // one form.
     std::snprintf(
         line, sizeof line,
         "{\"level\": %d, \"won\": %s, \"end\": \"%s\", \"moves\": %d, \"score\": %d, \"stars\": %d, "
-        "\"frames\": %llu}",
+        "\"frames\": %llu%s}",
         run.level, run.won ? "true" : "false", run.end.c_str(), run.moves, run.score, run.stars,
-        static_cast<unsigned long long>(run.frames));
+        static_cast<unsigned long long>(run.frames), run.end == "stalled" ? ", \"stalled\": true" : "");
     return line;
 }
+
+namespace {
 
 CommandResult ChainCommand(Harness& harness, const std::vector<std::string>& args) {
     const char* usage = "usage: chain C1 C2 ... [every S]";
@@ -492,9 +504,30 @@ CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& 
     return CommandResult::success(out);
 }
 
-// Five characters per cell: chain mark, piece (colour digit, C colour ball, o coconut, K key
-// carrier, X obstacle, # a picture without record), then a bomb's countdown ("b12") or the
-// piece's marks (- | + line specials, L lock, W wrapper).
+// The mark of a piece code in the grid (README, "The board grid"): a colour digit for what
+// links by colour, a letter for the rest.
+char PieceMark(int type, int colour) {
+    struct Range {
+        int low, high;
+        char mark;
+    };
+    static const Range kMarks[] = {
+        {13, 13, 'C'},   {14, 14, 'o'},   {15, 15, 'K'},   {16, 27, 'X'},   {-3, -1, 'D'},
+        {-8, -5, 'S'},   {-9, -9, 'M'},   {-10, -10, 'H'}, {-13, -11, 'G'}, {-14, -14, 'g'},
+        {-17, -15, 'R'}, {-19, -18, 'O'}, {-26, -21, 'm'}, {-36, -31, 'Q'}, {-38, -38, 'P'},
+        {-40, -40, 'B'}, {-43, -41, 'T'}, {-44, -44, 'l'}, {-45, -45, 'F'}, {-46, -46, 'N'},
+        {-47, -47, 'n'}, {-48, -48, 'E'}, {-56, -50, 'J'},
+    };
+    for (const Range& r : kMarks)
+        if (type >= r.low && type <= r.high) return r.mark;
+    if (colour >= 1 && colour <= 6) return static_cast<char>('0' + colour);
+    return type < 0 ? 'X' : '?';
+}
+
+// Five characters per cell: chain mark, piece (PieceMark; # another picture without a record), then a
+// bomb's countdown ("b12") or the piece's marks (- | + line specials, L lock, W wrapper) and the
+// ground and cover under and over it (i ice, s stick, r brambles, = road, p portal, k key gate,
+// v louver, ] crossbar).
 std::string CellCode(PlayingGameScene& board, int c) {
     const CubeData& cube = board.m_Cubes[c];
     if (cube.m_iState < 0) return "     ";
@@ -502,23 +535,10 @@ std::string CellCode(PlayingGameScene& board, int c) {
     if (!cube.m_pSprite) return "  ?  ";
     std::string code(5, ' ');
     code[0] = InChain(board, c) ? '*' : ' ';
+    // A colour obstacle's corner and a colour machine have no record: their cell code tells.
     const FruitData* record = board.FruitRecordOf(cube.m_pSprite);
-    const int type = record ? record->m_iType : 0;
-    const int colour = record ? board.LinkColorAt(c) : -1;
-    if (!record)
-        code[1] = '#';
-    else if (type == 13)
-        code[1] = 'C';
-    else if (type == 14)
-        code[1] = 'o';
-    else if (type == 15)
-        code[1] = 'K';
-    else if (type < 0)
-        code[1] = 'X';
-    else if (colour >= 1 && colour <= 6)
-        code[1] = static_cast<char>('0' + colour);
-    else
-        code[1] = '?';
+    code[1] = PieceMark(record ? record->m_iType : cube.m_iType, record ? board.LinkColorAt(c) : 0);
+    if (!record && code[1] == '?') code[1] = '#';
     engine::Node* piece = cube.m_pSprite;
     const int bomb = board.m_iBombCount[static_cast<std::size_t>(c)];
     std::string deco;
@@ -532,6 +552,15 @@ std::string CellCode(PlayingGameScene& board, int c) {
         deco = "|";
     if (piece->getChildByTag(board_tag::kLock)) deco += "L";
     if (piece->getChildByTag(board_tag::kWrapper)) deco += "W";
+    const int ground = cube.m_iGround;
+    if (ground == GroundIce || ground == GroundDoubleIce) deco += "i";
+    if (ground == GroundStickIce || ground == GroundStickDoubleIce) deco += "s";
+    if (ground == GroundBramble) deco += "r";
+    if ((ground >= GroundRoad && ground <= 20) || ground == 100 || ground >= GroundRoadIce) deco += "=";
+    if (IsPortalGround(ground)) deco += "p";
+    if (ground == GroundKeyGate) deco += "k";
+    if (cube.m_iCover == CoverLouver) deco += "v";
+    if (cube.m_iCover == CoverCrossbar1 || cube.m_iCover == CoverCrossbar2) deco += "]";
     for (std::size_t i = 0; i < deco.size() && i < 3; ++i) code[2 + i] = deco[i];
     return code;
 }
@@ -539,9 +568,10 @@ std::string CellCode(PlayingGameScene& board, int c) {
 }  // namespace
 
 std::vector<int> FindLongChain(const std::vector<int>& colors, int mustStart, int budget,
-                               const std::vector<int>& preferred) {
+                               const std::vector<int>& preferred, const BoardModel* bars) {
     if (colors.size() != static_cast<std::size_t>(kCells)) return {};
     ChainField field;
+    field.bars = bars;
     std::copy(colors.begin(), colors.end(), field.colour.begin());
     return FindLongestChain(field, mustStart, budget, preferred, ChainSearchLimits{50, 8, 40});
 }

@@ -1,6 +1,8 @@
 // The opening levels, made by hand: the tutorial boards put the pieces of each lesson where the
 // finger will trace them, and the next few levels bring in one new thing at a time.
+#include <array>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 
 #include "tools/level_gen/levels.h"
@@ -224,6 +226,14 @@ void checkTracedSteps(const LevelDesign& level, int index) {
     }
 }
 
+// The star scores of the opening levels, set by hand from plays of them.
+const std::array<int, 3> kHandScores[] = {
+    {250, 450, 750},  {650, 1150, 1800}, {300, 550, 850},   {250, 450, 700},
+    {850, 1500, 2350}, {550, 1000, 1550}, {450, 800, 1250},  {550, 950, 1550},
+    {550, 1000, 1600}, {400, 700, 1150},  {600, 1050, 1700}, {550, 1000, 1600},
+};
+static_assert(std::size(kHandScores) == std::size(kHandLevels));
+
 }  // namespace
 
 std::vector<LevelDesign> handMadeLevels() {
@@ -232,6 +242,7 @@ std::vector<LevelDesign> handMadeLevels() {
     for (const HandLevel& h : kHandLevels) {
         LevelDesign level = fromRows(h.rows, h.colors, levelSeed(3, index));
         level.moves = h.moves;
+        level.scores = kHandScores[index];
         level.targets = h.targets;
         for (int t = 0; t < 3; ++t) level.tips[t] = h.tips[t];
         level.energy = h.energy;

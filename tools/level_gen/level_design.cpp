@@ -1,5 +1,6 @@
 #include "tools/level_gen/level_design.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace level_gen {
@@ -24,7 +25,7 @@ std::map<std::string, std::string> toRecord(const LevelDesign& level) {
     for (int c = 0; c < kCells; ++c) {
         if (level.cells[c] == kNoCell) continue;
         // cell, cover, parameter, element, ground
-        line.insert(line.end(), {c, 0, 0, level.cells[c], 0});
+        line.insert(line.end(), {c, level.cover[c], level.param[c], level.cells[c], level.ground[c]});
     }
     r["LineData"] = joinInts(line);
     std::vector<int> targets;
@@ -36,10 +37,11 @@ std::map<std::string, std::string> toRecord(const LevelDesign& level) {
     r["Barrel"] = "0,0,0";
     r["Box"] = "0,0,0";
     r["RadishBox"] = "0,0,0";
-    r["Coconut"] = "-1";
-    r["Chameleon"] = "0";
-    r["EggGenerate"] = "-1";
-    r["ColorMachine"] = "0";
+    r["Coconut"] = std::to_string(level.coconut);
+    r["Chameleon"] = std::to_string(level.chameleon);
+    r["EggGenerate"] = std::to_string(level.eggGenerate);
+    if (!level.generate.empty()) r["Generate"] = joinInts(level.generate);
+    r["ColorMachine"] = std::to_string(level.colorMachine);
     r["LevelReward"] = joinInts(std::vector<int>(level.reward.begin(), level.reward.end()));
     r["Difficult"] = std::to_string(level.difficult);
     r["HardLevel"] = std::to_string(level.hardLevel);
@@ -65,6 +67,65 @@ std::string toPlist(const std::vector<LevelDesign>& levels) {
     }
     out << "\t</array>\n</dict>\n</plist>\n";
     return out.str();
+}
+
+namespace {
+
+void putList(std::vector<int>& out, const std::vector<int>& list) {
+    out.push_back(static_cast<int>(list.size()));
+    out.insert(out.end(), list.begin(), list.end());
+}
+
+class FlatReader {
+public:
+    explicit FlatReader(const std::vector<int>& flat) : flat_(flat) {}
+    int next() { return at_ < flat_.size() ? flat_[at_++] : 0; }
+    std::vector<int> list() {
+        std::vector<int> out(static_cast<std::size_t>(std::max(0, next())));
+        for (int& v : out) v = next();
+        return out;
+    }
+
+private:
+    const std::vector<int>& flat_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::vector<int> flatten(const LevelDesign& level) {
+    std::vector<int> out;
+    for (const auto* cells : {&level.cells, &level.ground, &level.cover, &level.param})
+        out.insert(out.end(), cells->begin(), cells->end());
+    std::vector<int> targets;
+    for (const auto& [kind, count] : level.targets) targets.insert(targets.end(), {kind, count});
+    putList(out, targets);
+    out.insert(out.end(), level.scores.begin(), level.scores.end());
+    out.insert(out.end(), level.reward.begin(), level.reward.end());
+    out.insert(out.end(), {level.moves, level.bombChance, level.difficult, level.hardLevel, level.fruitLock,
+                           level.coconut, level.chameleon, level.eggGenerate, level.colorMachine});
+    for (const auto& tip : level.tips) putList(out, tip);
+    putList(out, level.energy);
+    putList(out, level.generate);
+    return out;
+}
+
+LevelDesign unflatten(const std::vector<int>& flat) {
+    LevelDesign level;
+    FlatReader in(flat);
+    for (auto* cells : {&level.cells, &level.ground, &level.cover, &level.param})
+        for (int& v : *cells) v = in.next();
+    const std::vector<int> targets = in.list();
+    for (std::size_t i = 0; i + 1 < targets.size(); i += 2) level.targets.push_back({targets[i], targets[i + 1]});
+    for (int& v : level.scores) v = in.next();
+    for (int& v : level.reward) v = in.next();
+    for (int* v : {&level.moves, &level.bombChance, &level.difficult, &level.hardLevel, &level.fruitLock,
+                   &level.coconut, &level.chameleon, &level.eggGenerate, &level.colorMachine})
+        *v = in.next();
+    for (auto& tip : level.tips) tip = in.list();
+    level.energy = in.list();
+    level.generate = in.list();
+    return level;
 }
 
 int normalModeMoves(int moves, int index, int coins) {

@@ -10,15 +10,22 @@ namespace level_gen {
 constexpr int kNormalLevels = 660;
 constexpr int kChallengeLevels = 72;
 
-// One line per level of what was made and how often the model player won it.
+// One line per level of what was made and how often the bot won it on the real board.
 struct LevelNote {
     int index = 0;
-    int winPermille = 0;
+    int winPermille = 0;  // -1: not played
     std::string what;
 };
 
-std::vector<LevelDesign> makeNormalList(std::vector<LevelNote>* notes);
-std::vector<LevelDesign> makeChallengeList(std::vector<LevelNote>* notes);
+// How the levels are made: the shipped assets the board plays them with, and how many levels
+// are made at once (each in a process of its own).
+struct BuildOptions {
+    std::string assetDir = "assets";
+    int jobs = 1;
+};
+
+std::vector<LevelDesign> makeNormalList(std::vector<LevelNote>* notes, const BuildOptions& options);
+std::vector<LevelDesign> makeChallengeList(std::vector<LevelNote>* notes, const BuildOptions& options);
 
 // ---- shared by the hand-made and the generated levels
 
@@ -29,8 +36,6 @@ std::vector<LevelDesign> makeChallengeList(std::vector<LevelNote>* notes);
 LevelDesign fromRows(const char* const rows[kRows], const std::vector<int>& colors, std::uint64_t seed);
 // Moves the board gives the level (the normal list takes some from rich players).
 int playedMoves(const LevelDesign& level, int index, bool challenge);
-// Star scores and reward, from the model player's games; returns its wins per thousand.
-int finishLevel(LevelDesign& level, int index, bool challenge);
 
 // The hand-made opening levels (index 0 .. count-1).
 std::vector<LevelDesign> handMadeLevels();

@@ -1,12 +1,15 @@
 // level_gen: writes the two shipped level lists. Same source, same files: every random choice
 // comes from the generator's own seeded numbers.
 //
-//   level_gen [--out DIR] [--report]
+//   level_gen [--out DIR] [--assets DIR] [--jobs N] [--report]
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tools/level_gen/levels.h"
 
@@ -24,9 +27,13 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 void printNotes(const char* list, const std::vector<level_gen::LevelNote>& notes) {
-    for (const auto& n : notes)
-        std::printf("%s %4d  model wins %5.1f%%  %s\n", list, n.index + 1, n.winPermille / 10.0,
-                    n.what.c_str());
+    for (const auto& n : notes) {
+        if (n.winPermille < 0)
+            std::printf("%s %4d  %s\n", list, n.index + 1, n.what.c_str());
+        else
+            std::printf("%s %4d  bot wins %5.1f%%  %s\n", list, n.index + 1, n.winPermille / 10.0,
+                        n.what.c_str());
+    }
 }
 
 }  // namespace
@@ -34,13 +41,23 @@ void printNotes(const char* list, const std::vector<level_gen::LevelNote>& notes
 int main(int argc, char** argv) {
     std::string out = "assets";
     bool report = false;
+    level_gen::BuildOptions options;
+    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             out = argv[++i];
+        } else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) {
+            options.assetDir = argv[++i];
+        } else if (!std::strcmp(argv[i], "--jobs") && i + 1 < argc) {
+            options.jobs = std::atoi(argv[++i]);
+            if (options.jobs < 1) {
+                std::fprintf(stderr, "level_gen: --jobs wants a number of 1 or more\n");
+                return 2;
+            }
         } else if (!std::strcmp(argv[i], "--report")) {
             report = true;
         } else {
-            std::fprintf(stderr, "usage: level_gen [--out DIR] [--report]\n");
+            std::fprintf(stderr, "usage: level_gen [--out DIR] [--assets DIR] [--jobs N] [--report]\n");
             return 2;
         }
     }
@@ -52,8 +69,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<level_gen::LevelNote> normalNotes, challengeNotes;
-    auto normal = level_gen::makeNormalList(report ? &normalNotes : nullptr);
-    auto challenge = level_gen::makeChallengeList(report ? &challengeNotes : nullptr);
+    // The levels are played on the board with the shipped assets (art, catalogue), never with
+    // the lists being written.
+    auto normal = level_gen::makeNormalList(report ? &normalNotes : nullptr, options);
+    auto challenge = level_gen::makeChallengeList(report ? &challengeNotes : nullptr, options);
     if (!writeFile(out + "/LevelOfGuanKaList.plist", level_gen::toPlist(normal))) return 1;
     if (!writeFile(out + "/ChallengeLevel/LevelOfChallengeGuanKa.plist", level_gen::toPlist(challenge)))
         return 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/armature/armature_data_manager.h"
+#include "engine/assets/file_utils.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
+#include "engine/scene/menu.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/shell/global_data.h"
 #include "tests/app/board_commands/board_commands_env.h"
@@ -341,6 +343,68 @@ TEST_F(BoardCommands, AutoplayGivesUpAtTheContinueOfferAndSaysWhatLostTheLevel) 
         ASSERT_NE(retry, nullptr);
         EXPECT_NE(retry, board);  // the retry board replaced the lost one
         EXPECT_EQ(GlobalData::instance()->GetStarOfLevel(), 0);
+    }
+}
+
+// Boards the bot cannot play as usual, from a challenge list of their own: one that never takes a
+// chain is reported as stalled and the bot goes on to the next; one whose cells under its stones
+// stay empty for good is played to its last move.
+TEST_F(BoardCommands, AutoplayReportsAStalledLevelAndPlaysOnPastCellsNothingFills) {
+    engine::FileUtils::instance().addSearchPath(std::string(PELMORA_FIXTURE_DIR) + "/autoplay", true);
+    ASSERT_TRUE(Run("level 0 2").ok);
+    CommandResult r = Run("autoplay 2");
+    ASSERT_TRUE(r.ok) << r.error;
+    std::istringstream lines(r.output);
+    std::vector<rapidjson::Document> runs;
+    for (std::string line; std::getline(lines, line);) {
+        runs.emplace_back();
+        runs.back().Parse(line.c_str());
+        ASSERT_TRUE(runs.back().IsObject()) << line;
+    }
+    ASSERT_EQ(runs.size(), 2u) << r.output;
+    EXPECT_EQ(runs[0]["level"].GetInt(), 0);
+    EXPECT_FALSE(runs[0]["won"].GetBool());
+    ASSERT_TRUE(runs[0].HasMember("stalled")) << r.output;
+    EXPECT_TRUE(runs[0]["stalled"].GetBool());
+    EXPECT_EQ(runs[1]["level"].GetInt(), 1);
+    EXPECT_FALSE(runs[1].HasMember("stalled")) << r.output;
+    EXPECT_EQ(runs[1]["moves"].GetInt(), 6) << r.output;
+}
+
+// The grid gives every kind of piece its letter and shows locks, wrappers, bombs, grounds and
+// covers beside it (the fixture's third board holds one of each).
+TEST_F(BoardCommands, TheGridMarksEveryKindOfPieceGroundAndCover) {
+    engine::FileUtils::instance().addSearchPath(std::string(PELMORA_FIXTURE_DIR) + "/autoplay", true);
+    ASSERT_TRUE(Run("level 2 2").ok);
+    harness.wait(1.5);
+    ASSERT_NE(Board(), nullptr);
+    auto* begin = dynamic_cast<BeginLevelLayer*>(Board()->getChildByTag(DialogTag));
+    ASSERT_NE(begin, nullptr);
+    ASSERT_TRUE(harness.tapNode(begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag)));
+    harness.wait(4.0);
+    const std::string grid = pelmora::BoardGridText(harness);
+    // Row lines start with the row's first cell index; each cell is five characters.
+    std::vector<std::string> rows;
+    std::istringstream in(grid);
+    for (std::string line; std::getline(in, line);)
+        if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[2])))
+            rows.push_back(line + std::string(45, ' '));  // the grid trims trailing blanks
+    ASSERT_EQ(rows.size(), 9u) << grid;
+    auto cellText = [&](int c) { return rows[static_cast<std::size_t>(c / 8)].substr(5 + 5 * (c % 8), 5); };
+    const struct {
+        int cell;
+        char piece;
+        const char* marks;  // must appear after the piece
+    } kCases[] = {
+        {0, 'D', ""},  {1, 'G', ""},  {2, 'R', ""},  {3, 'E', ""},   {4, '1', "W"},  {5, '1', "b"},
+        {8, '2', "i"}, {9, '3', "]"}, {10, 'K', ""}, {16, '1', "k"}, {48, 'X', ""},  {49, 'X', ""},
+        {57, 'X', ""}, {64, 'S', ""}, {65, 'm', ""}, {66, 'l', ""},  {67, 'F', ""},  {68, 'B', ""},
+        {69, 'J', ""}, {70, '1', "L"}, {71, 'Q', ""},
+    };
+    for (const auto& k : kCases) {
+        const std::string text = cellText(k.cell);
+        EXPECT_EQ(text[1], k.piece) << "cell " << k.cell << ": '" << text << "'\n" << grid;
+        EXPECT_NE(text.find(k.marks, 2), std::string::npos) << "cell " << k.cell << ": '" << text << "'";
     }
 }
 

@@ -1,5 +1,5 @@
 // The level lists that ship with the game: every record keeps the rules the board's loading
-// relies on, and holds only what the board can already play.
+// relies on, and holds only codes the board knows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,10 +46,33 @@ bool Adjacent(int a, int b) {
     return a != b && std::abs(a / 8 - b / 8) <= 1 && std::abs(a % 8 - b % 8) <= 1;
 }
 
+// The link colour of a piece code as the board builds it: fruits, locked and wrapped fruits,
+// chameleons, butterflies, painted eggs and countdown bombs.
 int ColourOf(int code) {
     if (code >= 1 && code <= 6) return code;
-    if (code >= 91 && code <= 96) return code - 90;
+    if (code >= 7 && code <= 12) return code - 6;
+    for (int base : {40, 50, 60, 90, 100})
+        if (code > base && code <= base + 6) return code - base;
     return 0;
+}
+
+bool In(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+// Codes with a meaning on the board (a piece, an obstacle or one of its cells).
+bool KnownElement(int e) {
+    return ColourOf(e) || In(e, 13, 27) || In(e, -3, -1) || In(e, -18, -5) || In(e, -26, -21) ||
+           In(e, -36, -31) || e == -38 || e == -40 || e == -41 || In(e, -46, -44) || e == -48 || e == -50;
+}
+bool KnownGround(int g) {
+    return g == 0 || In(g, 1, 3) || g == 5 || g == 6 || In(g, 10, 39) || In(g, 41, 59) || In(g, 100, 199);
+}
+// Target kinds the board counts.
+bool KnownTarget(int t) {
+    return In(t, 1, 6) || t == 10 || t == 11 || In(t, 13, 21) || t == 51 || t == 200 || In(t, -3, -1) ||
+           In(t, -7, -5) || t == -10 || t == -11 || t == -14 || t == -18 || t == -21 || t == -38 ||
+           In(t, -46, -44) || In(t, -56, -50) || t == -12 || t == -13 || In(t, -17, -15);
 }
 
 ValueVector LoadList(const char* file) {
@@ -92,7 +115,7 @@ void CheckRecord(const char* file, int index, const Value& entry, std::vector<st
         fault("\"Scores\" is not three ascending integers above 0");
 
     // The board: whole entries of (cell, cover, parameter, element, ground), cells 0..71 once each,
-    // nothing but plain fruits and countdown bombs on plain ground without covers.
+    // every code one the board knows.
     const std::vector<int>& line = list("LineData");
     std::vector<int> cellCode(72, -1);
     std::set<int> colours;
@@ -104,16 +127,39 @@ void CheckRecord(const char* file, int index, const Value& entry, std::vector<st
             fault("\"LineData\" lists cell " + std::to_string(cell) + " outside the board or twice");
             continue;
         }
-        if (cover != 0 || param != 0 || ground != 0)
-            fault("cell " + std::to_string(cell) +
-                  " has a cover, parameter or ground the board cannot play yet");
-        if (element != 0 && ColourOf(element) == 0)
+        if (!In(cover, 0, 4) || !KnownGround(ground) || param < 0 || param > 10)
+            fault("cell " + std::to_string(cell) + " has a cover, parameter or ground the board does not know");
+        if (element != 0 && !KnownElement(element))
             fault("cell " + std::to_string(cell) + " holds element " + std::to_string(element) +
-                  ", which the board cannot play yet");
+                  ", which the board does not know");
         cellCode[static_cast<std::size_t>(cell)] = element;
         if (ColourOf(element)) colours.insert(ColourOf(element));
     }
     if (colours.empty()) fault("the board has no fruit colour");
+    // A 2 by 2 block is 16 with 17 to its right, 18 below and 19 below-right; a 3 by 3 block is
+    // 20 in the middle of 24 25 26 / 23 21 / 27 22 19. Every cell of a block belongs to one.
+    std::vector<bool> inBlock(72, false);
+    for (int c = 0; c < 72; ++c) {
+        const int code = cellCode[static_cast<std::size_t>(c)];
+        std::vector<std::pair<int, int>> parts;
+        if (code == 16) parts = {{c + 1, 17}, {c + 8, 18}, {c + 9, 19}};
+        if (code == 20)
+            parts = {{c - 9, 24}, {c - 8, 25}, {c - 7, 26}, {c - 1, 23}, {c + 1, 21}, {c + 7, 27}, {c + 8, 22}, {c + 9, 19}};
+        if (parts.empty()) continue;
+        inBlock[static_cast<std::size_t>(c)] = true;
+        const int column = c % 8;
+        for (const auto& [cell, part] : parts) {
+            const bool sameRows = cell >= 0 && cell < 72 && std::abs(cell % 8 - column) <= 1;
+            if (!sameRows || cellCode[static_cast<std::size_t>(cell)] != part) {
+                fault("the block at cell " + std::to_string(c) + " lacks its part " + std::to_string(part));
+                break;
+            }
+            inBlock[static_cast<std::size_t>(cell)] = true;
+        }
+    }
+    for (int c = 0; c < 72; ++c)
+        if (In(cellCode[static_cast<std::size_t>(c)], 17, 27) && !inBlock[static_cast<std::size_t>(c)])
+            fault("cell " + std::to_string(c) + " is a part of no block");
     if (std::count_if(cellCode.begin(), cellCode.end(), [](int c) { return c >= 0; }) < 30)
         fault("the board has fewer than 30 cells");
 
@@ -121,8 +167,8 @@ void CheckRecord(const char* file, int index, const Value& entry, std::vector<st
     if (targets.size() % 2 != 0 || targets.size() < 2 || targets.size() > 6)
         fault("\"NumOfTarget\" is not one to three (kind, count) pairs");
     for (std::size_t i = 0; i + 1 < targets.size(); i += 2) {
-        if (!colours.count(targets[i]))
-            fault("target " + std::to_string(targets[i]) + " is not a colour of the board");
+        if (In(targets[i], 1, 6) ? !colours.count(targets[i]) : !KnownTarget(targets[i]))
+            fault("target " + std::to_string(targets[i]) + " is neither a colour of the board nor a kind it counts");
         if (targets[i + 1] < 1) fault("a target count is below 1");
     }
     if (list("Generate").size() > 18 || list("Generate").size() % 2 != 0)

@@ -65,16 +65,20 @@ protected:
             const std::vector<int>& line = board->m_vLineData;
             int listed = 0;
             for (std::size_t i = 0; i + 4 < line.size(); i += 5) {
-                const int c = line[i], code = line[i + 3];
+                const int c = line[i], cover = line[i + 1], code = line[i + 3];
                 ++listed;
                 const CubeData& cube = board->m_Cubes[c];
                 if (cube.m_iState != (code != 0 ? 1 : 0))
                     faults.push_back(where + "cell " + std::to_string(c) + " has state " +
                                      std::to_string(cube.m_iState));
-                if (code != 0 && (!cube.m_pSprite || !board->FruitRecordOf(cube.m_pSprite) ||
-                                  board->PieceAt(c) != cube.m_pSprite))
+                // A colour obstacle's corner and a colour machine are pictures without a record.
+                const bool recordless =
+                    ((code == ElementColorObstacleSmall || code == ElementColorObstacleBig) && cover != CoverLouver) ||
+                    IsColorMachine(code);
+                if (code != 0 && (!cube.m_pSprite || board->PieceAt(c) != cube.m_pSprite ||
+                                  (!recordless && !board->FruitRecordOf(cube.m_pSprite))))
                     faults.push_back(where + "cell " + std::to_string(c) + " has no piece with a record");
-                if (code > 90 && board->m_iBombCount[static_cast<std::size_t>(c)] < 1)
+                if (IsCountdownBomb(code) && board->m_iBombCount[static_cast<std::size_t>(c)] < 1)
                     faults.push_back(where + "the bomb in cell " + std::to_string(c) + " has no countdown");
             }
             int cells = 0;
