@@ -3,6 +3,7 @@
 #include "engine/director/director.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
+#include "game/level_boards/begin_board_events.h"
 #include "game/shell/routes.h"
 
 using namespace engine;
@@ -28,7 +29,15 @@ bool BeginLevelLayer::init() {
     if (!m_pMenu) return false;
     m_pMenu->setPosition(0, 0);
     addChild(m_pMenu, 1);
+    InitEventBadges();
     return true;
+}
+
+void BeginLevelLayer::InitEventBadges() {
+    BeginBoardEvents::Board board;
+    board.panelLeft = Director::getInstance()->getVisibleSize().width / 2 - 200;
+    board.menu = m_pMenu;
+    BeginBoardEvents::AttachTo(this, std::move(board));
 }
 
 void BeginLevelLayer::SpecialToolCallBack(Ref*) {

@@ -23,6 +23,8 @@ public:
     void ReturnMenuCallBack(engine::Ref* sender);
     // After the coin total changed: the board redraws its booster badges.
     void SetCoinNewNum();
+    // The timed events' badges and their tick.
+    void InitEventBadges();
 
     engine::Menu* GetMenu() const { return m_pMenu; }
 

@@ -1,11 +1,51 @@
 #include "game/level_boards/complete_game_layer.h"
 
+#include "engine/director/director.h"
+#include "game/level_boards/end_board_events.h"
+#include "game/level_boards/end_board_rewards.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 
 bool CompleteGameLayer::init() {
     // Nothing under the end board takes a touch; it does nothing on the back key.
-    return InitModal(ModalStyle{});
+    if (!InitModal(ModalStyle{})) return false;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    // The board panel that the season-pass button stands on.
+    if (engine::Node* panel = engine::Node::create()) {
+        panel->setContentSize(engine::Size(400, 480));
+        panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        panel->setPosition(visible.width / 2, visible.height / 2);
+        addChild(panel, 1, kPanelTag);
+    }
+    InitRewardsAndMissions();
+    InitEventBadges();
+    InitEventProgress();
+    return true;
+}
+
+void CompleteGameLayer::InitEventBadges() {
+    EndBoardEvents::Board board;
+    board.panel = getChildByTag(kPanelTag);
+    EndBoardEvents::AttachTo(this, std::move(board));
+}
+
+void CompleteGameLayer::InitRewardsAndMissions() {
+    GlobalData* data = GlobalData::instance();
+    // The challenge gift comes with the first win of its level in a run.
+    const bool gift = data->GetModeOfCurrent() == ModeChallenge &&
+                      data->GetCurrentLevel() + 1 == data->GetChallengeLevel(2);
+    EndBoardRewards::AttachTo(this, gift);
+}
+
+void CompleteGameLayer::InitEventProgress() {
+    EndBoardEvents* events = EndBoardEvents::Of(this);
+    if (!events) return;
+    events->StartSeasonPass();
+    if (!events->PassRuns()) return;
+    // The season coins fly once the result has been shown.
+    const int points = ZeltPassPointsForHardLevel(GlobalData::instance()->getHardLevel());
+    scheduleOnce([events, points](float) { events->ShowZeltPassStarFly(points); }, 1.0f,
+                 "CompleteGameLayer::ShowZeltPassStarFly");
 }
 
 void CompleteGameLayer::onExit() {

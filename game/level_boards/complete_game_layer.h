@@ -6,10 +6,17 @@
 
 class CompleteGameLayer : public ModalLayer {
 public:
+    static constexpr int kPanelTag = 10;
     GAME_CREATE_FUNC(CompleteGameLayer)
     bool init() override;
     // Leaving the scene sends the level record of the won level.
     void onExit() override;
+
+    // The end board's timed events, its own rewards and the season pass, each started by one
+    // call of the build.
+    void InitEventBadges();
+    void InitRewardsAndMissions();
+    void InitEventProgress();
 
 protected:
     CompleteGameLayer() = default;

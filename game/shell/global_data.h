@@ -242,6 +242,10 @@ public:
     int getZeltPassReward(int track, int slot) const;
     void setZeltPassReward(int track, int slot, int value);
     void getZeltPassAllReward();
+    // Timed goods: unlimited lives for N s (a new window only when the stored one is not
+    // longer), and a pre-level booster unlimited for N s (a new window that replaces any).
+    void GrantUnlimitedLives(unsigned int seconds);
+    void GrantSpecialToolWindow(int index, unsigned int seconds);
 
     // --- Order-shop family (its operations come with the order shop) ----------------------
     int getOrderTipShow() const { return m_iOrderTipShow; }
@@ -296,8 +300,6 @@ private:
     void LoadKeys(KeyLoad when);
     void GrantZeltReward(int kind, int amount);
     void GrantZeltBundle(int bundle);
-    void GrantUnlimitedLives(unsigned int seconds);
-    void GrantSpecialToolWindow(int index, unsigned int seconds);
     void SeedDailyMissions();
     // The number of daily missions the newest level opens.
     int DailyMissonTotalNow() const;

@@ -1,0 +1,48 @@
+#include "game/events/event_board_layer.h"
+
+#include "engine/action/actions.h"
+#include "engine/director/director.h"
+#include "engine/scene/menu.h"
+#include "engine/scene/menu_item.h"
+#include "game/events/zelt_pass_layer.h"
+#include "game/shell/game_constants.h"
+#include "game/shell/global_data.h"
+#include "game/shell/java_side.h"
+
+using namespace engine;
+
+bool EventBoardLayer::init() {
+    ModalStyle style;
+    style.backdropOpacity = 180;
+    if (!InitModal(style)) return false;
+    m_iWindowType = GlobalData::instance()->getWindowType();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
+                                                 [this](Ref* sender) { CloseCallBack(sender); });
+    if (!close) return false;
+    close->setPosition(visible.width - 60, visible.height - 120);
+    close->setTag(kCloseTag);
+    Menu* menu = Menu::create(close);
+    if (!menu) return false;
+    menu->setPosition(0, 0);
+    addChild(menu, 2);
+    return true;
+}
+
+void EventBoardLayer::CloseCallBack(Ref*) {
+    if (m_bClosing) return;
+    m_bClosing = true;
+    runAction(Sequence::create(Spawn::create(ScaleTo::create(0.2f, 0.0f), FadeOut::create(0.2f)),
+                               CallFunc::create([this] { LeaveThen([this] { OnClosed(); }); })));
+}
+
+ZeltPassLayer* ZeltPassLayer::create(OpenerLink<ZeltPassCalls> opener) {
+    return CreateModal(new (std::nothrow) ZeltPassLayer(),
+                       [&](ZeltPassLayer& made) { made.m_Opener = std::move(opener); });
+}
+
+void ZeltPassLayer::OnClosed() {
+    if (BuiltWindowType() != WindowTypeLevelBoard) return;
+    if (ZeltPassCalls* opener = m_Opener.get()) opener->SetCoinNewNum();
+    if (GlobalData::instance()->getAdShow() > 0) PelmoraJava::CallVoid("GoogleShowBanner", "()V");
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The shared frame of the event boards that the level boards open (win streak, cake activity,
+// strawberry feast, season pass): a full-screen board that keeps every touch from the screen
+// under it and has a close button that removes it. Each event's own content grows on it.
+#include <functional>
+
+#include "game/shell/modal_layer.h"
+
+class EventBoardLayer : public ModalLayer {
+public:
+    static constexpr int kCloseTag = 1;
+    bool init() override;
+    // The close button: the board shrinks and fades, then leaves its parent.
+    void CloseCallBack(engine::Ref* sender);
+    // The window type read when the board was built.
+    int BuiltWindowType() const { return m_iWindowType; }
+
+protected:
+    EventBoardLayer() = default;
+    // Runs once the board has left its parent (it is still alive then).
+    virtual void OnClosed() {}
+
+private:
+    int m_iWindowType = 0;
+    bool m_bClosing = false;
+};
