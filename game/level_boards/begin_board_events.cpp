@@ -16,7 +16,9 @@
 using namespace engine;
 
 namespace {
-unsigned Now() { return static_cast<unsigned>(Clock::instance().now()); }
+unsigned Now() {
+    return static_cast<unsigned>(Clock::instance().now());
+}
 constexpr const char* kTick = "BeginBoardEvents::CheckOfferTime";
 }  // namespace
 
@@ -35,7 +37,8 @@ void BeginBoardEvents::Start() {
     m_iStreak = data->GetContinueWin();
     m_iCycle = data->GetContinueLevelNum();
     m_uStart[TimerKindWinStreak] = data->getSecialOfferTimeRecord(0);
-    if (normal && ShouldRestartWinStreak(m_iStreak, data->GetLevelOfCurrent(), now, data->getOverTimeRecord(0))) {
+    if (normal &&
+        ShouldRestartWinStreak(m_iStreak, data->GetLevelOfCurrent(), now, data->getOverTimeRecord(0))) {
         m_iStreak = 0;
         data->SetContinueWin(0);
         data->setSecialOfferTimeRecord(0, now);
@@ -47,7 +50,8 @@ void BeginBoardEvents::Start() {
         scheduleOnce([this](float dt) { ContinueWinCall(dt); }, 1.0f, "BeginBoardEvents::ContinueWinCall");
         const int route = data->getWindowType();
         if (route == WindowTypeBeginToolBuy || route == WindowTypeRelifeFail) {
-            scheduleOnce([this](float dt) { ContinueWinChange(dt); }, 0.8f, "BeginBoardEvents::ContinueWinChange");
+            scheduleOnce([this](float dt) { ContinueWinChange(dt); }, 0.8f,
+                         "BeginBoardEvents::ContinueWinChange");
         }
     }
     for (int j = 0; j < 3; ++j) {
@@ -122,9 +126,13 @@ void BeginBoardEvents::ContinueWinCall(float) {
     }
 }
 
-void BeginBoardEvents::BoxBonusMenuCall(Ref*) { OpenEventBoard(Layer(), true, m_iCycle); }
+void BeginBoardEvents::BoxBonusMenuCall(Ref*) {
+    OpenEventBoard(Layer(), true, m_iCycle);
+}
 
-void BeginBoardEvents::LevelBoxBonusMenuCall(Ref*) { OpenEventBoard(Layer(), false, m_iCycle); }
+void BeginBoardEvents::LevelBoxBonusMenuCall(Ref*) {
+    OpenEventBoard(Layer(), false, m_iCycle);
+}
 
 void BeginBoardEvents::ContinueWinChange(float) {
     if (m_iStreak < 1) return;
@@ -134,8 +142,8 @@ void BeginBoardEvents::ContinueWinChange(float) {
     if (!armature) return;
     armature->removeChildByTag(kStreakCountTag);
     if (auto* streak = dynamic_cast<Armature*>(armature)) streak->getAnimation()->playWithIndex(0);
-    ShowTimeOnMenuItem(armature, Now(), m_uStart[TimerKindWinStreak], TimerKindWinStreak, BadgeBoard::PreLevel,
-                       false, m_Clocks);
+    ShowTimeOnMenuItem(armature, Now(), m_uStart[TimerKindWinStreak], TimerKindWinStreak,
+                       BadgeBoard::PreLevel, false, m_Clocks);
 }
 
 void BeginBoardEvents::CheckOfferTime(float) {
@@ -143,10 +151,12 @@ void BeginBoardEvents::CheckOfferTime(float) {
     Node* layer = Layer();
     if (m_iStreak >= 0 && layer && layer->getChildByTag(kWinStreakBadgeTag)) {
         CheckMenuItemTime(now, m_uStart[TimerKindWinStreak], m_uLength, TimerKindWinStreak);
-        if (m_iLevelEvent >= 0) CheckMenuItemTime(now, m_uStart[TimerKindWinStreak], m_uLength, TimerKindLevelEvent);
+        if (m_iLevelEvent >= 0)
+            CheckMenuItemTime(now, m_uStart[TimerKindWinStreak], m_uLength, TimerKindLevelEvent);
     }
     for (int j = 0; j < 3; ++j) {
-        if (m_uBoosterLength[j] != 0) CheckMenuItemTime(now, m_uBoosterStart[j], m_uBoosterLength[j], TimerKindBooster + j);
+        if (m_uBoosterLength[j] != 0)
+            CheckMenuItemTime(now, m_uBoosterStart[j], m_uBoosterLength[j], TimerKindBooster + j);
     }
 }
 
@@ -196,9 +206,10 @@ void BeginBoardEvents::CloseMenuItemTime(unsigned endTime, int kind) {
         const bool normal = GlobalData::instance()->GetModeOfCurrent() == ModeNormal;
         const float h = badge->getContentSize().height;
         badge->runAction(Sequence::create(
-            MoveTo::create(0.15f, Vec2(60, badge->getPositionY() + 20)), MoveTo::create(0.25f, Vec2(60, h / 2 + 770)),
-            CallFunc::create([normal] {
-                MusicPlayManager::instance()->PlaySoundEffect(normal ? "Music/Gift_Reward.mp3" : "Music/StonePiece.mp3");
+            MoveTo::create(0.15f, Vec2(60, badge->getPositionY() + 20)),
+            MoveTo::create(0.25f, Vec2(60, h / 2 + 770)), CallFunc::create([normal] {
+                MusicPlayManager::instance()->PlaySoundEffect(normal ? "Music/Gift_Reward.mp3"
+                                                                     : "Music/StonePiece.mp3");
             }),
             RemoveSelf::create()));
     }

@@ -23,8 +23,8 @@ public:
 
     // Where the board keeps what the events need of it.
     struct Board {
-        float panelLeft = 0;                 // x of the board panel's left edge on the layer
-        engine::Menu* menu = nullptr;        // the panel's menu for the two hit areas (none: own menu)
+        float panelLeft = 0;           // x of the board panel's left edge on the layer
+        engine::Menu* menu = nullptr;  // the panel's menu for the two hit areas (none: own menu)
         // Redraws a pre-level booster's button after its unlimited window ended.
         std::function<void(int)> SpecialButtonFreshShow;
     };

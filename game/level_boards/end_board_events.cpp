@@ -23,13 +23,17 @@
 using namespace engine;
 
 namespace {
-long long Now() { return static_cast<long long>(Clock::instance().now()); }
+long long Now() {
+    return static_cast<long long>(Clock::instance().now());
+}
 constexpr const char* kBadgeKey = "EndBoardEvents::ContinueWinCall";
 constexpr const char* kStepKey = "EndBoardEvents::ContinueWinProgressCall";
 constexpr const char* kTickKey = "EndBoardEvents::CheckOfferTime";
 constexpr const char* kPassNextKey = "EndBoardEvents::ZeltPassUpdateNext";
 
-Node* ChildAt(Node* node, int tag) { return node ? node->getChildByTag(tag) : nullptr; }
+Node* ChildAt(Node* node, int tag) {
+    return node ? node->getChildByTag(tag) : nullptr;
+}
 
 void SetText(Label* label, const std::string& text) {
     if (label) label->setString(text);
@@ -64,7 +68,9 @@ void EndBoardEvents::StartSeasonPass() {
     if (PassRuns()) ShowZeltPassStar();
 }
 
-bool EndBoardEvents::StepPending() const { return isScheduled(kBadgeKey) || isScheduled(kStepKey); }
+bool EndBoardEvents::StepPending() const {
+    return isScheduled(kBadgeKey) || isScheduled(kStepKey);
+}
 
 bool EndBoardEvents::CakeStageFull() const {
     return m_iLevelEvent >= 0 && LevelEventIsCake(m_iCycle) && m_Progress.step >= 1 &&
@@ -80,8 +86,8 @@ void EndBoardEvents::ContinueWinCall(float) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const float panelWidth = m_Board.panel ? m_Board.panel->getContentSize().width : 0;
     const long long now = Now();
-    Node* badge = BuildWinStreakBadge(layer, BadgeBoard::End, visible.width / 2 - panelWidth / 2, m_iStreak, m_iCycle,
-                                      m_iLevelEvent >= 0, data->GetSizeFit(1));
+    Node* badge = BuildWinStreakBadge(layer, BadgeBoard::End, visible.width / 2 - panelWidth / 2, m_iStreak,
+                                      m_iCycle, m_iLevelEvent >= 0, data->GetSizeFit(1));
     m_llStart[TimerKindWinStreak] = data->getSecialOfferTimeRecord(0);
     m_llStart[TimerKindLevelEvent] = m_llStart[TimerKindWinStreak];
     if (m_iStreak == 0) {
@@ -91,7 +97,8 @@ void EndBoardEvents::ContinueWinCall(float) {
     ++m_iStreak;
     data->SetContinueWin(m_iStreak);
     m_bStreakRaised = true;
-    scheduleOnce([this](float dt) { ContinueWinProgressCall(dt); }, data->getHardLevel() > 0 ? 1.3f : 1.0f, kStepKey);
+    scheduleOnce([this](float dt) { ContinueWinProgressCall(dt); }, data->getHardLevel() > 0 ? 1.3f : 1.0f,
+                 kStepKey);
 
     if (m_iLevelEvent >= 0) {
         m_Progress = LevelEventProgressOf(m_iCycle, m_iLevelEvent);
@@ -127,12 +134,17 @@ void EndBoardEvents::ContinueWinCall(float) {
     schedule([this](float dt) { CheckOfferTime(dt); }, kTickKey, 1.0f);
 }
 
-void EndBoardEvents::BoxBonusMenuCall(Ref*) { OpenEventBoard(Layer(), true, m_iCycle); }
+void EndBoardEvents::BoxBonusMenuCall(Ref*) {
+    OpenEventBoard(Layer(), true, m_iCycle);
+}
 
-void EndBoardEvents::LevelBoxBonusMenuCall(Ref*) { OpenEventBoard(Layer(), false, m_iCycle); }
+void EndBoardEvents::LevelBoxBonusMenuCall(Ref*) {
+    OpenEventBoard(Layer(), false, m_iCycle);
+}
 
 void EndBoardEvents::RunBarTo(float seconds, int percent, std::function<void()> then) {
-    Node* bar = ChildAt(ChildAt(ChildAt(Layer(), kWinStreakBadgeTag), kLevelEventPictureTag), kLevelEventBarTag);
+    Node* bar =
+        ChildAt(ChildAt(ChildAt(Layer(), kWinStreakBadgeTag), kLevelEventPictureTag), kLevelEventBarTag);
     if (!bar) {
         if (then) then();
         return;
@@ -155,7 +167,8 @@ void EndBoardEvents::ContinueWinProgressCall(float) {
             if (Label* l = label.get()) l->setScale(0);
         }
         armature->getAnimation()->playWithIndex(StreakGrowMovement(m_iStreak));
-        if (auto* count = dynamic_cast<Label*>(armature->getChildByTag(kStreakCountTag)); count && m_iStreak >= 1) {
+        if (auto* count = dynamic_cast<Label*>(armature->getChildByTag(kStreakCountTag));
+            count && m_iStreak >= 1) {
             count->setString(formatName64("%d", m_iStreak));
             count->setScale(1);
         }
@@ -202,7 +215,8 @@ void EndBoardEvents::StoreLevelEventStep() {
         ++m_Progress.current;
     } else {
         // The feast's points count once a stage's reward is collected when they fill it.
-        if (m_Progress.stage < kStrawberryLastStage && m_Progress.current + m_iLevelPoints >= m_Progress.step) return;
+        if (m_Progress.stage < kStrawberryLastStage && m_Progress.current + m_iLevelPoints >= m_Progress.step)
+            return;
         m_iLevelEvent += m_iLevelPoints;
         m_Progress.current += m_iLevelPoints;
     }
@@ -234,7 +248,8 @@ void EndBoardEvents::onExit() {
 }
 
 void EndBoardEvents::CheckOfferTime(float) {
-    if (m_iLevelEvent >= 0) CheckMenuItemTime(m_llStart[TimerKindLevelEvent], m_llLength, TimerKindLevelEvent);
+    if (m_iLevelEvent >= 0)
+        CheckMenuItemTime(m_llStart[TimerKindLevelEvent], m_llLength, TimerKindLevelEvent);
 }
 
 void EndBoardEvents::CheckMenuItemTime(long long start, long long length, int kind) {
@@ -259,7 +274,8 @@ void EndBoardEvents::CloseMenuItemTime(long long endTime, int kind) {
     if (Node* badge = ChildAt(Layer(), kWinStreakBadgeTag)) {
         const float h = badge->getContentSize().height;
         badge->runAction(Sequence::create(MoveTo::create(0.15f, Vec2(60, badge->getPositionY() + 20)),
-                                          MoveTo::create(0.25f, Vec2(60, h / 2 + 770)), RemoveSelf::create()));
+                                          MoveTo::create(0.25f, Vec2(60, h / 2 + 770)),
+                                          RemoveSelf::create()));
     }
     if (m_iStreak >= 0) {
         GlobalData* data = GlobalData::instance();
@@ -289,7 +305,8 @@ void EndBoardEvents::CollectGiftReward(Node*) {
     layer->removeChildByTag(kEventBoardTag);
     const Size visible = Director::getInstance()->getVisibleSize();
     m_bFeastGranted = false;
-    AddRewardCover(layer, kFeastDimTag, [this](Touch* t, Event* e) { return GrantStrawberryFeastReward(t, e); });
+    AddRewardCover(layer, kFeastDimTag,
+                   [this](Touch* t, Event* e) { return GrantStrawberryFeastReward(t, e); });
     if (Armature* light = Armature::create("StrawberryFeast_OpenBoard_Light")) {
         light->setPosition(visible.width / 2, visible.height / 2 + 20);
         layer->addChild(light, 2, kFeastLightTag);
@@ -306,9 +323,11 @@ void EndBoardEvents::CollectGiftReward(Node*) {
         reward->setPosition(start);
         layer->addChild(reward, 3, kFeastRewardTag);
         FiniteTimeAction* flight =
-            Spawn::create(MoveTo::create(0.4f, Vec2(visible.width / 2, visible.height / 2 + 20)), ScaleTo::create(0.4f, 1.3f));
+            Spawn::create(MoveTo::create(0.4f, Vec2(visible.width / 2, visible.height / 2 + 20)),
+                          ScaleTo::create(0.4f, 1.3f));
         if (StrawberryRewardIsBox(stage)) {
-            reward->runAction(Sequence::create(flight, CallFuncN::create([this](Node* n) { CollectBoxOpen(n); })));
+            reward->runAction(
+                Sequence::create(flight, CallFuncN::create([this](Node* n) { CollectBoxOpen(n); })));
         } else {
             reward->runAction(flight);
         }
@@ -332,7 +351,8 @@ bool EndBoardEvents::GrantStrawberryFeastReward(Touch*, Event*) {
     if (!reward || reward->getActionByTag(kCollectingActionTag) || m_bFeastGranted) return false;
     m_bFeastGranted = true;
     reward->stopAllActions();
-    Action* collect = Sequence::create(ScaleTo::create(0.2f, 0.0f), CallFuncN::create([this](Node* n) { CollectRemoveItSelf(n); }));
+    Action* collect = Sequence::create(ScaleTo::create(0.2f, 0.0f),
+                                       CallFuncN::create([this](Node* n) { CollectRemoveItSelf(n); }));
     collect->setTag(kCollectingActionTag);
     reward->runAction(collect);
     GrantGoods(StrawberryFeastReward(m_Progress.stage));
@@ -381,7 +401,8 @@ void EndBoardEvents::CollectRemoveItSelf(Node* node) {
         next->setScale(0);
         layer->addChild(next, 3, kFeastRewardTag);
         RunBarTo(0, 0);
-        next->runAction(Sequence::create(ScaleTo::create(0.2f, 0.85f), MoveTo::create(0.4f, FeastStartPoint()),
+        next->runAction(Sequence::create(ScaleTo::create(0.2f, 0.85f),
+                                         MoveTo::create(0.4f, FeastStartPoint()),
                                          CallFuncN::create([this](Node* n) { CollectRewardUpdate(n); })));
     }
 }
@@ -398,8 +419,8 @@ void EndBoardEvents::CollectRewardUpdate(Node*) {
             icon->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2 - 8);
             icon->setScale(0.85f);
             frame->addChild(icon, 1, kStrawberryRewardTag);
-            ShowTimeOnMenuItem(icon, Now(), m_llStart[TimerKindWinStreak], TimerKindLevelEvent, BadgeBoard::End, false,
-                               m_Clocks);
+            ShowTimeOnMenuItem(icon, Now(), m_llStart[TimerKindWinStreak], TimerKindLevelEvent,
+                               BadgeBoard::End, false, m_Clocks);
         }
     }
     m_iLevelEvent += m_iLevelPoints;
@@ -444,15 +465,19 @@ void EndBoardEvents::ShowZeltPassStar() {
     m_iPassPoints = GlobalData::instance()->getZeltPassData(2);
     m_Pass = ZeltPassProgressOf(m_iPassPoints);
     const Size visible = Director::getInstance()->getVisibleSize();
-    ui::Button* button = ui::Button::create("ZeltPass/WinBoard_Progress_Empty.png", "ZeltPass/WinBoard_Progress_Empty.png");
+    ui::Button* button =
+        ui::Button::create("ZeltPass/WinBoard_Progress_Empty.png", "ZeltPass/WinBoard_Progress_Empty.png");
     if (!button) return;
     const Size ps = panel->getContentSize();
-    button->setPosition(Vec2(ps.width - 100, ps.height + (visible.height - (panel->getPositionY() + ps.height / 2)) / 2 - 25));
+    button->setPosition(Vec2(
+        ps.width - 100, ps.height + (visible.height - (panel->getPositionY() + ps.height / 2)) / 2 - 25));
     button->setScale(0.9f);
-    button->addTouchEventListener([this](Ref* s, ui::Widget::TouchEventType t) { ButtonShowZeltPassBoard(s, static_cast<int>(t)); });
+    button->addTouchEventListener(
+        [this](Ref* s, ui::Widget::TouchEventType t) { ButtonShowZeltPassBoard(s, static_cast<int>(t)); });
     panel->addChild(button, 3, kZeltPassButtonTag);
     const Size bs = button->getContentSize();
-    if (ProgressTimer* bar = ProgressTimer::create(Sprite::createWithFileOrFrame("ZeltPass/WinBoard_Progress_Full.png"))) {
+    if (ProgressTimer* bar =
+            ProgressTimer::create(Sprite::createWithFileOrFrame("ZeltPass/WinBoard_Progress_Full.png"))) {
         bar->setType(ProgressTimer::Type::BAR);
         bar->setMidpoint(Vec2(0, 1));
         bar->setBarChangeRate(Vec2(1, 0));
@@ -477,11 +502,15 @@ void EndBoardEvents::ShowZeltPassStar() {
         coin->setPosition(0, bs.height / 2);
         button->addChild(coin, 3);
     }
-    if (ui::Button* badge = ui::Button::create("ZeltPass/ZeltPass_Board_Level_Lock.png", "ZeltPass/ZeltPass_Board_Level_Lock.png")) {
+    if (ui::Button* badge = ui::Button::create("ZeltPass/ZeltPass_Board_Level_Lock.png",
+                                               "ZeltPass/ZeltPass_Board_Level_Lock.png")) {
         badge->setPosition(Vec2(bs.width, bs.height / 2));
-        badge->addTouchEventListener([this](Ref* s, ui::Widget::TouchEventType t) { ButtonShowZeltPassBoard(s, static_cast<int>(t)); });
+        badge->addTouchEventListener([this](Ref* s, ui::Widget::TouchEventType t) {
+            ButtonShowZeltPassBoard(s, static_cast<int>(t));
+        });
         button->addChild(badge, 3, kPassBadgeTag);
-        if (Label* l = Label::createWithBMFont("ZeltPass/ZeltPass_Board_Level_Lock_Nu.fnt", formatName64("%d", m_Pass.level))) {
+        if (Label* l = Label::createWithBMFont("ZeltPass/ZeltPass_Board_Level_Lock_Nu.fnt",
+                                               formatName64("%d", m_Pass.level))) {
             l->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
             badge->addChild(l, 2, kPassBadgeTag);
         }
@@ -527,7 +556,8 @@ void EndBoardEvents::ZeltPassUpdate(Node* coin) {
     if (!top) ++m_Pass.progress;
     GlobalData::instance()->setZeltPassData(2, m_iPassPoints);
     if (button) {
-        SetText(dynamic_cast<Label*>(button->getChildByTag(kPassProgressTag)), formatName64("%d", std::min(m_Pass.progress, m_Pass.goal)));
+        SetText(dynamic_cast<Label*>(button->getChildByTag(kPassProgressTag)),
+                formatName64("%d", std::min(m_Pass.progress, m_Pass.goal)));
         if (Armature* light = Armature::create("ZeltPass_ActivateReward_Light")) {
             light->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
             button->addChild(light, 3);
@@ -540,12 +570,14 @@ void EndBoardEvents::ZeltPassUpdate(Node* coin) {
         if (m_Board.RevealWayOn) m_Board.RevealWayOn();
         if (GlobalData::instance()->GetLevelOfCurrent() >= 10 && m_Board.SuperValuePackShow &&
             !isScheduled("EndBoardEvents::SuperValuePackShow")) {
-            scheduleOnce([this](float) { m_Board.SuperValuePackShow(); }, 0.8f, "EndBoardEvents::SuperValuePackShow");
+            scheduleOnce([this](float) { m_Board.SuperValuePackShow(); }, 0.8f,
+                         "EndBoardEvents::SuperValuePackShow");
         }
     } else {
         if (m_Board.CancelAdsRemoveShow) m_Board.CancelAdsRemoveShow();
         ++m_iPassStops;
-        if (!isScheduled(kPassNextKey)) scheduleOnce([this](float dt) { ZeltPassUpdateNext(dt); }, 0.5f, kPassNextKey);
+        if (!isScheduled(kPassNextKey))
+            scheduleOnce([this](float dt) { ZeltPassUpdateNext(dt); }, 0.5f, kPassNextKey);
     }
     if (bar) bar->runAction(ProgressTo::create(0.3f, static_cast<float>(percent)));
     if (coin) coin->removeFromParent();
@@ -556,12 +588,15 @@ void EndBoardEvents::ZeltPassUpdateNext(float) {
     m_iPassPoints = GlobalData::instance()->getZeltPassData(2);
     m_Pass = ZeltPassProgressOf(m_iPassPoints);
     if (Node* button = ChildAt(m_Board.panel, kZeltPassButtonTag)) {
-        SetText(dynamic_cast<Label*>(button->getChildByTag(kPassProgressTag)), formatName64("%d", m_Pass.progress));
+        SetText(dynamic_cast<Label*>(button->getChildByTag(kPassProgressTag)),
+                formatName64("%d", m_Pass.progress));
         SetText(dynamic_cast<Label*>(button->getChildByTag(kPassGoalTag)), formatName64("%d", m_Pass.goal));
         if (Node* bar = button->getChildByTag(kZeltPassButtonTag))
-            bar->runAction(ProgressTo::create(0.3f, static_cast<float>(BarPercent(m_Pass.progress, m_Pass.goal))));
+            bar->runAction(
+                ProgressTo::create(0.3f, static_cast<float>(BarPercent(m_Pass.progress, m_Pass.goal))));
         if (Node* badge = button->getChildByTag(kPassBadgeTag))
-            SetText(dynamic_cast<Label*>(badge->getChildByTag(kPassBadgeTag)), formatName64("%d", m_Pass.level));
+            SetText(dynamic_cast<Label*>(badge->getChildByTag(kPassBadgeTag)),
+                    formatName64("%d", m_Pass.level));
     }
     ButtonShowZeltPassBoard(nullptr, 2);
 }

@@ -28,7 +28,9 @@ EndBoardRewards* EndBoardRewards::AttachTo(Node* layer, bool gift) {
     EndBoardRewards* rewards = AttachBoardPart<EndBoardRewards>(layer, kTag);
     if (!rewards) return nullptr;
     if (GlobalData::instance()->GetModeOfCurrent() == ModeNormal) rewards->InitDailyMission();
-    if (gift) rewards->scheduleOnce([rewards](float dt) { rewards->GiftGetRewardCall(dt); }, 1.0f, "GiftGetRewardCall");
+    if (gift)
+        rewards->scheduleOnce([rewards](float dt) { rewards->GiftGetRewardCall(dt); }, 1.0f,
+                              "GiftGetRewardCall");
     return rewards;
 }
 
@@ -36,12 +38,18 @@ EndBoardRewards* EndBoardRewards::Of(Node* layer) {
     return BoardPartOf<EndBoardRewards>(layer, kTag);
 }
 
+void EndBoardRewards::ArmatureEndCallback(Armature* armature, MovementEventType type, const std::string&) {
+    if (armature && type == COMPLETE) armature->getAnimation()->playWithIndex(1);
+}
+
 void EndBoardRewards::InitDailyMission() {
     m_iMissionsToday = GlobalData::instance()->getDailyMissonTotal();
     scheduleOnce([this](float dt) { DailyMissionProgressGo(dt); }, 0.7f, "DailyMissionProgressGo");
 }
 
-void EndBoardRewards::DailyMissionProgressGo(float) { StoreDailyMissionProgress(m_iMissionsToday); }
+void EndBoardRewards::DailyMissionProgressGo(float) {
+    StoreDailyMissionProgress(m_iMissionsToday);
+}
 
 void EndBoardRewards::GiftGetRewardCall(float) {
     Node* layer = Layer();
@@ -49,7 +57,8 @@ void EndBoardRewards::GiftGetRewardCall(float) {
     if (!layer || !ChallengeGiftOf(GlobalData::instance()->GetCurrentLevel(), &gift)) return;
     MusicPlayManager::instance()->PlaySoundEffect("Music/DailyReward_OpenGift.mp3");
     const Size visible = Director::getInstance()->getVisibleSize();
-    if (Node* dim = AddRewardCover(layer, kGiftDimTag, [](Touch*, Event*) { return true; })) dim->setOpacity(240);
+    if (Node* dim = AddRewardCover(layer, kGiftDimTag, [](Touch*, Event*) { return true; }))
+        dim->setOpacity(240);
     Sprite* picture = Sprite::createWithFileOrFrame(gift.picture);
     if (!picture) return;
     picture->setPosition(visible.width / 2, visible.height / 2 + 40);
@@ -100,17 +109,21 @@ void EndBoardRewards::LevelRewardBoxCall(float) {
     Node* panel = layer ? layer->getChildByTag(kWinStreakBadgeTag) : nullptr;
     if (!panel || !CakeBoxOf(m_iGoal, &box)) return;
     const Size visible = Director::getInstance()->getVisibleSize();
-    panel->runAction(Sequence::create(MoveBy::create(0.15f, Vec2(0, -10)), MoveBy::create(0.25f, Vec2(0, visible.height / 2))));
+    panel->runAction(Sequence::create(MoveBy::create(0.15f, Vec2(0, -10)),
+                                      MoveBy::create(0.25f, Vec2(0, visible.height / 2))));
     if (Armature* armature = Armature::create("Level_Box_Open")) {
         armature->setPosition(visible.width / 2, visible.height / 2);
         layer->addChild(armature, 2, kCakeBoxTag);
-        armature->getAnimation()->setMovementEventCallFunc([](Armature* a, MovementEventType type, const std::string& name) {
-            if (type != COMPLETE) return;
-            if (name == "1_1" || name == "2_1" || name == "3_1") a->getAnimation()->play(name.substr(0, 2) + "2");
-        });
+        armature->getAnimation()->setMovementEventCallFunc(
+            [](Armature* a, MovementEventType type, const std::string& name) {
+                if (type != COMPLETE) return;
+                if (name == "1_1" || name == "2_1" || name == "3_1")
+                    a->getAnimation()->play(name.substr(0, 2) + "2");
+            });
         armature->getAnimation()->playWithIndex(box.appear);
     }
-    auto* item = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png", [this](Ref* s) { RewardButtonCall(s); });
+    auto* item = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
+                                       [this](Ref* s) { RewardButtonCall(s); });
     if (Menu* menu = Menu::create()) {
         menu->setPosition(0, 0);
         layer->addChild(menu, 1, kRewardMenuTag);
@@ -136,16 +149,19 @@ void EndBoardRewards::RewardButtonCall(Ref*) {
     GlobalData* data = GlobalData::instance();
     if (box.endsActivity && data->GetContinueLevel() >= 0) data->SetContinueLevel(-1);
     const Size visible = Director::getInstance()->getVisibleSize();
-    if (Sprite* picture = Sprite::createWithFileOrFrame(formatName64("Level_Box_Reward%d.png", box.picture))) {
+    if (Sprite* picture =
+            Sprite::createWithFileOrFrame(formatName64("Level_Box_Reward%d.png", box.picture))) {
         picture->setPosition(visible.width / 2, visible.height / 2 + 85);
         picture->setScale(0);
         layer->addChild(picture, 1);
-        picture->runAction(Sequence::create(DelayTime::create(0.7f),
-                                            Spawn::create(ScaleTo::create(0.2f, 1.0f),
-                                                          MoveTo::create(0.2f, Vec2(visible.width / 2, visible.height / 2 + 115)))));
+        picture->runAction(Sequence::create(
+            DelayTime::create(0.7f),
+            Spawn::create(ScaleTo::create(0.2f, 1.0f),
+                          MoveTo::create(0.2f, Vec2(visible.width / 2, visible.height / 2 + 115)))));
     }
     Node* menu = layer->getChildByTag(kRewardMenuTag);
-    if (Node* item = menu ? menu->getChildByTag(kBoxItemTag) : nullptr) item->runAction(ScaleTo::create(0.3f, 0.0f));
+    if (Node* item = menu ? menu->getChildByTag(kBoxItemTag) : nullptr)
+        item->runAction(ScaleTo::create(0.3f, 0.0f));
     if (auto* claim = MenuItemImage::create("DailyRewards_Claim_0.png", "DailyRewards_Claim_1.png",
                                             [this](Ref* s) { RewardGetNextCall(s); })) {
         claim->setPosition(visible.width / 2, data->GetSizeFit(1) + 210);

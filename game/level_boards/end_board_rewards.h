@@ -3,7 +3,9 @@
 // challenge gift of challenge levels 5, 10 and 12, and the cake box of a full cake stage. It
 // lives as an invisible child of the end board layer.
 #include <functional>
+#include <string>
 
+#include "engine/armature/armature.h"
 #include "engine/scene/node.h"
 #include "game/level_boards/event_rules.h"
 
@@ -16,6 +18,10 @@ public:
     // the gift overlay 1.0 s later.
     static EndBoardRewards* AttachTo(engine::Node* layer, bool gift);
     static EndBoardRewards* Of(engine::Node* layer);
+
+    // The end board's character: after each completed movement it plays its movement 1.
+    static void ArmatureEndCallback(engine::Armature* armature, engine::MovementEventType type,
+                                    const std::string& movement);
 
     void InitDailyMission();
     void DailyMissionProgressGo(float elapsed);

@@ -20,7 +20,8 @@ using namespace engine;
 namespace {
 constexpr const char* kTimeFont = "SpecialOffer_BtnTimeFont_0.fnt";
 
-Label* AddLabel(Node* parent, const char* font, const std::string& text, const Vec2& at, int z, int tag = -1) {
+Label* AddLabel(Node* parent, const char* font, const std::string& text, const Vec2& at, int z,
+                int tag = -1) {
     Label* label = Label::createWithBMFont(font, text);
     if (!label || !parent) return nullptr;
     label->setPosition(at);
@@ -41,7 +42,8 @@ Node* BuildWinStreakBadge(Node* layer, BadgeBoard board, float panelLeft, int st
     layer->addChild(badge, board == BadgeBoard::PreLevel ? 2 : 3, kWinStreakBadgeTag);
     badge->setScale(1.1f);
     const BadgeDrop drop = WinStreakBadgeDrop(levelEventRuns, fitY, visible.height, h);
-    badge->runAction(Sequence::create(MoveTo::create(0.25f, Vec2(x, drop.y1)), MoveTo::create(0.15f, Vec2(x, drop.y2))));
+    badge->runAction(
+        Sequence::create(MoveTo::create(0.25f, Vec2(x, drop.y1)), MoveTo::create(0.15f, Vec2(x, drop.y2))));
 
     const bool bee = WinStreakIsBee(cycle);
     if (Armature* armature = Armature::create(bee ? "Bees_Generator" : "Limit_BoxOpen")) {
@@ -83,8 +85,8 @@ Node* BuildLevelEventBadge(Node* badge, BadgeBoard board, int cycle, const Event
         const float y = bar->getContentSize().height / 2 + 1;
         const float cx = cake ? (end ? 18.0f : 20.0f) : (end ? 28.0f : 27.0f);
         const float sx = cake ? (end ? 38.0f : 40.0f) : (end ? 55.0f : 53.0f);
-        Label* current = AddLabel(bar, "LB_yuandi2_ProgressNum.fnt", formatName64("%d", progress.current),
-                                  Vec2(cx, y), 0);
+        Label* current =
+            AddLabel(bar, "LB_yuandi2_ProgressNum.fnt", formatName64("%d", progress.current), Vec2(cx, y), 0);
         Label* step = AddLabel(bar, "LB_yuandi2_ProgressNum.fnt", formatName64("%s%d", "/", progress.step),
                                Vec2(sx, y), 0);
         if (current) current->setScale(scale);
@@ -105,7 +107,8 @@ Node* BuildLevelEventBadge(Node* badge, BadgeBoard board, int cycle, const Event
             picture->addChild(box, 1, end ? kCakeBoxTag : -1);
         }
     } else {
-        if (Sprite* pieces = Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_OpenBoard_Pieces.png")) {
+        if (Sprite* pieces =
+                Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_OpenBoard_Pieces.png")) {
             pieces->setPosition(20, 115);
             picture->addChild(pieces, 1);
         }
@@ -117,7 +120,8 @@ Node* BuildLevelEventBadge(Node* badge, BadgeBoard board, int cycle, const Event
             picture->addChild(reward, 1, kStrawberryRewardTag);
         }
         if (!end) {
-            if (Sprite* glass = Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_Reward_touming.png")) {
+            if (Sprite* glass =
+                    Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_Reward_touming.png")) {
                 glass->setPosition(ps.width / 2, ps.height / 2 - 10);
                 picture->addChild(glass, 1);
             }
@@ -146,7 +150,8 @@ void ShowTimeOnMenuItem(Node* carrier, long long now, long long start, int kind,
         const DaysForm form = DaysFormOf(left);
         if (auto* days = dynamic_cast<Label*>(carrier->getChildByTag(kDaysLabelTag))) {
             days->setString(form.days);
-            if (auto* hours = dynamic_cast<Label*>(carrier->getChildByTag(kHoursLabelTag))) hours->setString(form.hours);
+            if (auto* hours = dynamic_cast<Label*>(carrier->getChildByTag(kHoursLabelTag)))
+                hours->setString(form.hours);
             return;
         }
         AddLabel(carrier, kTimeFont, form.days, Vec2(base.x - 15, base.y + 2), 1, kDaysLabelTag);

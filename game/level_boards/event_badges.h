@@ -45,11 +45,11 @@ struct LevelEventParts {
 
 // Builds the win-streak badge on the layer (at its drop start, dropping into place); null when
 // its picture cannot be made.
-engine::Node* BuildWinStreakBadge(engine::Node* layer, BadgeBoard board, float panelLeft, int streak, int cycle,
-                                  bool levelEventRuns, int fitY);
+engine::Node* BuildWinStreakBadge(engine::Node* layer, BadgeBoard board, float panelLeft, int streak,
+                                  int cycle, bool levelEventRuns, int fitY);
 // Builds the level-event picture under the badge and returns it (null when it cannot be made).
-engine::Node* BuildLevelEventBadge(engine::Node* badge, BadgeBoard board, int cycle, const EventProgress& progress,
-                                   LevelEventParts* parts);
+engine::Node* BuildLevelEventBadge(engine::Node* badge, BadgeBoard board, int cycle,
+                                   const EventProgress& progress, LevelEventParts* parts);
 // The node that carries the time of a timer kind: the streak armature, or the cake armature /
 // strawberry reward of the level-event picture; null when absent.
 engine::Node* TimeCarrier(engine::Node* layer, int kind);
@@ -61,6 +61,7 @@ void ShowTimeOnMenuItem(engine::Node* carrier, long long now, long long start, i
 void ShowClock(EventClocks& clocks, int kind, const TimerState& left);
 // The dark cover of a reward overlay: "QV_Win_Black.png" over the visible area at z 2 with the
 // tag, scaled to cover it, with a swallowing touch listener whose began handler is `began`.
-engine::Node* AddRewardCover(engine::Node* layer, int tag, std::function<bool(engine::Touch*, engine::Event*)> began);
+engine::Node* AddRewardCover(engine::Node* layer, int tag,
+                             std::function<bool(engine::Touch*, engine::Event*)> began);
 // Opens the win-streak board (bee or box form) or the level-event board on the layer.
 void OpenEventBoard(engine::Node* layer, bool winStreak, int cycle);

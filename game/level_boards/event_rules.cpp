@@ -7,11 +7,17 @@
 #include "game/level_boards/strawberry_feast_stages.h"
 #include "game/shell/global_data.h"
 
-bool WinStreakIsBee(int cycle) { return (cycle & 1) != 0; }
+bool WinStreakIsBee(int cycle) {
+    return (cycle & 1) != 0;
+}
 
-bool LevelEventIsCake(int cycle) { return cycle == 1 || cycle == 4; }
+bool LevelEventIsCake(int cycle) {
+    return cycle == 1 || cycle == 4;
+}
 
-bool CycleStartsLevelEvent(int cycle) { return cycle >= 1 && cycle != 3 && cycle <= 5; }
+bool CycleStartsLevelEvent(int cycle) {
+    return cycle >= 1 && cycle != 3 && cycle <= 5;
+}
 
 bool ShouldStartLevelEvent(int levelEventValue, int cycle, unsigned now, unsigned windowStart) {
     const unsigned into = now - windowStart;
@@ -24,9 +30,13 @@ bool ShouldRestartWinStreak(int streak, int newestLevel, unsigned now, unsigned 
     return streak < 0 && newestLevel >= 26 && since >= 43201;
 }
 
-int StreakShowMovement(int streak) { return 2 * std::clamp(streak, 0, 3); }
+int StreakShowMovement(int streak) {
+    return 2 * std::clamp(streak, 0, 3);
+}
 
-int StreakGrowMovement(int streak) { return streak > 3 ? 5 : 2 * std::max(streak, 1) - 1; }
+int StreakGrowMovement(int streak) {
+    return streak > 3 ? 5 : 2 * std::max(streak, 1) - 1;
+}
 
 BadgeDrop WinStreakBadgeDrop(bool levelEventRuns, int fitY, float visibleHeight, float badgeHeight) {
     const float rest = visibleHeight - badgeHeight / 2;
@@ -73,9 +83,13 @@ int BarPercent(int current, int step) {
     return static_cast<int>(std::clamp<long long>(percent, 0, 100));
 }
 
-float ProgressLabelScale(int step) { return step > 999 ? 0.6f : 0.8f; }
+float ProgressLabelScale(int step) {
+    return step > 999 ? 0.6f : 0.8f;
+}
 
-bool UsesDaysForm(long long elapsed) { return elapsed <= 172799; }
+bool UsesDaysForm(long long elapsed) {
+    return elapsed <= 172799;
+}
 
 DaysForm DaysFormOf(long long left) {
     return {engine::formatName64("%d%s", static_cast<int>(left / 86400), "d"),
@@ -116,7 +130,8 @@ ZeltPassProgress ZeltPassProgressOf(int points) {
     while (level < kZeltPassLevels && points >= ZeltPassLevelThresholds[level]) ++level;
     p.level = level;
     if (level >= kZeltPassLevels) {
-        const int last = ZeltPassLevelThresholds[kZeltPassLevels - 1] - ZeltPassLevelThresholds[kZeltPassLevels - 2];
+        const int last =
+            ZeltPassLevelThresholds[kZeltPassLevels - 1] - ZeltPassLevelThresholds[kZeltPassLevels - 2];
         p.progress = last;
         p.goal = last;
     } else {
@@ -126,14 +141,27 @@ ZeltPassProgress ZeltPassProgressOf(int points) {
     return p;
 }
 
-bool ZeltPassIsTopLevel(int points) { return points >= ZeltPassLevelThresholds[kZeltPassLevels - 1]; }
+bool ZeltPassIsTopLevel(int points) {
+    return points >= ZeltPassLevelThresholds[kZeltPassLevels - 1];
+}
 
-int ZeltPassPointsForHardLevel(int hardLevel) { return hardLevel >= 2 ? 5 : hardLevel == 1 ? 3 : 1; }
+int ZeltPassPointsForHardLevel(int hardLevel) {
+    return hardLevel >= 2 ? 5 : hardLevel == 1 ? 3 : 1;
+}
 
 float SeasonCoinOffset(int i) {
     if (i <= 0) return 0;
     return i % 2 == 0 ? 30.0f * i : -30.0f * i - 30.0f;
 }
+
+namespace {
+// A stock below 0 is unlimited and stays so; a corrupt large stock must not overflow.
+int AddToStock(int stock, int n) {
+    if (stock < 0) return stock;
+    const long long sum = static_cast<long long>(stock) + n;
+    return sum > 0x7fffffff ? 0x7fffffff : static_cast<int>(sum);
+}
+}  // namespace
 
 void GrantGoods(const Goods& goods) {
     GlobalData* data = GlobalData::instance();
@@ -146,13 +174,14 @@ void GrantGoods(const Goods& goods) {
                 data->GrantUnlimitedLives(static_cast<unsigned>(good.amount));
                 break;
             case Good::Kind::SpecialTool:
-                data->setSpecialToolNum(good.index, data->getSpecialToolNum(good.index) + good.amount);
+                data->setSpecialToolNum(good.index,
+                                        AddToStock(data->getSpecialToolNum(good.index), good.amount));
                 break;
             case Good::Kind::SpecialWindow:
                 data->GrantSpecialToolWindow(good.index, static_cast<unsigned>(good.amount));
                 break;
             case Good::Kind::Tool:
-                data->setToolNum(good.index, data->getToolNum(good.index) + good.amount);
+                data->setToolNum(good.index, AddToStock(data->getToolNum(good.index), good.amount));
                 break;
         }
     }
@@ -160,11 +189,21 @@ void GrantGoods(const Goods& goods) {
 
 namespace {
 using K = Good::Kind;
-Good Coins(int n) { return {K::Coins, 0, n}; }
-Good Lives(int s) { return {K::Lives, 0, s}; }
-Good Special(int i, int n) { return {K::SpecialTool, i, n}; }
-Good Window(int i, int s) { return {K::SpecialWindow, i, s}; }
-Good Tool(int t, int n) { return {K::Tool, t, n}; }
+Good Coins(int n) {
+    return {K::Coins, 0, n};
+}
+Good Lives(int s) {
+    return {K::Lives, 0, s};
+}
+Good Special(int i, int n) {
+    return {K::SpecialTool, i, n};
+}
+Good Window(int i, int s) {
+    return {K::SpecialWindow, i, s};
+}
+Good Tool(int t, int n) {
+    return {K::Tool, t, n};
+}
 // Pre-level boosters by ToolType minus 4; in-level boosters by ToolType.
 constexpr int kArrow = 0, kRainbowBall = 1, kDoubleBees = 2;
 constexpr int kHammer = 1, kRainbowBomb = 2, kRearrange = 3;
@@ -172,46 +211,75 @@ constexpr int kHammer = 1, kRainbowBomb = 2, kRearrange = 3;
 
 Goods StrawberryFeastReward(int stage) {
     switch (stage) {
-        case 0: return {Lives(900)};
-        case 1: return {Coins(100)};
-        case 2: return {Window(kArrow, 1800)};
-        case 3: return {Coins(200)};
-        case 4: return {Lives(1800)};
-        case 5: return {Tool(kHammer, 1)};
-        case 6: return {Coins(300)};
-        case 7: return {Window(kDoubleBees, 1800)};
-        case 8: return {Tool(kHammer, 1), Tool(kRainbowBomb, 1)};
-        case 9: return {Coins(400)};
-        case 10: return {Window(kRainbowBall, 1800)};
-        case 11: return {Coins(500)};
-        case 12: return {Window(kArrow, 3600)};
-        case 13: return {Tool(kHammer, 1), Tool(kRainbowBomb, 1), Tool(kRearrange, 1)};
-        case 14: return {Lives(3600)};
-        case 15: return {Coins(1000)};
-        case 16: return {Window(kDoubleBees, 3600)};
-        case 17: return {Tool(kHammer, 5)};
+        case 0:
+            return {Lives(900)};
+        case 1:
+            return {Coins(100)};
+        case 2:
+            return {Window(kArrow, 1800)};
+        case 3:
+            return {Coins(200)};
+        case 4:
+            return {Lives(1800)};
+        case 5:
+            return {Tool(kHammer, 1)};
+        case 6:
+            return {Coins(300)};
+        case 7:
+            return {Window(kDoubleBees, 1800)};
+        case 8:
+            return {Tool(kHammer, 1), Tool(kRainbowBomb, 1)};
+        case 9:
+            return {Coins(400)};
+        case 10:
+            return {Window(kRainbowBall, 1800)};
+        case 11:
+            return {Coins(500)};
+        case 12:
+            return {Window(kArrow, 3600)};
+        case 13:
+            return {Tool(kHammer, 1), Tool(kRainbowBomb, 1), Tool(kRearrange, 1)};
+        case 14:
+            return {Lives(3600)};
+        case 15:
+            return {Coins(1000)};
+        case 16:
+            return {Window(kDoubleBees, 3600)};
+        case 17:
+            return {Tool(kHammer, 5)};
         case 18:
             return {Special(kArrow, 1), Special(kRainbowBall, 1), Special(kDoubleBees, 1),
                     Tool(kHammer, 1),   Tool(kRainbowBomb, 1),    Tool(kRearrange, 1)};
-        case 19: return {Coins(10000)};
-        default: return {};
+        case 19:
+            return {Coins(10000)};
+        default:
+            return {};
     }
 }
 
-bool StrawberryRewardIsBox(int stage) { return stage == 8 || stage == 13 || stage == 18; }
+bool StrawberryRewardIsBox(int stage) {
+    return stage == 8 || stage == 13 || stage == 18;
+}
 
-int StrawberryBoxMovement(int stage) { return stage == 8 ? 0 : stage == 13 ? 2 : 4; }
+int StrawberryBoxMovement(int stage) {
+    return stage == 8 ? 0 : stage == 13 ? 2 : 4;
+}
 
 bool CakeBoxOf(int goal, CakeBox* box) {
     switch (goal) {
         case 3:
-            *box = {0, 2, 1, {Special(kArrow, 1), Special(kRainbowBall, 1), Special(kDoubleBees, 1), Lives(1800)}};
+            *box = {0,
+                    2,
+                    1,
+                    {Special(kArrow, 1), Special(kRainbowBall, 1), Special(kDoubleBees, 1), Lives(1800)}};
             return true;
         case 7:
             *box = {3, 5, 2, {Special(kArrow, 2), Special(kRainbowBall, 2), Special(kDoubleBees, 2)}};
             return true;
         case 10:
-            *box = {6, 8, 3,
+            *box = {6,
+                    8,
+                    3,
                     {Tool(kHammer, 2), Tool(kRainbowBomb, 2), Tool(kRearrange, 2), Special(kRainbowBall, 2),
                      Lives(7200)},
                     true};
@@ -230,14 +298,17 @@ bool ChallengeGiftOf(int levelIndex, ChallengeGift* gift) {
             *gift = {"ChallengeLevel/ChallengeLv_SpecialGift1.png", {Window(kRainbowBall, 900)}};
             return true;
         case 11:
-            *gift = {"ChallengeLevel/ChallengeLv_SpecialGift2.png", {Window(kArrow, 1800), Window(kRainbowBall, 1800)}};
+            *gift = {"ChallengeLevel/ChallengeLv_SpecialGift2.png",
+                     {Window(kArrow, 1800), Window(kRainbowBall, 1800)}};
             return true;
         default:
             return false;
     }
 }
 
-int MissionProgressAfterWin(int dayCounter, int target) { return std::min(dayCounter, target); }
+int MissionProgressAfterWin(int dayCounter, int target) {
+    return std::min(dayCounter, target);
+}
 
 void StoreDailyMissionProgress(int missionsToday) {
     GlobalData* data = GlobalData::instance();
@@ -245,6 +316,7 @@ void StoreDailyMissionProgress(int missionsToday) {
         const int type = data->getDailyMissonType(slot, 0);
         // Type 0 counts the newest level, as the missions window does.
         const int counter = type == 0 ? data->GetLevelOfCurrent() : data->getDailyLevelQuest(type);
-        data->setDailyMissonType(slot, 1, MissionProgressAfterWin(counter, data->getDailyMissonType(slot, 2)));
+        data->setDailyMissonType(slot, 1,
+                                 MissionProgressAfterWin(counter, data->getDailyMissonType(slot, 2)));
     }
 }

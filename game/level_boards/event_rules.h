@@ -111,11 +111,11 @@ float SeasonCoinOffset(int i);
 // One kind of good and its amount; the boards grant lists of them.
 struct Good {
     enum class Kind {
-        Coins,           // amount coins
-        Lives,           // unlimited lives for amount seconds
-        SpecialTool,     // pre-level booster `index` + amount
-        SpecialWindow,   // pre-level booster `index` unlimited for amount seconds
-        Tool,            // in-level booster `index` (1..3) + amount
+        Coins,          // amount coins
+        Lives,          // unlimited lives for amount seconds
+        SpecialTool,    // pre-level booster `index` + amount
+        SpecialWindow,  // pre-level booster `index` unlimited for amount seconds
+        Tool,           // in-level booster `index` (1..3) + amount
     };
     Kind kind = Kind::Coins;
     int index = 0;

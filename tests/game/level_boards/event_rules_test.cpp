@@ -17,9 +17,9 @@ TEST(EventForms, CycleChoosesTheStreakFormAndTheLevelEvent) {
         bool cake;
         bool starts;
     } cases[] = {
-        {-1, true, false, false}, {0, false, false, false}, {1, true, true, true},   {2, false, false, true},
-        {3, true, false, false},  {4, false, true, true},   {5, true, false, true},  {6, false, false, false},
-        {7, true, false, false},
+        {-1, true, false, false}, {0, false, false, false}, {1, true, true, true},
+        {2, false, false, true},  {3, true, false, false},  {4, false, true, true},
+        {5, true, false, true},   {6, false, false, false}, {7, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cycle);
@@ -37,9 +37,9 @@ TEST(EventWindow, LevelEventStartsFrom301SecondsIntoARunningWindow) {
         unsigned into;
         bool starts;
     } cases[] = {
-        {-1, 2, 300, false},    {-1, 2, 301, true},     {-1, 2, 259199, true}, {-1, 2, 259200, false},
-        {0, 2, 1000, false},    {-1, 0, 1000, false},   {-1, 3, 1000, false},  {-1, 1, 1000, true},
-        {-1, -1, 1000, false},  {-1, 5, 0u - 10u, false},  // a clock before the start reads as far past it
+        {-1, 2, 300, false},   {-1, 2, 301, true},       {-1, 2, 259199, true}, {-1, 2, 259200, false},
+        {0, 2, 1000, false},   {-1, 0, 1000, false},     {-1, 3, 1000, false},  {-1, 1, 1000, true},
+        {-1, -1, 1000, false}, {-1, 5, 0u - 10u, false},  // a clock before the start reads as far past it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.cycle << " " << c.into);
@@ -55,7 +55,7 @@ TEST(EventWindow, WinStreakRestartsHalfADayAfterTheLastWindowOnLevel26AndUp) {
         unsigned since;
         bool restarts;
     } cases[] = {
-        {-1, 26, 43200, false}, {-1, 26, 43201, true}, {-1, 25, 999999, false},
+        {-1, 26, 43200, false}, {-1, 26, 43201, true},    {-1, 25, 999999, false},
         {0, 40, 999999, false}, {-1, 40, 0u - 5u, false},  // the clock set back: signed, not yet due
     };
     for (const Case& c : cases) {
@@ -89,8 +89,8 @@ TEST(LevelEventProgress, CakeStagesWithTheirBarsAndBoxes) {
     struct Case {
         int wins, current, step, percent, box, movement;
     } cases[] = {
-        {0, 0, 3, 0, 1, 0},  {2, 2, 3, 66, 1, 0},   {3, 0, 7, 0, 2, 2},     {9, 6, 7, 85, 2, 2},
-        {10, 0, 10, 0, 3, 4}, {25, 15, 10, 100, 3, 4},
+        {0, 0, 3, 0, 1, 0},  {2, 2, 3, 66, 1, 0},  {3, 0, 7, 0, 2, 2},
+        {9, 6, 7, 85, 2, 2}, {10, 0, 10, 0, 3, 4}, {25, 15, 10, 100, 3, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wins);
@@ -108,8 +108,9 @@ TEST(LevelEventProgress, StrawberryStagesNeverReadPastTheLastThreshold) {
         int points, stage, current, step, percent;
         float labelScale;
     } cases[] = {
-        {19, 0, 19, 20, 95, 0.8f},         {20, 1, 0, 35, 0, 0.8f},          {1094, 6, 419, 420, 99, 0.8f},
-        {4615, 15, 0, 1700, 0, 0.6f},      {11284, 19, 1999, 2000, 99, 0.6f}, {11285, 20, 2000, 2000, 100, 0.6f},
+        {19, 0, 19, 20, 95, 0.8f},          {20, 1, 0, 35, 0, 0.8f},
+        {1094, 6, 419, 420, 99, 0.8f},      {4615, 15, 0, 1700, 0, 0.6f},
+        {11284, 19, 1999, 2000, 99, 0.6f},  {11285, 20, 2000, 2000, 100, 0.6f},
         {99999, 20, 2000, 2000, 100, 0.6f},
     };
     for (const Case& c : cases) {
@@ -132,7 +133,10 @@ TEST(TimeLeft, DaysFormWhileMoreThanADayIsLeft) {
         const char* d;
         const char* h;
     } cases[] = {
-        {0, true, "3d", "0h"}, {172799, true, "1d", "0h"}, {172800, false, "", ""}, {100000, true, "1d", "20h"},
+        {0, true, "3d", "0h"},
+        {172799, true, "1d", "0h"},
+        {172800, false, "", ""},
+        {100000, true, "1d", "20h"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);
@@ -151,12 +155,14 @@ TEST(TimerCheck, TheTwoBoardsReadTheClockTheirOwnWay) {
         bool unsignedOver, signedOver;
         unsigned h, m, s;
     } cases[] = {
-        {259200, false, false, 0, 0, 0},  {259201, true, true, 0, 0, 0},  {172800, false, false, 24, 0, 0},
-        {259200 - 3725, false, false, 1, 2, 5}, {-10, true, false, 72, 0, 10},
+        {259200, false, false, 0, 0, 0},  {259201, true, true, 0, 0, 0},
+        {172800, false, false, 24, 0, 0}, {259200 - 3725, false, false, 1, 2, 5},
+        {-10, true, false, 72, 0, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.after);
-        const TimerState u = CheckTimerUnsigned(static_cast<unsigned>(start + c.after), start, kEventWindowSeconds);
+        const TimerState u =
+            CheckTimerUnsigned(static_cast<unsigned>(start + c.after), start, kEventWindowSeconds);
         const TimerState s = CheckTimerSigned(start + c.after, start, kEventWindowSeconds);
         EXPECT_EQ(u.over, c.unsignedOver);
         EXPECT_EQ(s.over, c.signedOver);
@@ -177,7 +183,7 @@ TEST(SeasonPass, LevelsProgressAndGoals) {
         int points, level, progress, goal;
         bool top;
     } cases[] = {
-        {0, 1, 0, 1, false},    {1, 2, 0, 2, false},     {2, 2, 1, 2, false},   {105, 16, 0, 10, false},
+        {0, 1, 0, 1, false},      {1, 2, 0, 2, false},      {2, 2, 1, 2, false},     {105, 16, 0, 10, false},
         {159, 20, 14, 15, false}, {309, 30, 14, 15, false}, {310, 31, 15, 15, true}, {5000, 31, 15, 15, true},
     };
     for (const Case& c : cases) {
@@ -225,6 +231,12 @@ TEST_F(GoodsTest, StrawberryRewardsGrantTheirStageGoods) {
     GrantGoods(StrawberryFeastReward(8));
     EXPECT_EQ(data_->getToolNum(1), hammer + 1);
     EXPECT_EQ(data_->getToolNum(2), bomb + 1);
+
+    // An unlimited stock stays unlimited.
+    data_->setToolNum(3, -1);
+    GrantGoods(StrawberryFeastReward(13));
+    EXPECT_EQ(data_->getToolNum(3), -1);
+    EXPECT_EQ(data_->getToolNum(1), hammer + 2);
 
     GrantGoods(StrawberryFeastReward(7));
     EXPECT_EQ(data_->getSpecialToolLimit(2, 0), 1800u);
