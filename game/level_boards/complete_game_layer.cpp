@@ -42,7 +42,8 @@ void CompleteGameLayer::InitEventProgress() {
     if (!events) return;
     events->StartSeasonPass();
     if (!events->PassRuns()) return;
-    // The season coins fly once the result has been shown.
+    // The season coins fly once the result has been shown; this board shows no star sequence,
+    // so they fly a second after the build.
     const int points = ZeltPassPointsForHardLevel(GlobalData::instance()->getHardLevel());
     scheduleOnce([events, points](float) { events->ShowZeltPassStarFly(points); }, 1.0f,
                  "CompleteGameLayer::ShowZeltPassStarFly");

@@ -8,6 +8,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
+#include "game/daily/daily_mission_progress.h"
 #include "game/level_boards/board_part.h"
 #include "game/level_boards/event_badges.h"
 #include "game/shell/game_constants.h"

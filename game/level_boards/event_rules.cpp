@@ -305,18 +305,3 @@ bool ChallengeGiftOf(int levelIndex, ChallengeGift* gift) {
             return false;
     }
 }
-
-int MissionProgressAfterWin(int dayCounter, int target) {
-    return std::min(dayCounter, target);
-}
-
-void StoreDailyMissionProgress(int missionsToday) {
-    GlobalData* data = GlobalData::instance();
-    for (int slot = 0; slot < std::min(missionsToday, 5); ++slot) {
-        const int type = data->getDailyMissonType(slot, 0);
-        // Type 0 counts the newest level, as the missions window does.
-        const int counter = type == 0 ? data->GetLevelOfCurrent() : data->getDailyLevelQuest(type);
-        data->setDailyMissonType(slot, 1,
-                                 MissionProgressAfterWin(counter, data->getDailyMissonType(slot, 2)));
-    }
-}

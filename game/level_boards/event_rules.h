@@ -146,11 +146,3 @@ struct ChallengeGift {
     Goods goods;
 };
 bool ChallengeGiftOf(int levelIndex, ChallengeGift* gift);
-
-// --- Daily missions ---------------------------------------------------------------------------
-
-// The progress the end board stores for a mission: the day's counter, at most the target.
-int MissionProgressAfterWin(int dayCounter, int target);
-// Stores the new progress of today's missions (slots below `missionsToday`) from the day's
-// counters; the other slots keep theirs.
-void StoreDailyMissionProgress(int missionsToday);

@@ -304,21 +304,3 @@ TEST_F(GoodsTest, CakeBoxesAndChallengeGifts) {
     EXPECT_EQ(data_->getSpecialToolLimit(0, 1), static_cast<unsigned>(engine::Clock::instance().now()));
     for (int level : {0, 3, 5, 10, 12}) EXPECT_FALSE(ChallengeGiftOf(level, &gift)) << level;
 }
-
-TEST_F(GoodsTest, DailyMissionProgressIsTheDaysCounterUpToTheTarget) {
-    // Mission slots: type, progress, target. Slot 2 lies past today's missions.
-    struct Slot {
-        int type, progress, target, counter, expect;
-    } slots[] = {{4, 1, 5, 3, 3}, {6, 0, 2, 9, 2}, {7, 1, 9, 4, 1}};
-    for (int i = 0; i < 3; ++i) {
-        data_->setDailyMissonType(i, 0, slots[i].type);
-        data_->setDailyMissonType(i, 1, slots[i].progress);
-        data_->setDailyMissonType(i, 2, slots[i].target);
-        data_->setDailyLevelQuest(slots[i].type, slots[i].counter);
-    }
-    StoreDailyMissionProgress(2);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(data_->getDailyMissonType(i, 1), slots[i].expect) << i;
-    // A second win stores the same min(counter, target): the day's total is not added again.
-    StoreDailyMissionProgress(2);
-    EXPECT_EQ(data_->getDailyMissonType(0, 1), 3);
-}
