@@ -472,3 +472,54 @@ TEST_F(EventBoardsTest, ChallengeGiftOnTheFirstWinOfItsLevel) {
         EXPECT_EQ(Child(board, 222), nullptr);
     }
 }
+
+TEST_F(EventBoardsTest, AStrawberryStageThatFillsBehindAPassStopWaitsForThePassBoardToClose) {
+    // The first season coin fills pass level 1 before the feast's bar fills: the feast's reward
+    // waits until the season-pass board has closed.
+    GlobalData* data = Load(41, 1, 2, 15, static_cast<unsigned>(kNow - 1000));
+    data->setZeltPassData(0, 0);
+    data->setZeltPassData(2, 0);
+    CompleteGameLayer* board = OpenEndBoard(40, 40);
+    harness_.wait(3.4);
+    auto* pass = dynamic_cast<ZeltPassLayer*>(Child(board, kEventBoardTag));
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(Child(board, kFeastDimTag), nullptr);
+    pass->CloseCallBack(nullptr);
+    harness_.wait(0.6);
+    EXPECT_EQ(Child(board, kEventBoardTag), nullptr);
+    ASSERT_NE(Child(board, kFeastDimTag), nullptr);
+    harness_.tap(Vec2(240, 400));
+    EXPECT_EQ(data->getLifeLimitTime(), 900u);
+}
+
+TEST_F(EventBoardsTest, HitAreasOpenTheEventBoards) {
+    struct Case {
+        bool endBoard;
+        int cycle;
+        float y;  // above the fit offset (0 here)
+        bool streakBoard;
+    } cases[] = {
+        {true, 0, 440, true},
+        {true, 4, 300, false},
+        {false, 1, 240, true},
+        {false, 4, 80, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.endBoard << " " << c.y);
+        TearDown();
+        SetUp();
+        Load(41, 1, c.cycle, 3, static_cast<unsigned>(kNow - 1000));
+        Node* board =
+            c.endBoard ? static_cast<Node*>(OpenEndBoard(40)) : static_cast<Node*>(OpenBeginBoard(40));
+        harness_.wait(c.endBoard ? 1.9 : 1.1);
+        ASSERT_EQ(Child(board, kEventBoardTag), nullptr);
+        const float x = c.endBoard ? 30.0f : 25.0f;
+        harness_.tap(Vec2(x, GlobalData::instance()->GetSizeFit(1) / (c.endBoard ? 1 : 2) + c.y));
+        Node* opened = Child(board, kEventBoardTag);
+        if (c.streakBoard) {
+            EXPECT_TRUE(dynamic_cast<ContinueWinLayer*>(opened) || dynamic_cast<ContinueWinBee*>(opened));
+        } else {
+            EXPECT_NE(dynamic_cast<ContinueLevelLayer*>(opened), nullptr);
+        }
+    }
+}
