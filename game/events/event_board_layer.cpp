@@ -8,6 +8,7 @@
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
+#include "game/shell/routes.h"
 
 using namespace engine;
 
@@ -24,6 +25,13 @@ bool EventBoardLayer::init() {
     close->setTag(kCloseTag);
     Menu* menu = Menu::create(close);
     if (!menu) return false;
+    if (HasPlayButton()) {
+        MenuItemImage* play = MenuItemImage::create("New_RestartBtn_1.png", "New_RestartBtn_2.png",
+                                                    [this](Ref* sender) { PlayCallBack(sender); });
+        if (!play) return false;
+        play->setPosition(visible.width / 2, visible.height / 2 - 200);
+        menu->addChild(play, 0, kPlayTag);
+    }
     menu->setPosition(0, 0);
     addChild(menu, 2);
     return true;
@@ -34,6 +42,18 @@ void EventBoardLayer::CloseCallBack(Ref*) {
     m_bClosing = true;
     runAction(Sequence::create(Spawn::create(ScaleTo::create(0.2f, 0.0f), FadeOut::create(0.2f)),
                                CallFunc::create([this] { LeaveThen([this] { OnClosed(); }); })));
+}
+
+void EventBoardLayer::PlayCallBack(Ref* sender) {
+    if (m_bClosing) return;
+    GlobalData* data = GlobalData::instance();
+    if (data->getLifeNum() == 0) {
+        CloseCallBack(sender);
+        return;
+    }
+    m_bClosing = true;
+    const int index = data->GetLevelOfCurrent() - 1;
+    Routes::StartLevel(LevelStart{ModeNormal, index, Routes::HardLevelOf(ModeNormal, index)});
 }
 
 ZeltPassLayer* ZeltPassLayer::create(OpenerLink<ZeltPassCalls> opener) {

@@ -9,9 +9,12 @@
 class EventBoardLayer : public ModalLayer {
 public:
     static constexpr int kCloseTag = 1;
+    static constexpr int kPlayTag = 2;
     bool init() override;
     // The close button: the board shrinks and fades, then leaves its parent.
     void CloseCallBack(engine::Ref* sender);
+    // The Play button: starts the newest level; with no lives left the board only closes.
+    void PlayCallBack(engine::Ref* sender);
     // The window type read when the board was built.
     int BuiltWindowType() const { return m_iWindowType; }
 
@@ -19,6 +22,8 @@ protected:
     EventBoardLayer() = default;
     // Runs once the board has left its parent (it is still alive then).
     virtual void OnClosed() {}
+    // The event boards lead into the newest level; the season-pass board does not.
+    virtual bool HasPlayButton() const { return true; }
 
 private:
     int m_iWindowType = 0;

@@ -19,6 +19,7 @@ public:
 protected:
     ZeltPassLayer() = default;
     void OnClosed() override;
+    bool HasPlayButton() const override { return false; }
 
 private:
     OpenerLink<ZeltPassCalls> m_Opener;

@@ -523,3 +523,30 @@ TEST_F(EventBoardsTest, HitAreasOpenTheEventBoards) {
         }
     }
 }
+
+TEST_F(EventBoardsTest, AnEventBoardsPlayStartsTheNewestLevelWhileLivesAreLeft) {
+    struct Case {
+        int lives;
+        bool starts;
+    } cases[] = {{5, true}, {-1, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lives);
+        TearDown();
+        SetUp();
+        GlobalData* data = Load(31, 0, 0, -1, static_cast<unsigned>(kNow - 1000));
+        data->setLifeNum(c.lives);
+        BeginLevelLayer* board = OpenBeginBoard(30);
+        harness_.wait(1.1);
+        auto* streakBoard = dynamic_cast<ContinueWinLayer*>(Child(board, kEventBoardTag));
+        ASSERT_NE(streakBoard, nullptr);
+        data->setCurrentLevel(3);
+        data->setWindowType(WindowTypeLevelBoard);
+        streakBoard->PlayCallBack(nullptr);
+        harness_.wait(0.5);
+        EXPECT_EQ(data->getWindowType(), c.starts ? WindowTypeEnterLevel : WindowTypeLevelBoard);
+        EXPECT_EQ(data->GetCurrentLevel(), c.starts ? 30 : 3);
+        if (!c.starts) {
+            EXPECT_EQ(Child(board, kEventBoardTag), nullptr);
+        }
+    }
+}
