@@ -223,7 +223,10 @@ void EndBoardEvents::StoreLevelEventStep() {
     data->SetContinueLevel(m_iLevelEvent);
 }
 
-void EndBoardEvents::RecordStepWithoutBadge() {
+void EndBoardEvents::FinishStepNow() {
+    if (!StepPending()) return;
+    unschedule(kBadgeKey);
+    unschedule(kStepKey);
     GlobalData* data = GlobalData::instance();
     if (!m_bStreakRaised) {
         m_bStreakRaised = true;
@@ -239,11 +242,7 @@ void EndBoardEvents::RecordStepWithoutBadge() {
 }
 
 void EndBoardEvents::onExit() {
-    if (StepPending()) {
-        unschedule(kBadgeKey);
-        unschedule(kStepKey);
-        RecordStepWithoutBadge();
-    }
+    FinishStepNow();
     Node::onExit();
 }
 

@@ -59,6 +59,9 @@ public:
     void CloseMenuItemTime(long long endTime, int kind);
     // Whether the badge build or the won level's step still waits (Next ignores presses then).
     bool StepPending() const;
+    // Close or Next before the badges' step: the streak and the level event still count the won
+    // level, without the badges' animation (leaving the board does the same).
+    void FinishStepNow();
     // The cake stage is full: Close and Next show the cake box first.
     bool CakeStageFull() const;
     int CakeGoal() const { return m_Progress.step; }
@@ -98,8 +101,6 @@ private:
     void RunBarTo(float seconds, int percent, std::function<void()> then = {});
     void RemoveFeastOverlay();
     engine::Vec2 FeastStartPoint() const;
-    // Leaving before the step: the streak and the level event still count the won level.
-    void RecordStepWithoutBadge();
     void StoreLevelEventStep();
 
     Board m_Board;

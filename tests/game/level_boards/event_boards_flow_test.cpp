@@ -550,3 +550,20 @@ TEST_F(EventBoardsTest, AnEventBoardsPlayStartsTheNewestLevelWhileLivesAreLeft) 
         }
     }
 }
+
+TEST_F(EventBoardsTest, ClosingBeforeTheBadgesStillFillsTheCakeStage) {
+    GlobalData* data = Load(41, 0, 4, 2, static_cast<unsigned>(kNow - 1000));
+    CompleteGameLayer* board = OpenEndBoard(40);
+    harness_.wait(0.5);
+    EndBoardEvents* events = EndBoardEvents::Of(board);
+    events->FinishStepNow();
+    EXPECT_EQ(data->GetContinueWin(), 1);
+    EXPECT_EQ(data->GetContinueLevel(), 3);
+    EXPECT_TRUE(events->CakeStageFull());
+    EXPECT_EQ(events->CakeGoal(), 3);
+    events->FinishStepNow();  // once only
+    harness_.wait(3);
+    EXPECT_EQ(Child(board, kWinStreakBadgeTag), nullptr);
+    EXPECT_EQ(data->GetContinueWin(), 1);
+    EXPECT_EQ(data->GetContinueLevel(), 3);
+}
