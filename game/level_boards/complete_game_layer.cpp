@@ -23,10 +23,18 @@ bool CompleteGameLayer::init() {
     return true;
 }
 
-void CompleteGameLayer::InitEventBadges() {
+EndBoardEvents* CompleteGameLayer::Events() {
+    GlobalData* data = GlobalData::instance();
     EndBoardEvents::Board board;
     board.panel = getChildByTag(kPanelTag);
-    EndBoardEvents::AttachTo(this, std::move(board));
+    board.wonNewest =
+        data->GetModeOfCurrent() == ModeNormal && data->GetCurrentLevel() == data->GetLevelOfCurrent() - 1;
+    board.passState = board.wonNewest ? data->getZeltPassData(0) : -1;
+    return EndBoardEvents::AttachTo(this, std::move(board));
+}
+
+void CompleteGameLayer::InitEventBadges() {
+    if (EndBoardEvents* events = Events()) events->StartBadges();
 }
 
 void CompleteGameLayer::InitRewardsAndMissions() {
@@ -38,7 +46,7 @@ void CompleteGameLayer::InitRewardsAndMissions() {
 }
 
 void CompleteGameLayer::InitEventProgress() {
-    EndBoardEvents* events = EndBoardEvents::Of(this);
+    EndBoardEvents* events = Events();
     if (!events) return;
     events->StartSeasonPass();
     if (!events->PassRuns()) return;

@@ -4,6 +4,8 @@
 #include "game/shell/modal_layer.h"
 #include "game/shell/screen_create.h"
 
+class EndBoardEvents;
+
 class CompleteGameLayer : public ModalLayer {
 public:
     static constexpr int kPanelTag = 10;
@@ -18,6 +20,10 @@ public:
     void InitRewardsAndMissions();
     void InitEventProgress();
 
+private:
+    EndBoardEvents* Events();
+
+public:
 protected:
     CompleteGameLayer() = default;
 };

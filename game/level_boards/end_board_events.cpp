@@ -41,10 +41,10 @@ void SetText(Label* label, const std::string& text) {
 }  // namespace
 
 EndBoardEvents* EndBoardEvents::AttachTo(Node* layer, Board board) {
+    if (EndBoardEvents* made = Of(layer)) return made;
     EndBoardEvents* events = AttachBoardPart<EndBoardEvents>(layer, kTag);
     if (!events) return nullptr;
     events->m_Board = std::move(board);
-    events->Start();
     return events;
 }
 
@@ -52,19 +52,17 @@ EndBoardEvents* EndBoardEvents::Of(Node* layer) {
     return BoardPartOf<EndBoardEvents>(layer, kTag);
 }
 
-void EndBoardEvents::Start() {
+void EndBoardEvents::StartBadges() {
     GlobalData* data = GlobalData::instance();
     if (data->GetModeOfCurrent() != ModeNormal) return;
-    const bool wonNewest = data->GetCurrentLevel() == data->GetLevelOfCurrent() - 1;
     m_iStreak = data->GetContinueWin();
     m_iLevelPoints = data->GetRewardNum();
-    if (m_iStreak >= 0 && wonNewest) scheduleOnce([this](float dt) { ContinueWinCall(dt); }, 1.8f, kBadgeKey);
+    if (m_iStreak >= 0 && m_Board.wonNewest)
+        scheduleOnce([this](float dt) { ContinueWinCall(dt); }, 1.8f, kBadgeKey);
 }
 
 void EndBoardEvents::StartSeasonPass() {
-    GlobalData* data = GlobalData::instance();
-    const bool wonNewest = data->GetCurrentLevel() == data->GetLevelOfCurrent() - 1;
-    m_iPassState = data->GetModeOfCurrent() == ModeNormal && wonNewest ? data->getZeltPassData(0) : -1;
+    m_iPassState = m_Board.passState;
     if (PassRuns()) ShowZeltPassStar();
 }
 

@@ -36,6 +36,10 @@ public:
     struct Board {
         engine::Node* panel = nullptr;  // the board panel sprite (the pass button's parent)
         engine::Menu* menu = nullptr;   // the panel's menu for the hit areas (none: own menu)
+        // Whether the won level was the newest one (as the newest level stood before the win),
+        // and the season pass's state read at build (below 0: it does not run).
+        bool wonNewest = false;
+        int passState = -1;
         // The way-on buttons appear (Next, and the double-coin item while its video is live).
         std::function<void()> RevealWayOn;
         // The way-on pulse after a pass point (from newest level 10 on) and the ad-removal
@@ -46,7 +50,10 @@ public:
         std::function<void()> SetCoinNewNum;
     };
 
+    // The events' part of the end board layer (made once; a second call returns it).
     static EndBoardEvents* AttachTo(engine::Node* layer, Board board);
+    // After a won newest level in normal mode with a running streak: the badges 1.8 s on.
+    void StartBadges();
     static EndBoardEvents* Of(engine::Node* layer);
 
     // Event badges and the won level's step.
@@ -76,8 +83,7 @@ public:
     // board was up.
     void ShowHeldBackReward();
 
-    // Season pass: reads whether it runs (a won newest level in normal mode) and builds the
-    // progress button.
+    // Season pass: while it runs, builds the progress button.
     void StartSeasonPass();
     void ShowZeltPassStar();
     void ShowZeltPassStarFly(int count);
@@ -97,7 +103,6 @@ protected:
 
 private:
     engine::Node* Layer() const { return getParent(); }
-    void Start();
     void RunBarTo(float seconds, int percent, std::function<void()> then = {});
     void RemoveFeastOverlay();
     engine::Vec2 FeastStartPoint() const;

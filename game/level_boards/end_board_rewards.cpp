@@ -107,11 +107,14 @@ void EndBoardRewards::ShowCakeBox(int goal, std::function<void()> next) {
 void EndBoardRewards::LevelRewardBoxCall(float) {
     Node* layer = Layer();
     CakeBox box;
-    Node* panel = layer ? layer->getChildByTag(kWinStreakBadgeTag) : nullptr;
-    if (!panel || !CakeBoxOf(m_iGoal, &box)) return;
+    if (!layer || !CakeBoxOf(m_iGoal, &box)) return;
     const Size visible = Director::getInstance()->getVisibleSize();
-    panel->runAction(Sequence::create(MoveBy::create(0.15f, Vec2(0, -10)),
-                                      MoveBy::create(0.25f, Vec2(0, visible.height / 2))));
+    // The box comes even when the level-event panel is not up (the board was left before its
+    // badges were built): the board has moved away and the box is its only way on.
+    if (Node* panel = layer->getChildByTag(kWinStreakBadgeTag)) {
+        panel->runAction(Sequence::create(MoveBy::create(0.15f, Vec2(0, -10)),
+                                          MoveBy::create(0.25f, Vec2(0, visible.height / 2))));
+    }
     if (Armature* armature = Armature::create("Level_Box_Open")) {
         armature->setPosition(visible.width / 2, visible.height / 2);
         layer->addChild(armature, 2, kCakeBoxTag);
