@@ -15,6 +15,7 @@
 #include "engine/testing/fake_java.h"
 #include "engine/testing/harness.h"
 #include "game/shell/global_data.h"
+#include "game/shell/preload_assets.h"
 #include "game/shop/coin_shop_calls.h"
 #include "game/shop/product_goods.h"
 #include "game/shop/purchases.h"
@@ -55,6 +56,8 @@ protected:
         java = std::make_unique<pelmora::JavaSide>(harness);
         GlobalData::ResetForTests(false);
         GlobalData::instance()->LoadPlayerData();
+        for (const char* armature : {"Export/CoinGetAni", "Export/Light", "Export/CoinShop_Comein"})
+            RegisterArmatureEntry(armature);
         engine::Scene* scene = engine::Scene::create();
         opener = RecordingOpener::create();
         scene->addChild(opener, 0, kOpenerTag);
