@@ -1,7 +1,6 @@
 #include "app/java_side.h"
 
 #include "engine/director/director.h"
-
 #include "engine/services/java_bridge.h"
 #include "engine/testing/fake_java.h"
 #include "engine/testing/harness.h"
@@ -74,8 +73,8 @@ JavaSide::JavaSide(engine::Harness& harness) : harness_(harness) {
         if (call.method == "PlayVideoAD") videoStartedAt_ = harness_.gameTime();
         const int* product = call.args.empty() ? nullptr : std::get_if<int>(&call.args[0]);
         if (call.method == "BillPayButtonCall" && storeAnswer_ != StoreAnswer::Silent && product) {
-            storeReplies_.push_back({*product, harness_.gameTime() + kStoreSeconds,
-                                     storeAnswer_ == StoreAnswer::Complete});
+            storeReplies_.push_back(
+                {*product, harness_.gameTime() + kStoreSeconds, storeAnswer_ == StoreAnswer::Complete});
         }
         if (call.method == "GoogleExitGame") {
             exitRequested_ = true;
@@ -110,7 +109,9 @@ bool JavaSide::setAnswer(const std::string& name, const std::string& value, std:
         } else if (value == "silent") {
             storeAnswer_ = StoreAnswer::Silent;
         } else {
-            if (error) *error = "Java method BillPayButtonCall answers complete, cancel or silent, not '" + value + "'";
+            if (error)
+                *error =
+                    "Java method BillPayButtonCall answers complete, cancel or silent, not '" + value + "'";
             return false;
         }
         return engine::FakeJava::instance().setAnswer(name, "default", error);

@@ -43,9 +43,11 @@ Sprite* AddCompleteBoard(Node* parent, const Vec2& pos, int z, int tag, const Co
         goods->setScale(look.baseScale);
         board->addChild(goods, 1, BuySuccessGoodsTag);
         goods->runAction(Sequence::create(DelayTime::create(0.25f), ScaleTo::create(0.2f, look.pulse[0]),
-                                          ScaleTo::create(0.1f, look.pulse[1]), ScaleTo::create(0.1f, look.pulse[2])));
+                                          ScaleTo::create(0.1f, look.pulse[1]),
+                                          ScaleTo::create(0.1f, look.pulse[2])));
     }
-    MenuItemImage* ok = MenuItemImage::create("Shop_Complete_OKBtn_0.png", "Shop_Complete_OKBtn_1.png", close);
+    MenuItemImage* ok =
+        MenuItemImage::create("Shop_Complete_OKBtn_0.png", "Shop_Complete_OKBtn_1.png", close);
     MenuItemImage* shut = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png", close);
     if (ok && shut) {
         ok->setTag(BuySuccessOkTag);
@@ -86,8 +88,9 @@ bool BuySuccessLayer::init() {
     } else {
         look = {"Shop_Complete_Type5.png", 0.9f, {1.15f, 0.9f, 1.0f}};
     }
-    Sprite* board = AddCompleteBoard(this, Vec2(visible.width / 2, visible.height / 2 + 40), 1, BuySuccessBoardTag,
-                                     look, [this](Ref* sender) { GuanbiCallback(sender); });
+    Sprite* board =
+        AddCompleteBoard(this, Vec2(visible.width / 2, visible.height / 2 + 40), 1, BuySuccessBoardTag, look,
+                         [this](Ref* sender) { GuanbiCallback(sender); });
     if (!board) return false;
     m_pBoard = board;
 

@@ -35,7 +35,8 @@ struct CompleteBoardLook {
     float pulse[3] = {1, 1, 1};
 };
 engine::Sprite* AddCompleteBoard(engine::Node* parent, const engine::Vec2& pos, int z, int tag,
-                                 const CompleteBoardLook& look, const std::function<void(engine::Ref*)>& close);
+                                 const CompleteBoardLook& look,
+                                 const std::function<void(engine::Ref*)>& close);
 
 class BuySuccessLayer : public ModalDialog<BuySuccessCalls> {
 public:

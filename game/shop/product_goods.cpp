@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/action/actions.h"
-#include "engine/services/clock.h"
 #include "engine/scene/node.h"
+#include "engine/services/clock.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
@@ -88,7 +88,8 @@ GivenGoods GiveProductGoods(int product) {
     given.given = true;
     GlobalData* data = GlobalData::instance();
     if (product >= ProductBeginnerPack && product <= ProductMasterPack) {
-        data->setDailyLevelQuest(MissionQuestBuyBooster, data->getDailyLevelQuest(MissionQuestBuyBooster) + 1);
+        data->setDailyLevelQuest(MissionQuestBuyBooster,
+                                 data->getDailyLevelQuest(MissionQuestBuyBooster) + 1);
     }
     if (product == ProductSafeBuy) {
         const int amount = std::clamp(data->getSafeCoin(), kSafePayMin, kSafePayMax);
@@ -121,8 +122,8 @@ GivenGoods GiveProductGoods(int product) {
     return given;
 }
 
-void SpeciaOfferGrant(Node* display, ProductGoodsDisplay* calls, OpenerLink<BuySuccessCalls> board, int product,
-                      int restore) {
+void SpeciaOfferGrant(Node* display, ProductGoodsDisplay* calls, OpenerLink<BuySuccessCalls> board,
+                      int product, int restore) {
     const GivenGoods given = GiveProductGoods(product);
     if (!given.given) return;
     if (calls) {
@@ -133,12 +134,14 @@ void SpeciaOfferGrant(Node* display, ProductGoodsDisplay* calls, OpenerLink<BuyS
     }
     if (restore == 1 && product != ProductSafeBuy) GlobalData::instance()->setWindowType(WindowTypeMap);
     if (!display) return;
-    if (BuySuccessLayer* done = BuySuccessLayer::create(std::move(board))) done->OpenOn(display, 3, BuySuccessLayerTag);
+    if (BuySuccessLayer* done = BuySuccessLayer::create(std::move(board)))
+        done->OpenOn(display, 3, BuySuccessLayerTag);
 }
 
 void WelcomePackBoughtOnMap(Node* mainMenu, Node* freeCoinsButton) {
     if (mainMenu) {
-        if (Node* button = mainMenu->getChildByTag(kWelcomePackSideButtonTag)) button->removeFromParentAndCleanup(true);
+        if (Node* button = mainMenu->getChildByTag(kWelcomePackSideButtonTag))
+            button->removeFromParentAndCleanup(true);
     }
     if (freeCoinsButton) freeCoinsButton->runAction(MoveBy::create(0.2f, Vec2(0, 100)));
 }

@@ -30,10 +30,12 @@ std::deque<Waiting>& WaitingList() {
 
 void HandleReport(int product, bool completed) {
     std::deque<Waiting>& list = WaitingList();
-    auto it = std::find_if(list.begin(), list.end(), [product](const Waiting& w) { return w.product == product; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [product](const Waiting& w) { return w.product == product; });
     if (it == list.end()) {
-        engine::log("purchase: a %s report for product %d matches no purchase waiting for the store; nothing granted",
-                    completed ? "completed" : "failed", product);
+        engine::log(
+            "purchase: a %s report for product %d matches no purchase waiting for the store; nothing granted",
+            completed ? "completed" : "failed", product);
         return;
     }
     Waiting done = std::move(*it);
@@ -72,7 +74,8 @@ void RequestPurchase(int product, engine::Node* parent, OpenerLink<PurchaseCalls
 }
 
 void ReportPurchase(int product, bool completed) {
-    engine::Director::getInstance()->runOnMainThread([product, completed] { HandleReport(product, completed); });
+    engine::Director::getInstance()->runOnMainThread(
+        [product, completed] { HandleReport(product, completed); });
 }
 
 std::vector<int> PendingPurchases() {
@@ -81,6 +84,8 @@ std::vector<int> PendingPurchases() {
     return products;
 }
 
-void ResetForTests() { WaitingList().clear(); }
+void ResetForTests() {
+    WaitingList().clear();
+}
 
 }  // namespace purchases

@@ -61,10 +61,12 @@ constexpr ButtonPictures kListPictures[] = {
     {"CoinShop_Btn12_0.png", "CoinShop_Btn12_1.png", "CoinShop_Btn12_0.png"},
 };
 
-constexpr ButtonPictures kPassPictures = {"ZeltPass/CoinShop_activate_0.png", "ZeltPass/CoinShop_activate_1.png",
+constexpr ButtonPictures kPassPictures = {"ZeltPass/CoinShop_activate_0.png",
+                                          "ZeltPass/CoinShop_activate_1.png",
                                           "ZeltPass/CoinShop_activate_0.png"};
 
-constexpr Vec2 kFirstPageSlots[] = {{400, -115}, {400, -280}, {400, -375}, {400, -450}, {400, -520}, {240, -593}};
+constexpr Vec2 kFirstPageSlots[] = {{400, -115}, {400, -280}, {400, -375},
+                                    {400, -450}, {400, -520}, {240, -593}};
 constexpr Vec2 kListRows[] = {{400, 1610}, {400, 1440}, {400, 1270}, {400, 1090}, {400, 930},
                               {400, 750},  {400, 570},  {400, 490},  {400, 420},  {400, 340},
                               {400, 270},  {400, 200},  {400, 125},  {400, 55}};
@@ -89,8 +91,12 @@ constexpr int kFreeVideoCoinValue = 20;
 constexpr int kCellHeight = 1900;
 constexpr int kCellStep = 175;
 
-ShopOffer ProductOffer(int product, int row) { return {Kind::Product, product, row}; }
-ShopOffer Offer(Kind kind, int row) { return {kind, -1, row}; }
+ShopOffer ProductOffer(int product, int row) {
+    return {Kind::Product, product, row};
+}
+ShopOffer Offer(Kind kind, int row) {
+    return {kind, -1, row};
+}
 
 }  // namespace
 
@@ -106,7 +112,9 @@ ShopOffer ShopLayerTable::FirstPageOffer(int slot, int welcomeFlag, int passStat
             if (pass) return Offer(Kind::ZeltPass, -1);
             return welcome ? ProductOffer(ProductSuperValuePack, 0) : ProductOffer(ProductBeginnerPack, 1);
         case 2:
-            if (pass) return welcome ? ProductOffer(ProductSuperValuePack, 0) : ProductOffer(ProductTravelerPack, 0);
+            if (pass)
+                return welcome ? ProductOffer(ProductSuperValuePack, 0)
+                               : ProductOffer(ProductTravelerPack, 0);
             return ProductOffer(ProductTravelerPack, 2);
         case 3:
             return Offer(Kind::FreeVideo, 3);
@@ -179,7 +187,8 @@ bool ShopLayerTable::init() {
             coinBox->addChild(icon, 0);
         }
         m_iCoinShown = data->getTotalCoin();
-        if (Label* coins = Label::createWithBMFont("Select_Font_StarTotal.fnt", formatName64("%d", m_iCoinShown))) {
+        if (Label* coins =
+                Label::createWithBMFont("Select_Font_StarTotal.fnt", formatName64("%d", m_iCoinShown))) {
             coins->setPosition(96, 35);
             coins->setScale(0.9f);
             coinBox->addChild(coins, 1, 1);
@@ -206,8 +215,8 @@ bool ShopLayerTable::init() {
     FirstAddButtonGame();
 
     // The close button stands on the title board's right end and goes where the board goes.
-    MenuItemImage* close =
-        MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png", [this](Ref* sender) { GuanbiCallback(sender); });
+    MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
+                                                 [this](Ref* sender) { GuanbiCallback(sender); });
     if (!close) return false;
     close->setTag(ShopLayerTableCloseTag);
     close->setPosition(w / 2 - ts.width / 2 + 435, h - 30);
@@ -284,7 +293,8 @@ void ShopLayerTable::AddVideoBubble(ui::Button* button) {
     button->addChild(bubble, 2, ShopVideoBubbleTag);
     const int left = GlobalData::instance()->getVideoNum(0);
     if (left < 1) bubble->setScale(0);
-    if (Label* count = Label::createWithBMFont("OrderShop/Order1_MakeRemindNum.fnt", formatName64("%d", left))) {
+    if (Label* count =
+            Label::createWithBMFont("OrderShop/Order1_MakeRemindNum.fnt", formatName64("%d", left))) {
         const Size size = bubble->getContentSize();
         count->setPosition(size.width / 2 - 2, size.height / 2);
         bubble->addChild(count, 1, ShopVideoBubbleTag);
@@ -319,7 +329,9 @@ void ShopLayerTable::PurchaseCompleted(int product) {
     SetNewCoinNum(0);
 }
 
-void ShopLayerTable::PurchaseFailed(int) { m_iProductIndex = -1; }
+void ShopLayerTable::PurchaseFailed(int) {
+    m_iProductIndex = -1;
+}
 
 void ShopLayerTable::SwitchToFullList() {
     Sprite* title = m_pTitleBoard.get();
@@ -340,9 +352,13 @@ void ShopLayerTable::SwitchToFullList() {
     if (Node* page = title->getChildByTag(ShopPageTag)) page->removeFromParentAndCleanup(true);
 }
 
-Size ShopLayerTable::tableCellSizeForIndex(TableView*, ssize_t) { return Size(480, m_iCellHeight); }
+Size ShopLayerTable::tableCellSizeForIndex(TableView*, ssize_t) {
+    return Size(480, m_iCellHeight);
+}
 
-ssize_t ShopLayerTable::numberOfCellsInTableView(TableView*) { return 1; }
+ssize_t ShopLayerTable::numberOfCellsInTableView(TableView*) {
+    return 1;
+}
 
 TableViewCell* ShopLayerTable::tableCellAtIndex(TableView* table, ssize_t) {
     if (TableViewCell* reused = table->dequeueCell()) return reused;
@@ -417,7 +433,9 @@ void ShopLayerTable::VideoRewarded(VideoButton) {
     scheduleOnce([this](float dt) { SetNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
 }
 
-void ShopLayerTable::VideoFailed(VideoButton) { m_iProductIndex = -1; }
+void ShopLayerTable::VideoFailed(VideoButton) {
+    m_iProductIndex = -1;
+}
 
 void ShopLayerTable::CheckTheWatchButton(float) {
     ui::Button* video = m_pVideoButton.get();
@@ -468,8 +486,8 @@ void ShopLayerTable::SetNewCoinNum(float) {
     m_iPictureNum = CompletePictureOf(product);
     const Vec2 away(m_VisibleSize.width / 2, m_VisibleSize.height + 800);
     if (Node* close = m_pCloseMenu.get()) close->runAction(MoveBy::create(0.3f, away - title->getPosition()));
-    title->runAction(
-        Sequence::create(MoveTo::create(0.3f, away), CallFunc::create([this, title] { BuyOverRemoveItself(title); })));
+    title->runAction(Sequence::create(MoveTo::create(0.3f, away),
+                                      CallFunc::create([this, title] { BuyOverRemoveItself(title); })));
 }
 
 void ShopLayerTable::LifeRewardRemoveIt(Node* node) {
@@ -521,7 +539,9 @@ void ShopLayerTable::SetCoinFlyNum(int perCoin, int total) {
     }
 }
 
-void ShopLayerTable::CoinSoundCall(float) { MusicPlayManager::instance()->PlaySoundEffect("Music/GetCoin.mp3"); }
+void ShopLayerTable::CoinSoundCall(float) {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/GetCoin.mp3");
+}
 
 void ShopLayerTable::CoinFlyOverCall(Node* coin) {
     ++m_iCoinLanded;
@@ -539,9 +559,10 @@ void ShopLayerTable::BuyOverRemoveItself(Node* titleBoard) {
     if (Node* close = m_pCloseMenu.get()) close->removeFromParentAndCleanup(true);
     SetNewCoinChange();
     if (m_iPictureNum == 0) return;
-    const CompleteBoardLook look{formatName64("Shop_Complete_Type%d.png", m_iPictureNum), 1.0f, {1.15f, 0.9f, 1.0f}};
-    AddCompleteBoard(this, Vec2(m_VisibleSize.width / 2, m_VisibleSize.height / 2 + 50), 1, ShopCompleteBoardTag, look,
-                     [this](Ref* sender) { GuanbiCallback(sender); });
+    const CompleteBoardLook look{
+        formatName64("Shop_Complete_Type%d.png", m_iPictureNum), 1.0f, {1.15f, 0.9f, 1.0f}};
+    AddCompleteBoard(this, Vec2(m_VisibleSize.width / 2, m_VisibleSize.height / 2 + 50), 1,
+                     ShopCompleteBoardTag, look, [this](Ref* sender) { GuanbiCallback(sender); });
 }
 
 void ShopLayerTable::GuanbiCallback(Ref*) {
@@ -551,7 +572,8 @@ void ShopLayerTable::GuanbiCallback(Ref*) {
     auto done = CallFunc::create([this] { RemoveitselfCallBack(nullptr); });
     if (Sprite* title = m_pTitleBoard.get()) {
         const Vec2 away(m_VisibleSize.width / 2, m_VisibleSize.height + 600);
-        if (Node* close = m_pCloseMenu.get()) close->runAction(MoveBy::create(0.25f, away - title->getPosition()));
+        if (Node* close = m_pCloseMenu.get())
+            close->runAction(MoveBy::create(0.25f, away - title->getPosition()));
         title->runAction(Sequence::create(MoveTo::create(0.25f, away), done));
     } else if (Node* board = getChildByTag(ShopCompleteBoardTag)) {
         board->runAction(Sequence::create(ScaleTo::create(0.16f, 1.12f), ScaleTo::create(0.15f, 0.7f), done));

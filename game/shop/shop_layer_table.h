@@ -47,8 +47,8 @@ enum CoinShopTag {
 struct ShopOffer {
     enum class Kind { Product, FreeVideo, FullList, ZeltPass, Hidden };
     Kind kind = Kind::Hidden;
-    int product = -1;      // for Kind::Product
-    int pictureRow = -1;   // row of the picture table (first page 0..6, list 0..13); -1 the pass pictures
+    int product = -1;     // for Kind::Product
+    int pictureRow = -1;  // row of the picture table (first page 0..6, list 0..13); -1 the pass pictures
 };
 
 class ShopLayerTable : public ModalDialog<CoinShopCalls>,
@@ -136,7 +136,7 @@ private:
     int m_iPictureNum = 0;
     unsigned int m_uLifeSeconds = 0;
     int m_iCellHeight = 1900;
-    bool m_bGranted = false;   // an offer was granted: the shop takes no further press
-    bool m_bWaiting = false;   // a purchase waits for the store
+    bool m_bGranted = false;  // an offer was granted: the shop takes no further press
+    bool m_bWaiting = false;  // a purchase waits for the store
     bool m_bClosing = false;
 };

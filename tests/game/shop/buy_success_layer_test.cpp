@@ -1,6 +1,7 @@
+#include "game/shop/buy_success_layer.h"
+
 #include "engine/scene/sprite.h"
 #include "game/shell/game_constants.h"
-#include "game/shop/buy_success_layer.h"
 #include "tests/game/shop/shop_env.h"
 
 TEST_F(ShopTest, TheCompleteBoardShowsTheGoodsAndHandsBackAsItsWindowTypeSays) {
@@ -27,8 +28,9 @@ TEST_F(ShopTest, TheCompleteBoardShowsTheGoodsAndHandsBackAsItsWindowTypeSays) {
         BuySuccessLayer* board = BuySuccessLayer::create(opener);
         ASSERT_NE(board, nullptr);
         board->OpenOn(opener, 3, BuySuccessLayerTag);
-        auto* goods = dynamic_cast<engine::Sprite*>(
-            opener->getChildByTag(BuySuccessLayerTag)->getChildByTag(BuySuccessBoardTag)->getChildByTag(BuySuccessGoodsTag));
+        auto* goods = dynamic_cast<engine::Sprite*>(opener->getChildByTag(BuySuccessLayerTag)
+                                                        ->getChildByTag(BuySuccessBoardTag)
+                                                        ->getChildByTag(BuySuccessGoodsTag));
         ASSERT_NE(goods, nullptr);
         EXPECT_EQ(goods->getPictureName(), c.picture);
         harness.wait(0.5);

@@ -1,7 +1,8 @@
+#include "game/shop/product_goods.h"
+
 #include "engine/services/clock.h"
 #include "game/shell/game_constants.h"
 #include "game/shop/buy_success_layer.h"
-#include "game/shop/product_goods.h"
 #include "tests/game/shop/shop_env.h"
 
 namespace {
@@ -14,10 +15,14 @@ struct Stock {
 
 Stock Read() {
     GlobalData* d = GlobalData::instance();
-    return {d->getTotalCoin(),        d->getToolNum(ToolHammer),
-            d->getToolNum(ToolRainbowBomb), d->getSpecialToolNum(0),
-            d->getSpecialToolNum(1),  d->getSpecialToolNum(2),
-            d->getDailyLevelQuest(MissionQuestBuyBooster), d->getLifeLimitTime(),
+    return {d->getTotalCoin(),
+            d->getToolNum(ToolHammer),
+            d->getToolNum(ToolRainbowBomb),
+            d->getSpecialToolNum(0),
+            d->getSpecialToolNum(1),
+            d->getSpecialToolNum(2),
+            d->getDailyLevelQuest(MissionQuestBuyBooster),
+            d->getLifeLimitTime(),
             d->getAdShow()};
 }
 
@@ -31,30 +36,18 @@ TEST_F(ShopTest, EveryProductGivesTheGoodsOfItsRow) {
         bool adsOff;
     };
     const Row rows[] = {
-        {1, 1500, 0, 0, 1, 1, 1, 1, 0, false},
-        {2, 6000, 0, 0, 2, 2, 2, 1, 0, true},
-        {3, 13000, 3, 3, 3, 3, 3, 1, 0, true},
-        {4, 29000, 6, 6, 6, 6, 6, 1, 7200, true},
-        {5, 72000, 14, 14, 14, 14, 14, 1, 21600, true},
-        {6, 150000, 30, 30, 30, 30, 30, 1, 43200, true},
-        {7, 0, 0, 0, 0, 0, 0, 0, 21600, true},
-        {8, 1000, 0, 0, 0, 0, 0, 0, 0, false},
-        {9, 6000, 0, 0, 0, 0, 0, 0, 0, true},
-        {10, 13000, 0, 0, 0, 0, 0, 0, 0, true},
-        {11, 29000, 0, 0, 0, 0, 0, 0, 0, true},
-        {12, 78000, 0, 0, 0, 0, 0, 0, 0, true},
-        {13, 150000, 0, 0, 0, 0, 0, 0, 0, true},
-        {14, 0, 0, 0, 3, 3, 3, 0, 0, true},
-        {15, 3000, 0, 0, 3, 3, 3, 0, 7200, false},
-        {16, 4000, 0, 0, 3, 3, 3, 0, 7200, true},
-        {17, 5500, 2, 0, 2, 2, 2, 0, 7200, true},
-        {18, 0, 0, 0, 0, 0, 0, 0, 0, true},
-        {19, 20000, 8, 8, 12, 12, 12, 0, 7200, true},
-        {21, 1500, 0, 0, 1, 1, 1, 0, 7200, false},
-        {22, 4000, 0, 0, 2, 2, 2, 0, 7200, true},
-        {23, 9000, 0, 0, 3, 3, 3, 0, 7200, true},
-        {24, 2000, 1, 1, 1, 1, 1, 0, 0, true},
-        {25, 1000, 1, 1, 0, 1, 0, 0, 7200, true},
+        {1, 1500, 0, 0, 1, 1, 1, 1, 0, false},          {2, 6000, 0, 0, 2, 2, 2, 1, 0, true},
+        {3, 13000, 3, 3, 3, 3, 3, 1, 0, true},          {4, 29000, 6, 6, 6, 6, 6, 1, 7200, true},
+        {5, 72000, 14, 14, 14, 14, 14, 1, 21600, true}, {6, 150000, 30, 30, 30, 30, 30, 1, 43200, true},
+        {7, 0, 0, 0, 0, 0, 0, 0, 21600, true},          {8, 1000, 0, 0, 0, 0, 0, 0, 0, false},
+        {9, 6000, 0, 0, 0, 0, 0, 0, 0, true},           {10, 13000, 0, 0, 0, 0, 0, 0, 0, true},
+        {11, 29000, 0, 0, 0, 0, 0, 0, 0, true},         {12, 78000, 0, 0, 0, 0, 0, 0, 0, true},
+        {13, 150000, 0, 0, 0, 0, 0, 0, 0, true},        {14, 0, 0, 0, 3, 3, 3, 0, 0, true},
+        {15, 3000, 0, 0, 3, 3, 3, 0, 7200, false},      {16, 4000, 0, 0, 3, 3, 3, 0, 7200, true},
+        {17, 5500, 2, 0, 2, 2, 2, 0, 7200, true},       {18, 0, 0, 0, 0, 0, 0, 0, 0, true},
+        {19, 20000, 8, 8, 12, 12, 12, 0, 7200, true},   {21, 1500, 0, 0, 1, 1, 1, 0, 7200, false},
+        {22, 4000, 0, 0, 2, 2, 2, 0, 7200, true},       {23, 9000, 0, 0, 3, 3, 3, 0, 7200, true},
+        {24, 2000, 1, 1, 1, 1, 1, 0, 0, true},          {25, 1000, 1, 1, 0, 1, 0, 0, 7200, true},
     };
     GlobalData* data = GlobalData::instance();
     for (const Row& r : rows) {

@@ -1,10 +1,10 @@
+#include "game/shop/purchases.h"
+
 #include <thread>
 
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
-
 #include "game/shell/game_constants.h"
-#include "game/shop/purchases.h"
 #include "game/shop/store_wait_layer.h"
 #include "tests/game/shop/shop_env.h"
 
@@ -13,8 +13,8 @@ using Strings = std::vector<std::string>;
 TEST_F(ShopTest, TheStoreAnswerDecidesTheGrantAndTheOverlayGoesEitherWay) {
     struct Case {
         const char* answer;
-        Strings heard;        // what the asker hears within the store's time
-        bool stillWaiting;    // the purchase waits for the store after 6 s
+        Strings heard;      // what the asker hears within the store's time
+        bool stillWaiting;  // the purchase waits for the store after 6 s
     };
     const Case cases[] = {
         {"complete", {"PurchaseCompleted 17"}, false},
@@ -125,7 +125,8 @@ TEST_F(ShopTest, AProductThatIsNotOnSaleIsNeverAskedOf) {
 
 TEST_F(ShopTest, WhileTheStoreAnswersTheCoveredScreenTakesNoTouch) {
     int presses = 0;
-    auto* buy = engine::MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png", [&](engine::Ref*) { ++presses; });
+    auto* buy = engine::MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
+                                              [&](engine::Ref*) { ++presses; });
     ASSERT_NE(buy, nullptr);
     buy->setPosition(240, 400);
     auto* menu = engine::Menu::createWithItem(buy);

@@ -37,8 +37,12 @@ public:
     void ButtonShowMove() override { calls.push_back("ButtonShowMove"); }
     void UpdateLifeNum(int lives) override { calls.push_back("UpdateLifeNum " + std::to_string(lives)); }
     void ShowSafeCoinback() override { calls.push_back("ShowSafeCoinback"); }
-    void PurchaseCompleted(int product) override { calls.push_back("PurchaseCompleted " + std::to_string(product)); }
-    void PurchaseFailed(int product) override { calls.push_back("PurchaseFailed " + std::to_string(product)); }
+    void PurchaseCompleted(int product) override {
+        calls.push_back("PurchaseCompleted " + std::to_string(product));
+    }
+    void PurchaseFailed(int product) override {
+        calls.push_back("PurchaseFailed " + std::to_string(product));
+    }
 
     std::vector<std::string> calls;
 };

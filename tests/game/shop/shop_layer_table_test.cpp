@@ -1,10 +1,11 @@
+#include "game/shop/shop_layer_table.h"
+
 #include <algorithm>
 
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
 #include "game/shell/game_constants.h"
-#include "game/shop/shop_layer_table.h"
 #include "tests/game/level_dialogs/node_search.h"
 #include "tests/game/shop/shop_env.h"
 
@@ -15,7 +16,9 @@ namespace {
 
 constexpr const char* kShop = "50/105";
 
-std::string SlotPath(int slot) { return std::string(kShop) + "/2/21/" + std::to_string(slot); }
+std::string SlotPath(int slot) {
+    return std::string(kShop) + "/2/21/" + std::to_string(slot);
+}
 
 }  // namespace
 
@@ -32,11 +35,13 @@ protected:
         harness.wait(0.9);  // the first page's buttons have grown
         return shop;
     }
-    ShopLayerTable* Shop() const { return static_cast<ShopLayerTable*>(opener->getChildByTag(ShopLayerTableTag)); }
+    ShopLayerTable* Shop() const {
+        return static_cast<ShopLayerTable*>(opener->getChildByTag(ShopLayerTableTag));
+    }
     engine::ui::Button* ListRow(ShopLayerTable* shop, int row) {
-        return FindNode<engine::ui::Button>(shop->getChildByTag(ShopTitleBoardTag), [&](const engine::ui::Button& b) {
-            return b.getTag() == ShopListRowTag + row;
-        });
+        return FindNode<engine::ui::Button>(
+            shop->getChildByTag(ShopTitleBoardTag),
+            [&](const engine::ui::Button& b) { return b.getTag() == ShopListRowTag + row; });
     }
 };
 
@@ -80,13 +85,16 @@ TEST_F(CoinShopTest, TheFullListHoldsEveryPackAndItsHeightFollowsWhatIsOffered) 
         int welcome, pass, height;
         bool welcomeRow, passRow;
     };
-    for (const Case c : {Case{1, 0, 1900, true, true}, Case{0, 0, 1725, false, true}, Case{1, 1, 1725, true, false},
-                         Case{0, -1, 1550, false, false}}) {
+    for (const Case c : {Case{1, 0, 1900, true, true}, Case{0, 0, 1725, false, true},
+                         Case{1, 1, 1725, true, false}, Case{0, -1, 1550, false, false}}) {
         SCOPED_TRACE(c.welcome * 10 + c.pass);
         EXPECT_EQ(ShopLayerTable::ListCellHeight(c.welcome, c.pass), c.height);
-        EXPECT_EQ(ShopLayerTable::ListRowOffer(0, c.welcome, c.pass).kind, c.welcomeRow ? Kind::Product : Kind::Hidden);
-        EXPECT_EQ(ShopLayerTable::ListRowOffer(14, c.welcome, c.pass).kind, c.passRow ? Kind::ZeltPass : Kind::Hidden);
-        for (int row = 1; row <= 6; ++row) EXPECT_EQ(ShopLayerTable::ListRowOffer(row, c.welcome, c.pass).product, row);
+        EXPECT_EQ(ShopLayerTable::ListRowOffer(0, c.welcome, c.pass).kind,
+                  c.welcomeRow ? Kind::Product : Kind::Hidden);
+        EXPECT_EQ(ShopLayerTable::ListRowOffer(14, c.welcome, c.pass).kind,
+                  c.passRow ? Kind::ZeltPass : Kind::Hidden);
+        for (int row = 1; row <= 6; ++row)
+            EXPECT_EQ(ShopLayerTable::ListRowOffer(row, c.welcome, c.pass).product, row);
         EXPECT_EQ(ShopLayerTable::ListRowOffer(7, c.welcome, c.pass).kind, Kind::FreeVideo);
         for (int row = 8; row <= 13; ++row)
             EXPECT_EQ(ShopLayerTable::ListRowOffer(row, c.welcome, c.pass).product, row);
