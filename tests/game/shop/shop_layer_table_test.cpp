@@ -296,3 +296,34 @@ TEST_F(CoinShopTest, TheWelcomePackIsReportedByWhereItWasSold) {
     EXPECT_EQ(std::get<std::string>(engine::FakeJava::instance().calls().at(0).args.at(1)).find("Iap_Type"),
               std::string::npos);
 }
+
+TEST_F(CoinShopTest, TheShopsArmatureOpensByWhatIsOfferedAndIdlesOnAfterwards) {
+    struct Case {
+        int welcome, pass;
+        const char* opening;
+        const char* idle;  // what follows the opening once it completes
+    };
+    const Case cases[] = {
+        {1, 0, "hdwc", "hdwc_daiji"},
+        {0, 0, "huodong", "huodong_daiji"},
+        {1, -1, "1_Welcome_pack", "Welcome_pack_daiji"},
+        {0, 1, "2_Beginner", "3_More_offers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opening);
+        GlobalData* data = GlobalData::instance();
+        data->setWelcomePackFlag(c.welcome);
+        data->setZeltPassData(1, c.pass);
+        data->setWindowType(WindowTypeMap);
+        ShopLayerTable* shop = ShopLayerTable::create(opener);
+        ASSERT_NE(shop, nullptr);
+        shop->OpenOn(opener, 4, ShopLayerTableTag);
+        engine::Armature* show = FindArmature(shop, "CoinShop_Comein");
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->getAnimation()->getCurrentMovementID(), c.opening);
+        harness.wait(1.1);
+        EXPECT_EQ(show->getAnimation()->getCurrentMovementID(), c.idle);
+        shop->RemoveitselfCallBack(nullptr);
+        harness.step();
+    }
+}
