@@ -35,10 +35,9 @@ int StartOffset(int saved, int current, float perPage, float visibleHeight) {
     const float H = visibleHeight;
     const int k = static_cast<int>(std::floor(perPage));
     if (k <= 0) return 0;
-    const float w = 800.0f / perPage;
-    const int r = current % k;
-    const double p = static_cast<double>(w) * r - static_cast<double>(w) * current;
+    // The start of the current level's page: w x (c0 mod k) - w x c0 with w = 800 / k.
     const int c0 = current;
+    const double p = -800.0 * (c0 / k);
     double v;
     if (c0 >= 1201)
         v = 4.2 * H + static_cast<double>(H) * c0 / 400 + p;
