@@ -181,6 +181,8 @@ TableViewCell* LevelChooseLayer::tableCellAtIndex(TableView* table, ssize_t idx)
         cell->addChild(background, 0, MapPageBackgroundTag);
     }
     cell->setLocalZOrder(m_iPages - i);
+    // Tagged by its page so that a button can be named by a path of tags.
+    cell->setTag(i);
     Node* page = Node::create();
     page->setPosition(0, 0);
     background->addChild(page, 1, MapPageLayerTag);
@@ -238,8 +240,7 @@ void LevelChooseLayer::ShowButtonEachScreen(int page, Node* pageLayer) {
                     guide = true;
                     guideAt = Vec2(x, y + 50);
                 }
-                const int stars = KeyValueStore::instance().getIntegerForKey(
-                    formatName64("Mode%d_Level%d_Star", ModeNormal, t).c_str(), 0);
+                const int stars = MapRules::StoredStars(t);
                 if (stars >= 1) {
                     if (Sprite* star = Sprite::createWithFileOrFrame(formatName64("level_scene_Star%d.png", stars > 3 ? 3 : stars))) {
                         star->setPosition(size.width / 2, size.height / 2 - 20);

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/format.h"
 #include "engine/services/clock.h"
+#include "engine/services/key_value_store.h"
+#include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 
 namespace MapRules {
@@ -77,6 +80,11 @@ LevelMark MarkOf(int index, int newest) {
     if (index < newest) return LevelMark::Button;
     if (index <= newest + 60) return LevelMark::Lock;
     return LevelMark::Cloud;
+}
+
+int StoredStars(int index) {
+    return engine::KeyValueStore::instance().getIntegerForKey(
+        engine::formatName64("Mode%d_Level%d_Star", ModeNormal, index).c_str(), 0);
 }
 
 const char* ButtonPicture(int hard, bool pressed) {

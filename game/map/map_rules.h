@@ -24,6 +24,9 @@ enum class LevelMark { Button, Lock, Cloud };
 // What level index `index` shows while `newest` is the newest level.
 LevelMark MarkOf(int index, int newest);
 
+// The stars saved for a level index of the numbered levels (0 when none).
+int StoredStars(int index);
+
 // The pictures of an unlocked button (normal, pressed) and of a lock, by hard class.
 const char* ButtonPicture(int hard, bool pressed);
 const char* LockPicture(int hard);
