@@ -9,6 +9,8 @@
 #include "engine/base/format.h"
 #include "engine/director/director.h"
 #include "engine/director/transition.h"
+#include "engine/scene/clipping_node.h"
+#include "engine/scene/layer_color.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
@@ -201,6 +203,7 @@ bool ChooseLevelUpShow::init() {
         // The order shop's customers come at once on the visit that shows its hint; the order
         // shop's saved state sets that when it is opened.
         m_bOrderTip = true;
+        OrderTipShow();
     } else if (data->getOrderTipShow() != 0) {
         data->setOrderTipShow(0);
     }
@@ -838,13 +841,73 @@ void ChooseLevelUpShow::CloseMenuItemTime(unsigned end, int slot) {
 
 // ---------------------------------------------------------------- schedules and badges
 
+void ChooseLevelUpShow::OrderTipShow() {
+    Node* shop = SideButton(HudTagOrderShop);
+    if (!shop) return;
+    if (m_pMainMenu) m_pMainMenu->setEnabled(false);
+    // The screen darkens except a hole around the order-shop button.
+    Sprite* hole = Sprite::createWithFileOrFrame("zhe_2.png");
+    if (hole) {
+        hole->setPosition(shop->getPosition());
+        hole->setScale(0.2f);
+    }
+    if (ClippingNode* clip = ClippingNode::create(hole)) {
+        clip->setInverted(true);
+        clip->setAlphaThreshold(0);
+        if (LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 150), m_fWidth, m_fHeight)) clip->addChild(dark);
+        addChild(clip, 4, HudTagOrderTipClip);
+    }
+    const float y = shop->getContentSize().height;
+    if (Armature* course = Armature::create("Order_Course")) {
+        course->setPosition(m_fWidth / 2 + 40, y);
+        addChild(course, 5, HudTagOrderTipCourse);
+        course->getAnimation()->playWithIndex(4);
+    }
+    if (MenuItemImage* blank = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png", [this](Ref* s) { BillShopCall(s); })) {
+        blank->setPosition(m_fWidth / 2, y);
+        blank->setTag(1);
+        if (Menu* menu = Menu::createWithItem(blank)) {
+            menu->setPosition(0, 0);
+            addChild(menu, 4, HudTagOrderTipMenu);
+        }
+    }
+}
+
 void ChooseLevelUpShow::StartScheduleCheck() {
     schedule([this](float dt) { CheckTheWatchButton(dt); }, "CheckTheWatchButton", 6.0f);
     schedule([this](float dt) { CheckLifeTime(dt); }, "CheckLifeTime", 1.0f);
-    if (m_pMainMenu) m_pMainMenu->setEnabled(true);
+    // The order shop's hint keeps the buttons off until the shop has been opened through it.
+    if (m_pMainMenu) m_pMainMenu->setEnabled(!getChildByTag(HudTagOrderTipCourse));
+}
+
+void ChooseLevelUpShow::SetCheckMenuNum2(float) {
+    Node* missions = SideButton(HudTagDailyMission);
+    if (!missions) return;
+    GlobalData* data = GlobalData::instance();
+    int done = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int progress = data->getDailyMissonType(i, 1), target = data->getDailyMissonType(i, 2);
+        const long long percent = target == 0 ? 0 : static_cast<long long>(progress) * 100 / target;
+        if (percent >= 100 && data->getDailyMissonType(i, 4) == 0) ++done;
+    }
+    Node* badge = missions->getChildByTag(HudTagBadge);
+    if (done == 0) {
+        if (badge) badge->removeFromParent();
+        return;
+    }
+    auto* remind = dynamic_cast<Armature*>(badge);
+    if (!remind) {
+        remind = Armature::create("Level_Remind");
+        if (!remind) return;
+        const Size s = missions->getContentSize();
+        remind->setPosition(s.width - 20, s.height - 15);
+        missions->addChild(remind, 1, HudTagBadge);
+    }
+    remind->getAnimation()->playWithIndex(done - 1);
 }
 
 void ChooseLevelUpShow::SetCheckMenuNum() {
+    scheduleOnce([this](float dt) { SetCheckMenuNum2(dt); }, 1.5f, "SetCheckMenuNum2");
     Node* cinema = SideButton(HudTagSweetCinema);
     if (!cinema) return;
     const unsigned e = Now() - GlobalData::instance()->getCinemaOverTime(0);
@@ -903,7 +966,20 @@ void ChooseLevelUpShow::DailyIconCall(Ref*) {
     OpenPopup(MapPopup::DailyBonus, false);
 }
 
-void ChooseLevelUpShow::BillShopCall(Ref*) { OpenFromButton(MapPopup::OrderShop); }
+void ChooseLevelUpShow::BillShopCall(Ref*) {
+    Click();
+    const bool hinted = getChildByTag(HudTagOrderTipClip) != nullptr;
+    if (hinted) {
+        removeChildByTag(HudTagOrderTipClip);
+        removeChildByTag(HudTagOrderTipCourse);
+        removeChildByTag(HudTagOrderTipMenu);
+    }
+    GlobalData::instance()->setWindowType(WindowTypeMap);
+    if (OpenPopup(MapPopup::OrderShop, true) || !hinted) return;
+    // Without the order shop to return through, the hint counts as seen and the buttons come back.
+    GlobalData::instance()->setOrderTipShow(0);
+    StartScheduleCheck();
+}
 
 void ChooseLevelUpShow::GetLuckyWheelCall(Ref*) { OpenFromButton(MapPopup::LuckyWheel); }
 

@@ -52,6 +52,9 @@ public:
     void SetCheckMenuNum() override;
     void SpeciaOfferCallBack(int product) override;
     void StartScheduleCheck();
+    // The hint over the order shop: the screen darkened but for a hole around its button.
+    void OrderTipShow();
+    void SetCheckMenuNum2(float dt);
 
     // ---- clockwork
     void CheckLifeTime(float dt);

@@ -60,6 +60,9 @@ enum HudTag {
     HudTagDayHoursLabel = 56,
     HudTagLockTip = 8,
     HudTagBadge = 22,
+    HudTagOrderTipClip = 112,
+    HudTagOrderTipCourse = 113,
+    HudTagOrderTipMenu = 114,
     // Pop-ups of the display.
     HudPopupTagLifeBuy = 8,
     HudPopupTag = 800,

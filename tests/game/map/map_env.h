@@ -40,6 +40,8 @@ protected:
         std::string error;
         ASSERT_TRUE(harness.boot(options, &error)) << error;
         java = std::make_unique<pelmora::JavaSide>(harness);
+        // The order shop's hint is left out unless a test asks for it.
+        engine::KeyValueStore::instance().setIntegerForKey("m_iOrderTipShow", 0);
         for (const auto& [key, value] : saved) engine::KeyValueStore::instance().setIntegerForKey(key.c_str(), value);
         ASSERT_TRUE(harness.launch(&app));
         harness.wait(1.5);

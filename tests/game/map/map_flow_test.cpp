@@ -311,3 +311,57 @@ TEST_F(MapFlow, TheBackKeyReturnsToTheTitle) {
     EXPECT_NE(dynamic_cast<EntryGameLayer*>(harness.runningScene()->getChildByTag(ChallengeMapTag)), nullptr);
     EXPECT_EQ(m_pGroupNumShow, nullptr);
 }
+
+TEST_F(MapFlow, TheOrderShopHintHoldsTheButtonsUntilItIsTapped) {
+    OpenMap({{"Mode1_Level", 5}, {"m_iOrderTipShow", 1}});
+    ASSERT_NE(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
+    ASSERT_NE(Show()->getChildByTag(HudTagOrderTipCourse), nullptr);
+    EXPECT_FALSE(Show()->MainMenu()->isEnabled());
+    ASSERT_TRUE(harness.press("89/114/1"));
+    harness.wait(0.5);
+    EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
+    EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipMenu), nullptr);
+    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
+    EXPECT_EQ(Stored("m_iOrderTipShow"), 0);
+
+    // Below level 5 there is no hint, and the flag is cleared.
+    OpenMap({{"Mode1_Level", 4}, {"m_iOrderTipShow", 1}});
+    EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
+    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
+    EXPECT_EQ(Stored("m_iOrderTipShow"), 0);
+}
+
+TEST_F(MapFlow, TheMissionsBadgeCountsFinishedUnclaimedMissions) {
+    // Progress (field 1) against target (field 2), and whether it was claimed (field 4).
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> missions;
+        bool badge;
+    } cases[] = {
+        {"none done", {{"DailyMissonType_0_1", 2}, {"DailyMissonType_0_2", 5}}, false},
+        {"one done", {{"DailyMissonType_0_1", 5}, {"DailyMissonType_0_2", 5}}, true},
+        {"done and claimed", {{"DailyMissonType_0_1", 5}, {"DailyMissonType_0_2", 5}, {"DailyMissonType_0_4", 1}}, false},
+        {"a target of 0 never counts", {{"DailyMissonType_0_1", 5}, {"DailyMissonType_0_2", 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, int>> saved = c.missions;
+        saved.emplace_back("Mode1_Level", 6);
+        for (int i = 1; i < 5; ++i) saved.emplace_back("DailyMissonType_" + std::to_string(i) + "_2", 0);
+        OpenMap(saved);
+        harness.wait(2);
+        Node* missions = harness.find("89/3/35");
+        ASSERT_NE(missions, nullptr);
+        EXPECT_EQ(missions->getChildByTag(HudTagBadge) != nullptr, c.badge);
+    }
+}
+
+TEST_F(MapFlow, AVideoThatEndsAfterTheMapLeftPaysNothing) {
+    OpenMap({{"Mode1_Level", 6}, {"m_iQianBi", 300}});
+    ASSERT_TRUE(harness.press("89/3/44"));
+    ASSERT_TRUE(IsPollingVideo(Show()));
+    Show()->ExitToMainScreen(nullptr);
+    harness.wait(5);
+    EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 300);
+    EXPECT_EQ(GlobalData::instance()->getDailyLevelQuest(MissionQuestCoins), 0);
+}
