@@ -365,3 +365,69 @@ TEST_F(MapFlow, AVideoThatEndsAfterTheMapLeftPaysNothing) {
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 300);
     EXPECT_EQ(GlobalData::instance()->getDailyLevelQuest(MissionQuestCoins), 0);
 }
+
+TEST_F(MapFlow, ASeasonPassThatRunsOutLeavesTheMapAndTheLifeMaximum) {
+    // The pass started 30 days ago, less 3 s; while it runs the life maximum is 8.
+    const int start = static_cast<int>(kStart) - 2592000 + 3;
+    OpenMap({{"Mode1_Level", 40}, {"ZeltPass_0", 0}, {"ZeltPass_1", 0}, {"SpecialTimeRecord_4", start}, {"LifeMaxNum", 8},
+             {"m_iShowGuangGao", 1}});
+    Node* pass = harness.find("89/3/43");
+    Node* ads = harness.find("89/3/42");
+    ASSERT_NE(pass, nullptr);
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(Show()->SlotLength(4), 2592000u);
+    const float adsY = ads->getPositionY();
+    harness.wait(5);
+    EXPECT_EQ(harness.find("89/3/43"), nullptr);
+    EXPECT_EQ(Show()->SlotStart(4), 0u);
+    EXPECT_EQ(Stored("LifeMaxNum"), 5);
+    EXPECT_EQ(Stored("SpecialTimeRecord_4"), 0);
+    EXPECT_EQ(Stored("ZeltPass_0"), -1);
+    EXPECT_FLOAT_EQ(ads->getPositionY(), adsY + 100);
+}
+
+TEST_F(MapFlow, ALongCountdownShowsDaysThenHoursMinutesAndSeconds) {
+    // The win streak runs 3 days from its start; 1 day and 2 s are left.
+    const int start = static_cast<int>(kStart) - 2 * 86400 + 2;
+    OpenMap({{"Mode1_Level", 30}, {"m_ContinueWin", 0}, {"m_ContinueLevelNum", 2}, {"SpecialTimeRecord_0", start},
+             {"m_iOverTimeRecord_0", static_cast<int>(kStart)}});
+    Node* streak = harness.find("89/3/30");
+    ASSERT_NE(streak, nullptr);
+    auto* days = dynamic_cast<Label*>(streak->getChildByTag(HudTagDaysLabel));
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(days->getString(), "1d");
+    EXPECT_EQ(Text(dynamic_cast<Label*>(streak->getChildByTag(HudTagDayHoursLabel))), "0h");
+    // Below a day the day labels go and the clock labels count.
+    harness.wait(4);
+    EXPECT_EQ(streak->getChildByTag(HudTagDaysLabel), nullptr);
+    Node* badge = streak->getChildByTag(HudTagTimeBadge);
+    ASSERT_NE(badge, nullptr);
+    std::vector<std::string> texts;
+    for (Node* child : badge->getChildren())
+        if (auto* label = dynamic_cast<Label*>(child)) texts.push_back(label->getString());
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0], "23");
+    EXPECT_EQ(texts[2], "59");
+}
+
+TEST_F(MapFlow, PendingLifeTimeIsGrantedOnceByItsStep) {
+    OpenMap({{"Mode1_Level", 6}, {"YOUXI_SHENGMINGADD", 0}});
+    struct Case {
+        int pending;
+        int lives, boxes;
+    } cases[] = {{5, 5, 5}, {4, 5, 5}, {60, 5, 5}, {7200, -1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pending);
+        Show()->SetPendingLifeSeconds(c.pending);
+        Show()->LifeRewardRemoveIt(nullptr);
+        EXPECT_EQ(Show()->PendingLifeSeconds(), 0);
+        EXPECT_EQ(GlobalData::instance()->getLifeNum(), c.lives);
+        EXPECT_EQ(Stored("YOUXI_SHENGMINGADD"), c.boxes);
+    }
+    EXPECT_EQ(Stored("LifeLimit_time"), 7200);
+    // The display hears of it and counts the window down.
+    Show()->UpdateLifeNum(-1);
+    harness.wait(1.1);
+    EXPECT_EQ(Show()->LivesShown(), -1);
+    EXPECT_EQ(Text(Show()->HoursLabel()), "1");
+}
