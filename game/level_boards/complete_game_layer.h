@@ -37,6 +37,7 @@ public:
     static constexpr int kHintCoverTag = 112;
     static constexpr int kHintGuideTag = 113;
     static constexpr int kHintMenuTag = 114;
+    static constexpr int kHintButtonTag = 1;
     // On the board: the menu, the flower back (challenge mode) with its flowers 1..3.
     static constexpr int kMenuTag = 20;
     static constexpr int kFlowerBackTag = 45;

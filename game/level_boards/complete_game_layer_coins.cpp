@@ -344,7 +344,7 @@ void CompleteGameLayer::BillTipShow(float) {
     if (!blank || !menu) return;
     blank->setPosition(vw / 2 + 20, vh / 2 - 100 - fy);
     blank->setScale(1.3f);
-    menu->addChild(blank, 0, 1);
+    menu->addChild(blank, 0, kHintButtonTag);
     menu->setPosition(0, 0);
     addChild(menu, 4, kHintMenuTag);
 }
