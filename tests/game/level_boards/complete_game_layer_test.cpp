@@ -361,3 +361,147 @@ TEST_F(EndBoardTest, ThePromptWaitsItsTurnBehindAnotherDialog) {
     harness_.wait(0.5);
     EXPECT_EQ(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
 }
+
+TEST_F(EndBoardTest, AFirstWinGrantsTheLevelsMaterialsAndAReplayNone) {
+    struct Case {
+        int index, newest;
+        int stock;  // of material 3 afterwards
+        bool shown;
+    } cases[] = {{4, 5, 2, true}, {2, 5, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        GlobalData::ResetForTests(true);
+        GlobalData* data = GlobalData::instance();
+        data->setAdShow(-1);
+        data->setOrderTipShow(0);
+        LevelData record;
+        const int pairs[6] = {3, 2, 0, 5, 4, 1};
+        for (int i = 0; i < 6; ++i) record.m_iLevelReward[i] = pairs[i];
+        data->setCurrentLevelData(record);
+        CompleteGameLayer* end = OpenEndBoard({.index = c.index, .newest = c.newest, .reward = 40});
+        ASSERT_NE(end, nullptr);
+        harness_.wait(1.0);
+        EXPECT_EQ(data->getMaterialNum(2), c.stock);
+        EXPECT_EQ(data->getMaterialNum(3), 0);
+        EXPECT_EQ(data->getDailyLevelQuest(MissionQuestIngredients), c.stock);
+        EXPECT_EQ(data->getDailyLevelQuest(MissionQuestCoins), 40);
+        Sprite* icon = FindPicture(end->Board(), "OrderShop/Order2_Material_3.png");
+        EXPECT_EQ(icon != nullptr, c.shown);
+        if (icon) {
+            EXPECT_FLOAT_EQ(icon->getPositionX(), 200);
+            EXPECT_FLOAT_EQ(icon->getPositionY(), 230);
+            EXPECT_NE(FindLabel(icon, "x2"), nullptr);
+        }
+    }
+}
+
+TEST_F(EndBoardTest, AChallengeWinShowsTheFlowersAndItsVideoGrantsTheMaterialsAgain) {
+    GlobalData* data = GlobalData::instance();
+    data->SetChallengeLevel(2, 3);  // the newest challenge level: index 2 is it
+    data->SetChallengeLevel(1, 2);  // two flowers left
+    LevelData record;
+    record.m_iLevelReward[0] = 2;
+    record.m_iLevelReward[1] = 3;
+    data->setCurrentLevelData(record);
+    const int won = data->GetChallengeLevel(4);
+    CompleteGameLayer* end = OpenEndBoard({.index = 2, .newest = 9, .reward = 0, .mode = ModeChallenge});
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(data->GetChallengeLevel(2), 4);
+    EXPECT_EQ(data->GetChallengeLevel(4), won + 1);
+    Node* back = end->Board()->getChildByTag(CompleteGameLayer::kFlowerBackTag);
+    ASSERT_NE(back, nullptr);
+    const int movements[3] = {0, 0, 2};
+    for (int i = 1; i <= 3; ++i) {
+        auto* flower = dynamic_cast<Armature*>(back->getChildByTag(i));
+        ASSERT_NE(flower, nullptr);
+        EXPECT_EQ(flower->getAnimation()->getCurrentMovementIndex(), movements[i - 1]) << i;
+    }
+    EXPECT_EQ(end->RewardLabel(), nullptr);
+    harness_.wait(1.0);
+    EXPECT_EQ(data->getMaterialNum(1), 3);
+    ASSERT_TRUE(end->DoubleCoinsOffered());
+    harness_.wait(0.6);
+    Answer("GetVideoADPlayStatus", "1");
+    ASSERT_TRUE(Press(kDouble));
+    harness_.wait(0.6);
+    EXPECT_EQ(data->getMaterialNum(1), 6);
+    EXPECT_EQ(data->getDailyLevelQuest(MissionQuestIngredients), 6);
+    EXPECT_EQ(FakeJava::instance().countCalls("PlayVideoAD"), 1u);
+    ASSERT_TRUE(Press(kNext));
+    harness_.wait(1.0);
+    EXPECT_EQ(data->getWindowType(), WindowTypeLevelBoard);
+    harness_.wait(1.5);
+    EXPECT_EQ(RunningBoard(), nullptr);
+}
+
+TEST_F(EndBoardTest, TheInterstitialAndTheAdRemovalDialogFollowTheirLevels) {
+    struct Case {
+        int index, newest, adShow;
+        unsigned interstitials;
+        bool dialog;
+    } cases[] = {
+        {16, 20, 1, 1, true},    // a multiple of 8: the ad-removal dialog 2 s later
+        {9, 10, 1, 1, false},    // an odd index below 13: the interstitial alone
+        {8, 10, 1, 0, false},    // even, no failed tries
+        {16, 20, -1, 0, false},  // ads removed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.newest));
+        GlobalData::ResetForTests(true);
+        GlobalData* data = GlobalData::instance();
+        data->SeRateFlag(1);
+        data->setAdShow(c.adShow);
+        FakeJava::instance().takeCallsJson();
+        CompleteGameLayer* end = OpenEndBoard({.index = c.index, .newest = c.newest, .reward = 10});
+        ASSERT_NE(end, nullptr);
+        harness_.wait(0.3);
+        EXPECT_EQ(FakeJava::instance().countCalls("GoogleShowInterstitial"), 0u);
+        harness_.wait(0.1);
+        EXPECT_EQ(FakeJava::instance().countCalls("GoogleShowInterstitial"), c.interstitials);
+        harness_.wait(2.1);
+        EXPECT_EQ(dynamic_cast<RemoveAdsLayer*>(end->getChildByTag(CompleteGameLayer::kDialogTag)) != nullptr,
+                  c.dialog);
+    }
+}
+
+TEST_F(EndBoardTest, TheOrderShopsFirstHintHoldsTheMenuAndItsButtonActsAsNext) {
+    GlobalData* data = GlobalData::instance();
+    data->setOrderTipShow(1);
+    const int before = data->getTotalCoin();
+    CompleteGameLayer* end = OpenEndBoard({.index = 3, .newest = 4, .reward = 40});
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->OrderShopItem(), nullptr);  // no order-shop button below level 6
+    harness_.wait(1.6);
+    EXPECT_NE(end->getChildByTag(CompleteGameLayer::kHintCoverTag), nullptr);
+    EXPECT_NE(end->getChildByTag(CompleteGameLayer::kHintGuideTag), nullptr);
+    // Close and Next are held while the hint is up.
+    Press(kClose);
+    Press(kNext);
+    EXPECT_EQ(end->m_iPressCount, 0);
+    ASSERT_TRUE(Press("89/114/1"));
+    EXPECT_EQ(end->m_iPressCount, 1);
+    EXPECT_EQ(data->getTotalCoin(), before + 40);
+}
+
+TEST_F(EndBoardTest, ThreeStarsShineInTurnWithTheirSounds) {
+    GlobalData::instance()->SetSoundFlagOfGame(true);
+    CompleteGameLayer* end = OpenEndBoard({.stars = 3});
+    ASSERT_NE(end, nullptr);
+    harness_.dumpAudio();
+    auto effects = [&](const char* name) {
+        const std::string audio = harness_.dumpAudio();
+        std::size_t n = 0;
+        for (std::size_t at = audio.find(name); at != std::string::npos; at = audio.find(name, at + 1)) ++n;
+        return n;
+    };
+    const double times[3] = {0.7, 1.3, 1.8};
+    const char* sounds[3] = {"StarShin1", "StarShin2", "StarShin2"};
+    double now = 0;
+    for (int i = 0; i < 3; ++i) {
+        harness_.wait(times[i] - now - 0.05);
+        EXPECT_EQ(effects(sounds[i]), 0u) << i;
+        harness_.wait(0.1);
+        EXPECT_EQ(effects(sounds[i]), 1u) << i;
+        now = times[i] + 0.05;
+    }
+}
