@@ -505,3 +505,32 @@ TEST_F(EndBoardTest, ThreeStarsShineInTurnWithTheirSounds) {
         now = times[i] + 0.05;
     }
 }
+
+TEST_F(EndBoardTest, TheOrderShopButtonCountsTheServableOrdersByTheFramesShape) {
+    struct Case {
+        int width, height;
+        int movement;  // of the badge: servable orders - 1 (no order waits: every slot is servable)
+    } cases[] = {{720, 1512, 3}, {720, 1280, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        GlobalData* data = GlobalData::instance();
+        data->SetFrameSize(c.width, c.height);
+        CompleteGameLayer* end = OpenEndBoard({.index = 8, .newest = 10});
+        ASSERT_NE(end, nullptr);
+        ASSERT_NE(end->OrderShopItem(), nullptr);
+        auto* badge =
+            dynamic_cast<Armature*>(end->OrderShopItem()->getChildByTag(CompleteGameLayer::kOrderBadgeTag));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->getAnimation()->getCurrentMovementIndex(), c.movement);
+        // The order shop opens over the end board and has it recount as it closes.
+        harness_.wait(1.5);
+        ASSERT_TRUE(Press("89/10/20/5"));
+        EXPECT_EQ(data->getWindowType(), WindowTypeEnterLevel);
+        ASSERT_NE(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
+        end->OrderShopItem()->removeChildByTag(CompleteGameLayer::kOrderBadgeTag);
+        ASSERT_TRUE(Press("89/800/1/1"));
+        harness_.wait(0.1);
+        EXPECT_EQ(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
+        EXPECT_NE(end->OrderShopItem()->getChildByTag(CompleteGameLayer::kOrderBadgeTag), nullptr);
+    }
+}
