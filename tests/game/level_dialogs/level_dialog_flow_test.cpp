@@ -101,7 +101,8 @@ TEST_F(DialogFlowTest, GivingUpAfterAMoveRetriesTheLevel) {
         EXPECT_NE(dynamic_cast<BeginLevelLayer*>(retry->getChildByTag(DialogTag)), nullptr);
         EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeBeginToolBuy);
         EXPECT_EQ(GlobalData::instance()->GetLevelCountResult(LevelCountIsPauseQuit), 1);
-        EXPECT_EQ(GlobalData::instance()->getLifeNum(), lives);
+        // The dialogs charge nothing; the retry board charges the lost attempt's life, once.
+        EXPECT_EQ(GlobalData::instance()->getLifeNum(), lives - 1);
     }
 }
 
