@@ -48,6 +48,7 @@ protected:
         data->setWindowType(WindowTypeEnterLevel);
         data->SetContinueWin(0);
         data->SetContinueLevelNum(0);
+        data->setLifeMax(5);
         data->setLifeNum(5);
     }
     void TearDown() override {
