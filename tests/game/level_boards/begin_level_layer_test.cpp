@@ -477,3 +477,79 @@ TEST_F(BeginLevelTest, ARefusedContinueShowsTheInterstitialByTheNewestLevel) {
         }
     }
 }
+
+TEST_F(BeginLevelTest, AHardNewestLevelShowsItsRewardTipByTheEventAndThePass) {
+    struct Case {
+        int hard, levelEvent, cycle, pass;
+        const char* idle;
+        const char* after;
+    } cases[] = {
+        {1, -1, 0, -1, "Animation1_daiji", "Animation1"},
+        {2, 0, 2, -1, "Animation2_daiji", "Animation2"},
+        {1, 0, 1, 0, "Animation3_daiji", "Animation3"},  // the cake counts as no other event
+        {2, -1, 0, 0, "Animation5_daiji", "Animation5"},
+        {1, 0, 2, 0, "Animation4_daoji", "Animation4"},
+        {2, 0, 5, 0, "Animation6_daoji", "Animation6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.after));
+        GlobalData* data = GlobalData::instance();
+        data->setHardLevel(c.hard);
+        data->SetContinueLevel(c.levelEvent);
+        // The cycle is moved by a step, and from 5 it starts again at 0.
+        if (data->GetContinueLevelNum() >= 5) data->SetContinueLevelNum(0);
+        data->SetContinueLevelNum(c.cycle - data->GetContinueLevelNum());
+        ASSERT_EQ(data->GetContinueLevelNum(), c.cycle);
+        data->setZeltPassData(0, c.pass);
+        BeginLevelLayer* begin = Begin(Open(Level("1,10"), 11, 12));
+        ASSERT_NE(begin, nullptr);
+        Armature* tip = nullptr;
+        CountNodes(begin->GetBoard(), [&](Node* n) {
+            if (auto* a = dynamic_cast<Armature*>(n); a && a->getArmatureName() == "HardLevel_RewardTipAnimation")
+                tip = a;
+            return false;
+        });
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->getAnimation()->getCurrentMovementID(), c.idle);
+        harness_.wait(0.85);  // 0.3 s after the entrance
+        EXPECT_EQ(tip->getAnimation()->getCurrentMovementID(), c.after);
+    }
+    GlobalData::instance()->setHardLevel(0);
+    EXPECT_EQ(CountArmatures(Begin(Open(Level("1,10"), 11, 12))->GetBoard(), "HardLevel_RewardTipAnimation"), 0);
+}
+
+TEST_F(BeginLevelTest, ALevelLostAtTheContinueOfferComesBackInItsRetryForm) {
+    PlayingGameScene* board = OpenAndPlay(Level("1,10", "1"), 2, 5);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(Begin(board), nullptr);  // newest level 5: the target panel alone
+    harness_.touchDown(board->CellCentre(0));
+    for (int cell : {8, 16}) {
+        harness_.wait(0.05);
+        harness_.touchMove(board->CellCentre(cell));
+    }
+    harness_.wait(0.05);
+    harness_.touchUp(board->CellCentre(16));
+    harness_.wait(4.0);  // the move, then the continue offer lands
+    ASSERT_TRUE(Press("88/102/22/10/3"));  // an older level: the first press gives up
+    harness_.wait(0.5);
+    PlayingGameScene* retry = RunningBoard();
+    ASSERT_NE(retry, board);
+    BeginLevelLayer* begin = Begin(retry);
+    ASSERT_NE(begin, nullptr);
+    EXPECT_EQ(begin->WindowType(), WindowTypeRelifeFail);
+    EXPECT_EQ(GlobalData::instance()->getLifeNum(), 4);
+    const int tips = CountNodes(begin->GetBoard(), [](Node* n) {
+        auto* s = dynamic_cast<Sprite*>(n);
+        return s && s->getPictureName() == "Game_Retry_Tips.png";
+    });
+    EXPECT_EQ(tips, 1);
+    // A video is ready and lives are left: Play moves aside for the free-booster video.
+    auto* play = dynamic_cast<MenuItemImage*>(Item(begin, BeginLevelLayer::kPlayTag));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getDumpName(), "New_RePlayBtn_1.png");
+    EXPECT_NE(Item(begin, BeginLevelLayer::kVideoTag), nullptr);
+    harness_.wait(1.0);
+    ASSERT_TRUE(Press("88/102/1/5/10"));
+    harness_.wait(0.4);
+    EXPECT_NE(dynamic_cast<TargetShowLayer*>(retry->getChildByTag(DialogTag)), nullptr);
+}
