@@ -105,6 +105,18 @@ protected:
         return play && harness_.tapNode(play);
     }
 
+    // A finger through `cells` (0.05 s from one to the next), lifted on the last one.
+    void DragThrough(PlayingGameScene* board, const std::vector<int>& cells) {
+        if (cells.empty()) return;
+        harness_.touchDown(board->CellCentre(cells.front()));
+        for (std::size_t k = 1; k < cells.size(); ++k) {
+            harness_.wait(0.05);
+            harness_.touchMove(board->CellCentre(cells[k]));
+        }
+        harness_.wait(0.05);
+        harness_.touchUp(board->CellCentre(cells.back()));
+    }
+
     bool Scheduled(const char* name) const { return board_ && board_->isScheduled(std::string(name)); }
 
     // A full board of stripes: colour by column pair, every cell listed.

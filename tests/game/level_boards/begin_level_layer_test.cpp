@@ -522,13 +522,7 @@ TEST_F(BeginLevelTest, ALevelLostAtTheContinueOfferComesBackInItsRetryForm) {
     PlayingGameScene* board = OpenAndPlay(Level("1,10", "1"), 2, 5);
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(Begin(board), nullptr);  // newest level 5: the target panel alone
-    harness_.touchDown(board->CellCentre(0));
-    for (int cell : {8, 16}) {
-        harness_.wait(0.05);
-        harness_.touchMove(board->CellCentre(cell));
-    }
-    harness_.wait(0.05);
-    harness_.touchUp(board->CellCentre(16));
+    DragThrough(board, {0, 8, 16});
     harness_.wait(4.0);  // the move, then the continue offer lands
     ASSERT_TRUE(Press("88/102/22/10/3"));  // an older level: the first press gives up
     harness_.wait(0.5);
