@@ -145,20 +145,23 @@ bool BeginLevelLayer::init() {
 
     bool deferred = false;
     if (m_iGameMode != ModeChallenge) {
-        InitEventBadges();
         ShowLifeNum();
         if (IsRetry(m_iWindowType)) {
             deferred = ChargeRetryLife();
         } else {
-            deferred = ShowUnlockGiftFirst();
+            deferred = TestUnlockGift();
         }
     }
     if (!deferred) {
         InitSpecialToolNum();
         scheduleOnce(SCHEDULE_SELECTOR(BeginLevelLayer::ShowInterstitalAds), 0.5f);
     }
+    InitEventBadges();
     return true;
 }
+
+// Filled in by the event rules.
+void BeginLevelLayer::InitEventBadges() {}
 
 void BeginLevelLayer::ReadState() {
     GlobalData* data = GlobalData::instance();
@@ -371,17 +374,10 @@ void BeginLevelLayer::InitSpecialToolNum() {
     InitBoosterSlots();
 
     if (video) {
-        MenuItemImage* videoItem = MenuItemImage::create("New_RePlayVideoBtn_1.png", "New_RePlayVideoBtn_2.png",
-                                                         [this](Ref* sender) { ShowVideoAD(sender); });
-        if (videoItem) {
+        if (MenuItemImage* videoItem = CreateBoosterVideoItem()) {
             videoItem->setPosition(300, -160);
             videoItem->setScale(0);
-            videoItem->setTag(kVideoTag);
-            if (Armature* shine = Armature::create("BeginLayerTool")) {
-                shine->setPosition(45, videoItem->getContentSize().height / 2);
-                videoItem->addChild(shine, 1, 22);
-            }
-            menu->addChild(videoItem);
+            menu->addChild(videoItem, 0, kVideoTag);
             m_pVideoItem = videoItem;
         }
     }
@@ -424,8 +420,6 @@ void BeginLevelLayer::ShowInterstitalAds(float) {
         video->runAction(Sequence::create(DelayTime::create(0.36f), ScaleTo::create(0.2f, 1.2f),
                                           ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 1.0f)));
     }
-    if (m_iGameMode == ModeNormal && m_iCurrentLevel + 1 == m_iNewestLevel)
-        scheduleOnce(SCHEDULE_SELECTOR(BeginLevelLayer::ContinueWinCall), 0.5f);
     if (IsRetry(m_iWindowType)) {
         GlobalData::instance()->SetLevelCountResult(LevelCountIsWin, 0);
         scheduleOnce(SCHEDULE_SELECTOR(BeginLevelLayer::QuietGirlActionCall), 0.3f);
@@ -497,7 +491,7 @@ void BeginLevelLayer::SpecialToolCallBack(Ref* sender) {
         badge->runAction(Sequence::create(MoveBy::create(0.25f, Vec2(0, m_fHeight / 2 + 300)),
                                           CallFunc::create([this, moving] { RemoveItself(moving.get()); })));
     }
-    ChargeBoosters(sender == nullptr);
+    ChargeBoostersAtPlay(sender == nullptr);
 }
 
 void BeginLevelLayer::RemoveItself(Node* node) {
@@ -716,7 +710,6 @@ void BeginLevelLayer::LifeActionCall() {
             ShowGoogleInterstitial();
         }
     }
-    if (m_iCurrentLevel + 1 == m_iNewestLevel) ContinueWinChange(0);
 }
 
 void BeginLevelLayer::SimpleRemoveItself(Node* node) {

@@ -98,23 +98,22 @@ public:
     void InitBoosterSlots();
     // While a fresh start of the level is built: when an unlock gift is due, its board is
     // scheduled and true is returned (the buttons then wait for it to close).
-    bool ShowUnlockGiftFirst();
+    bool TestUnlockGift();
     // After the unlock board closed and the buttons were built: the gift is credited.
     void CreditUnlockGift();
     // Close: a pending unlock gift is taken back.
     void TakeBackUnlockGift();
     // Play: the chosen boosters are charged (the video's prize is not).
-    void ChargeBoosters(bool byVideo);
+    void ChargeBoostersAtPlay(bool byVideo);
+    // The video item, calling ShowVideoAD; null when its picture is missing.
+    engine::MenuItemImage* CreateBoosterVideoItem();
     // The booster video's call-back.
     void ShowVideoAD(engine::Ref* sender);
 
-    // --- The event badges (begin_level_events.cpp) -----------------------------------------
-    // While the board is built in normal mode: the event rules set up their window.
+    // --- The timed events ----------------------------------------------------------------
+    // Once the board is built: the event rules restart the win streak, bring the badges on the
+    // newest level, take a streak back on a retry and tick once a second.
     void InitEventBadges();
-    // 0.5 s after the entrance on the newest level: the badges come.
-    void ContinueWinCall(float dt);
-    // After a lost newest level: the win streak is lost.
-    void ContinueWinChange(float dt);
 
 protected:
     BeginLevelLayer() = default;
