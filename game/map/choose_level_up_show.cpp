@@ -11,6 +11,7 @@
 #include "engine/director/transition.h"
 #include "engine/scene/clipping_node.h"
 #include "engine/scene/layer_color.h"
+#include "engine/scene/progress_timer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
@@ -51,6 +52,17 @@ void AddOffMark(Node* item, const char* picture, int tag) {
         mark->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
         item->addChild(mark, 2, tag);
     }
+}
+
+// The "limited" tip on an offer's button, pulsing for ever between two scales.
+void AddLimitTip(Node* button, const Vec2& at, float scale, float big, float small) {
+    if (!button) return;
+    Sprite* tip = Sprite::createWithFileOrFrame("SpecialOffer_Btn_LimitTip.png");
+    if (!tip) return;
+    tip->setPosition(at);
+    tip->setScale(scale);
+    button->addChild(tip, 1);
+    tip->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.8f, big), ScaleTo::create(0.8f, small))));
 }
 
 }  // namespace
@@ -214,6 +226,22 @@ bool ChooseLevelUpShow::init() {
         MenuItemImage* pass = AddButton("ZeltPass/ZeltPass_icon0_0.png", "ZeltPass/ZeltPass_icon0_1.png", HudTagZeltPass,
                                         &ChooseLevelUpShow::BoxBonusMenuCall, Vec2());
         PlaceRight(pass);
+        if (pass) {
+            const Vec2 centre(pass->getContentSize().width / 2, pass->getContentSize().height / 2);
+            if (Sprite* ring = Sprite::createWithFileOrFrame("ZeltPass/ZeltPass_icon1_0.png")) {
+                if (ProgressTimer* progress = ProgressTimer::create(ring)) {
+                    progress->setType(ProgressTimer::Type::RADIAL);
+                    progress->setMidpoint(Vec2(0.5f, 0.5f));
+                    progress->setPercentage(100);
+                    progress->setPosition(centre);
+                    pass->addChild(progress, 1);
+                }
+            }
+            if (Sprite* face = Sprite::createWithFileOrFrame("ZeltPass/ZeltPass_icon2_0.png")) {
+                face->setPosition(centre);
+                pass->addChild(face, 1);
+            }
+        }
         m_Slots[4].start = data->getSecialOfferTimeRecord(4);
         m_Slots[4].length = 2592000;
         if (pass) ShowTimeOnMenuItem(pass, 4);
@@ -237,6 +265,7 @@ bool ChooseLevelUpShow::init() {
         PlaceRight(AddButton("AdsRemove1.png", "AdsRemove2.png", HudTagRemoveAds, &ChooseLevelUpShow::RemoveAdsCall, Vec2()));
     m_pSpecialOffer = AddButton("SpecialOffer_Btn_0.png", "SpecialOffer_Btn_1.png", show.specialOfferShown ? HudTagSpecialOffer : -1,
                                 &ChooseLevelUpShow::GetGiftButtonCall, Vec2(), show.specialOfferShown ? 1.0f : 0.0f);
+    AddLimitTip(m_pSpecialOffer.get(), Vec2(30, 75), 0.9f, 0.98f, 0.9f);
     if (show.specialOfferShown && m_pSpecialOffer) {
         PlaceRight(m_pSpecialOffer.get());
         m_FirstPopup[3] = std::max(data->GetFirstGouMai(3), 0);
@@ -246,7 +275,9 @@ bool ChooseLevelUpShow::init() {
         ShowTimeOnMenuItem(m_pSpecialOffer.get(), 1);
     }
     if (show.welcomePack) {
-        PlaceRight(AddButton("SuperPack_Btn_0.png", "SuperPack_Btn_1.png", HudTagWelcomePack, &ChooseLevelUpShow::SuperValuePackCall, Vec2()));
+        MenuItemImage* pack = AddButton("SuperPack_Btn_0.png", "SuperPack_Btn_1.png", HudTagWelcomePack, &ChooseLevelUpShow::SuperValuePackCall, Vec2());
+        PlaceRight(pack);
+        AddLimitTip(pack, Vec2(27, 75), 1.0f, 1.05f, 1.0f);
         m_FirstPopup[0] = std::max(data->GetFirstGouMai(0), 0);
     }
 
