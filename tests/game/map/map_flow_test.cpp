@@ -11,6 +11,7 @@
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/map/map_rules.h"
 #include "game/shell/entry_game_layer.h"
+#include "game/shell/routes.h"
 #include "map_env.h"
 
 using namespace engine;
@@ -430,4 +431,25 @@ TEST_F(MapFlow, PendingLifeTimeIsGrantedOnceByItsStep) {
     harness.wait(1.1);
     EXPECT_EQ(Show()->LivesShown(), -1);
     EXPECT_EQ(Text(Show()->HoursLabel()), "1");
+}
+
+TEST_F(MapFlow, AWonLevelComesBackToTheMapWithItsStarsAndTheNextLevelOpen) {
+    OpenMap({{"Mode1_Level", 4}});
+    ASSERT_EQ(dynamic_cast<ui::Button*>(LevelNode(4)), nullptr) << "level 5 is open before level 4 was won";
+    GlobalData* data = GlobalData::instance();
+    data->SetModeOfGame(ModeNormal);
+    data->setCurrentLevel(3);
+    data->SetLevelStar(2);  // what the end of a won level records
+    ASSERT_TRUE(Routes::ReturnToMap());
+    harness.wait(2.5);
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(data->GetLevelOfCurrent(), 5);
+    Node* won = LevelNode(3);
+    ASSERT_NE(won, nullptr);
+    EXPECT_NE(won->getChildByTag(3), nullptr) << "no stars on the won level";
+    EXPECT_NE(dynamic_cast<ui::Button*>(LevelNode(4)), nullptr) << "the next level is not open";
+    EXPECT_EQ(Text(dynamic_cast<Label*>(Find(Show()->MainMenu(), [](Node* n) {
+                  return dynamic_cast<Label*>(n) != nullptr && n->getParent()->getTag() >= HudTagCurrentLevel;
+              }))),
+              "5");
 }
