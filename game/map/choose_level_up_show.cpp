@@ -1149,7 +1149,7 @@ void ChooseLevelUpShow::GetCoinContinuePlayGame() {
     PelmoraJava::UmengBuyCount(5, 2);
     SetCoinFlyNum(kFreeCoinsValue, kFreeCoinsTotal);
     if (m_pFreeCoins)
-        m_pFreeCoins->runAction(MoveTo::create(0.3f, Vec2(m_fWidth + 50, m_pFreeCoins->getContentSize().height)));
+        m_pFreeCoins->runAction(MoveTo::create(0.3f, Vec2(m_fWidth + 50, m_pFreeCoins->getPositionY())));
 }
 
 void ChooseLevelUpShow::ButtonShowMove() {

@@ -250,8 +250,12 @@ TEST_F(MapFlow, TheFreeCoinsVideoPaysOnce) {
     EXPECT_EQ(GlobalData::instance()->getDailyLevelQuest(MissionQuestCoins), 1);
     EXPECT_EQ(GlobalData::instance()->getDailyLevelQuest(MissionQuestVideo), 1);
     EXPECT_GT(button->getPositionX(), harness.visibleSize().width) << "the button did not slide away";
+    // With videos left and one ready it slides back in, at its place in the column.
+    const float y = button->getPositionY();
+    harness.wait(6.5);
+    EXPECT_LT(button->getPositionX(), harness.visibleSize().width);
+    EXPECT_FLOAT_EQ(button->getPositionY(), y);
     // Nothing more however long the status stays "watched".
-    harness.wait(5);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 400);
 }
 
@@ -452,4 +456,25 @@ TEST_F(MapFlow, AWonLevelComesBackToTheMapWithItsStarsAndTheNextLevelOpen) {
                   return dynamic_cast<Label*>(n) != nullptr && n->getParent()->getTag() >= HudTagCurrentLevel;
               }))),
               "5");
+}
+
+TEST_F(MapFlow, TheFreeCoinsButtonStaysAwayWithoutAVideoOrVideosLeft) {
+    struct Case {
+        const char* what;
+        int videosLeft;
+        const char* ready;
+        bool onScreen;
+    } cases[] = {{"a video and videos left", 3, "1", true},
+                 {"no videos left today", 0, "1", false},
+                 {"no video ready", 3, "0", false},
+                 {"no ready question: counts as ready", 3, "missing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenMap({{"Mode1_Level", 6}, {"VideoLimit_0", c.videosLeft}});
+        Answer("GetVideoADStatus", c.ready);
+        harness.wait(6.5);  // the placement check runs every 6 s
+        Node* button = harness.find("89/3/44");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getPositionX() < harness.visibleSize().width, c.onScreen);
+    }
 }
