@@ -111,40 +111,11 @@ Label* ChooseLevelUpShow::TimeLabel(Node* parent, const Vec2& at, const char* te
 
 void ChooseLevelUpShow::ApplyBuildRules(unsigned now) {
     GlobalData* data = GlobalData::instance();
-    const int L = m_iNewest;
-    // The win streak restarts three hours after it ended.
-    m_iContinueWin = data->GetContinueWin();
-    if (m_iContinueWin < 0 && L >= 25 && now - data->getOverTimeRecord(0) > 10800) {
-        data->SetContinueWin(0);
-        data->setSecialOfferTimeRecord(0, now);
-        data->setSecialOfferType(1, -1);
-        data->SetContinueLevelNum(1);
-        m_iContinueWin = 0;
-    }
-    // The season pass starts at level 31.
-    if (data->getZeltPassData(0) < 0 && L >= 31) {
-        data->setZeltPassData(0, 0);
-        data->setSecialOfferTimeRecord(4, now);
-        data->setZeltPassData(1, 0);
-    }
+    m_iContinueWin = MapRules::RestartWinStreak(m_iNewest, now);
+    MapRules::StartSeasonPass(m_iNewest, now);
     m_iEventCycle = data->GetContinueLevelNum();
     m_iWelcomeFlag = data->getWelcomePackFlag();
-    const unsigned streakStart = data->getSecialOfferTimeRecord(0);
-    m_iOfferDays = data->getOfferNum();
-    // The special offer changes between one and two days a day after the streak started.
-    const bool cycleOdd = m_iEventCycle >= 0 && m_iEventCycle % 2 == 1;
-    const unsigned sinceStreak = now - streakStart;
-    if (m_iContinueWin >= 0 && data->getSecialOfferType(1) < 0 && (m_iWelcomeFlag == 0 || cycleOdd) &&
-        sinceStreak >= 86401 && sinceStreak <= 172799) {
-        if (m_iOfferDays == 2 || m_iOfferDays == 1) {
-            m_iOfferDays = 3 - m_iOfferDays;
-            data->setOfferNum(m_iOfferDays);
-        }
-        if (data->getSecialOfferType(1) == -1) {
-            data->setSecialOfferTimeRecord(1, now);
-            data->setSecialOfferType(1, 0);
-        }
-    }
+    m_iOfferDays = MapRules::RenewSpecialOffer(m_iContinueWin, now);
     m_uLifeLimit = data->getLifeLimitTime();
 }
 
@@ -318,30 +289,10 @@ bool ChooseLevelUpShow::init() {
     }
 
     // The challenge: open for three days, closed for one.
-    m_iChallenge = data->GetChallengeLevel(0);
-    if (m_iChallenge >= 0) {
-        m_Slots[3].start = data->getSecialOfferTimeRecord(3);
-        m_Slots[3].length = 259200;
-        if (now - m_Slots[3].start > 259200) {
-            m_iChallenge = -1;
-            data->SetChallengeLevel(0, -1);
-            data->setOverTimeRecord(3, now);
-            data->setSecialOfferTimeRecord(3, now);
-        }
-    } else if (L >= 50) {
-        m_Slots[3].start = data->getOverTimeRecord(3);
-        m_Slots[3].length = 86400;
-        if (now - m_Slots[3].start > 86400) {
-            m_iChallenge = 0;
-            data->SetChallengeLevel(0, 0);
-            data->setSecialOfferTimeRecord(3, now);
-            m_Slots[3].start = now;
-            m_Slots[3].length = 259200;
-            data->SetChallengeLevelData(0, 0);
-            const int renewed[][2] = {{1, 3}, {2, 1}, {4, 0}, {5, 0}, {6, 3}};
-            for (const auto& r : renewed) data->SetChallengeLevel(r[0], r[1]);
-        }
-    }
+    const MapRules::ChallengeWindow challenge = MapRules::ChallengeOnArrival(L, now);
+    m_iChallenge = challenge.state;
+    m_Slots[3].start = challenge.start;
+    m_Slots[3].length = challenge.length;
     {
         const bool locked = L < 50 && m_iChallenge < 0;
         const char* normal = m_iChallenge >= 0 ? "ChallengeLevel/ChallengeLevel_Button0.png"
