@@ -270,12 +270,7 @@ bool ChooseLevelUpShow::init() {
         m_Slots[0].start = streakStart;
         m_Slots[0].length = 259200;
         if (streak) ShowTimeOnMenuItem(streak, 0);
-        m_iLevelEvent = data->GetContinueLevel();
-        const unsigned since = now - streakStart;
-        if (m_iLevelEvent < 0 && m_iEventCycle >= 1 && m_iEventCycle != 3 && m_iEventCycle <= 5 && since >= 301 && since <= 172799) {
-            data->SetContinueLevel(0);
-            m_iLevelEvent = 0;
-        }
+        m_iLevelEvent = MapRules::RestartLevelEvent(m_iEventCycle, now - streakStart);
         if (m_iLevelEvent >= 0) {
             const bool cake = m_iEventCycle == 1 || m_iEventCycle == 4;
             MenuItemImage* event = AddButton(cake ? "ContinueLevel_Button0.png" : "StrawBerry/StrawberryFeast_Icon0.png",

@@ -221,6 +221,14 @@ int RenewSpecialOffer(int winStreak, unsigned now) {
     return days;
 }
 
+int RestartLevelEvent(int eventCycle, unsigned sinceStreakStart) {
+    GlobalData* data = GlobalData::instance();
+    const int state = data->GetContinueLevel();
+    if (state >= 0 || eventCycle < 1 || eventCycle == 3 || sinceStreakStart < 301 || sinceStreakStart > 172799) return state;
+    data->SetContinueLevel(0);
+    return 0;
+}
+
 ChallengeWindow ChallengeOnArrival(int newest, unsigned now) {
     GlobalData* data = GlobalData::instance();
     ChallengeWindow w{data->GetChallengeLevel(0), 0, 0};

@@ -101,6 +101,9 @@ void StartSeasonPass(int newest, unsigned now);
 // The special offer switches between one and two days a day after the streak started; the
 // offer's days after the rule.
 int RenewSpecialOffer(int winStreak, unsigned now);
+// The level event of a running streak restarts between 301 s and two days after the streak
+// started, on event cycles from 1 other than 3; the event's state after the rule.
+int RestartLevelEvent(int eventCycle, unsigned sinceStreakStart);
 // The challenge is open for three days and closed for one (from level 50); its state (0 or more
 // open) and the window its countdown runs (start 0: none).
 struct ChallengeWindow {

@@ -274,6 +274,24 @@ TEST_F(ArrivalRules, TheSpecialOfferRenewsBetweenOneAndTwoDaysAfterTheStreakStar
     EXPECT_EQ(RenewSpecialOffer(-1, kNow), 2);
 }
 
+TEST_F(ArrivalRules, TheLevelEventRestartsWithinTwoDaysOfTheStreakOnItsCycles) {
+    struct Case {
+        int cycle;
+        unsigned since;
+        bool restarts;
+    } cases[] = {{1, 300, false}, {1, 301, true}, {2, 172799, true}, {4, 172800, false}, {5, 1000, true},
+                 {0, 1000, false}, {3, 1000, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        data->SetContinueLevel(-1);
+        EXPECT_EQ(RestartLevelEvent(c.cycle, c.since), c.restarts ? 0 : -1) << c.cycle << " " << c.since;
+        EXPECT_EQ(data->GetContinueLevel(), c.restarts ? 0 : -1);
+    }
+    SetUp();
+    data->SetContinueLevel(2);
+    EXPECT_EQ(RestartLevelEvent(3, 10), 2) << "a running event is left alone";
+}
+
 TEST_F(ArrivalRules, TheChallengeIsOpenThreeDaysAndClosedOne) {
     struct Case {
         const char* what;
