@@ -14,8 +14,10 @@
 #include "game/map/map_popups.h"
 #include "game/shell/rewarded_video.h"
 #include "game/shell/screen_create.h"
+#include "game/shop/product_goods.h"
 
-class ChooseLevelUpShow : public engine::Layer, public MapDisplayCalls, public RewardedVideoAsker {
+class ChooseLevelUpShow : public engine::Layer, public MapDisplayCalls, public RewardedVideoAsker,
+                          public ProductGoodsDisplay {
 public:
     GAME_CREATE_FUNC(ChooseLevelUpShow)
     ~ChooseLevelUpShow() override;
@@ -88,6 +90,9 @@ public:
     unsigned SlotLength(int slot) const { return slot >= 0 && slot < 5 ? m_Slots[slot].length : 0; }
     int PendingLifeSeconds() const { return m_iPendingLife; }
     void SetPendingLifeSeconds(int seconds) { m_iPendingLife = seconds; }
+
+    // Grants the goods of a product index on the map and shows the purchase-complete board.
+    void SpeciaOfferCallBack(int product, int restore) { SpeciaOfferGrant(this, product, restore); }
 
 protected:
     ChooseLevelUpShow() = default;
