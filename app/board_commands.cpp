@@ -325,14 +325,25 @@ bool GoOnByNext(Harness& harness) {
     return false;
 }
 
-// Presses the pre-level board's Play when it is up; true when it acted. A button that cannot
-// be touched (its picture is missing from the assets) is pressed through its call-back, so that
-// a run with incomplete assets goes on rather than waiting for ever.
+// Presses the pre-level board's Play when it is up; true when the board is up (pressed, or
+// waited for while its entrance still hides the button). A player without lives waits for them
+// to come back: the map display that counts them back is not on the bot's way, so the bot's
+// wait is the full stock at once. A button that cannot be touched (its picture is missing from
+// the assets) is pressed through its call-back, so that a run with incomplete assets goes on
+// rather than waiting for ever.
 bool PressPlay(Harness& harness, PlayingGameScene& board) {
     auto* begin = dynamic_cast<BeginLevelLayer*>(board.getChildByTag(DialogTag));
-    if (!begin || !begin->GetMenu()) return false;
-    engine::Node* play = begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag);
-    if (!play) return false;
+    if (!begin) return false;
+    engine::Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
+    engine::Node* panel = begin->GetBoard();
+    const bool shown = play && panel && play->getScale() > 0.9f && panel->getScale() > 0.99f &&
+                       !panel->getActionByTag(BeginLevelLayer::kLeaveActionTag);
+    if (!shown) {
+        harness.step(1);
+        return true;
+    }
+    GlobalData* data = GlobalData::instance();
+    if (begin->m_iGameMode == ModeNormal && data->getLifeNum() == 0) data->setLifeNum(data->getLifeMax());
     if (harness.tapNode(play)) return true;
     engine::log("autoplay: the pre-level Play button cannot be touched; pressing it directly");
     begin->SpecialToolCallBack(play);

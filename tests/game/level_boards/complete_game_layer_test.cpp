@@ -358,6 +358,10 @@ TEST_F(EndBoardTest, ThePromptWaitsItsTurnBehindAnotherDialog) {
     ASSERT_TRUE(Press("89/800/1/2"));
     EXPECT_EQ(FakeJava::instance().countCalls("BillPayButtonCall"), 1u);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), coins);
+    // The store-wait overlay holds the dialog's buttons until it goes by itself (the store stays
+    // silent here).
+    harness_.wait(6.5);
+    EXPECT_EQ(GlobalData::instance()->getTotalCoin(), coins);
     ASSERT_TRUE(Press("89/800/1/1"));
     harness_.wait(0.5);
     EXPECT_EQ(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
