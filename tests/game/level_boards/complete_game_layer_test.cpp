@@ -15,6 +15,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
+#include "engine/services/clock.h"
 #include "engine/testing/fake_java.h"
 #include "game/level_boards/end_board_rules.h"
 #include "game/level_boards/rate_stars_layer.h"
@@ -536,5 +537,27 @@ TEST_F(EndBoardTest, TheOrderShopButtonCountsTheServableOrdersByTheFramesShape) 
         harness_.wait(0.1);
         EXPECT_EQ(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
         EXPECT_NE(end->OrderShopItem()->getChildByTag(CompleteGameLayer::kOrderBadgeTag), nullptr);
+    }
+}
+
+TEST_F(EndBoardTest, UnlimitedLivesFromTheBoardStartANewWindowUnlessALongerOneRuns) {
+    struct Case {
+        unsigned int running;  // length of the window running at the grant; 0 for none
+        unsigned int length, startAgo;
+    } cases[] = {{0, 1800, 0}, {600, 1800, 0}, {3600, 3600, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.running);
+        GlobalData* data = GlobalData::instance();
+        const unsigned int now = static_cast<unsigned int>(Clock::instance().now());
+        if (c.running > 0) {
+            data->setLifeInfiniteRecord(now - 100);
+            data->setLifeLimitTime(c.running);
+        }
+        CompleteGameLayer* end = OpenEndBoard({});
+        ASSERT_NE(end, nullptr);
+        end->UpdateLifeNum(-1, 1800);
+        EXPECT_EQ(data->getLifeNum(), -1);
+        EXPECT_EQ(data->getLifeLimitTime(), c.length);
+        EXPECT_EQ(data->getLifeInfiniteRecord(), now - c.startAgo);
     }
 }
