@@ -583,6 +583,7 @@ std::string CellCode(PlayingGameScene& board, int c) {
     if (IsPortalGround(ground)) deco += "p";
     if (ground == GroundKeyGate) deco += "k";
     if (cube.m_iCover == CoverLouver) deco += "v";
+    if (cube.m_iCover == CoverSpawner) deco += "^";
     if (cube.m_iCover == CoverCrossbar1 || cube.m_iCover == CoverCrossbar2) deco += "]";
     for (std::size_t i = 0; i < deco.size() && i < 3; ++i) code[2 + i] = deco[i];
     return code;
