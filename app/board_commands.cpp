@@ -284,6 +284,47 @@ bool HasEndBoard(engine::Node* node, int depth = 0) {
     return false;
 }
 
+// The end board is up after a won level: the bot presses Next, as a player would, and waits for
+// the next level's board. The coins stored once the board has gone must be those before plus the
+// reward the board showed; a difference is reported in the log. False when no end board took
+// the press or no new board came (the caller then starts the next level itself).
+bool GoOnByNext(Harness& harness) {
+    engine::Scene* scene = harness.runningScene();
+    PlayingGameScene* old = RunningBoard(harness);
+    auto* end = scene ? dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) : nullptr;
+    if (!end || !old) return false;
+    GlobalData* data = GlobalData::instance();
+    const int before = data->getTotalCoin();
+    const int reward = data->getLevelRewardCoin();
+    const int level = end->m_iCurrentLevel;
+    {
+        engine::RefPtr<CompleteGameLayer> keep(end);
+        for (int attempt = 0; attempt < 60 * 5 && end->m_iPressCount < 1 && !harness.isStopRequested(); ++attempt) {
+            // Next grows in with the stars when the double-coins button stands beside it; under the
+            // order shop's first hint the hint's own button stands for it.
+            engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag);
+            engine::Node* next = hint ? hint->getChildByTag(CompleteGameLayer::kHintButtonTag) : end->NextItem();
+            if (attempt % 30 == 0 && next) harness.tapNode(next);
+            if (end->m_iPressCount < 1) harness.step(1);
+        }
+        if (end->m_iPressCount < 1) {
+            engine::log("autoplay: the end board's Next could not be pressed; pressing it directly");
+            end->NextSceneCallBack(nullptr);
+        }
+    }
+    for (int frame = 0; frame < 60 * 30 && !harness.isStopRequested(); ++frame) {
+        PlayingGameScene* board = RunningBoard(harness);
+        if (board && board != old) {
+            if (data->getTotalCoin() != before + reward)
+                engine::log("autoplay: level %d: %d coins stored after the end board, %d expected", level + 1,
+                            data->getTotalCoin(), before + reward);
+            return true;
+        }
+        harness.step(1);
+    }
+    return false;
+}
+
 // Presses the pre-level board's Play when it is up; true when the board is up (pressed, or
 // waited for while its entrance still hides the button). A player without lives waits for them
 // to come back: the map display that counts them back is not on the bot's way, so the bot's
@@ -509,6 +550,7 @@ CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& 
         if (!out.empty()) out += "\n";
         out += RunLine(run);
         if (i + 1 == levels || harness.isStopRequested() || run.level < 0) break;
+        if (run.won && run.mode == ModeNormal && GoOnByNext(harness)) continue;
         std::string error;
         if (!StartLevel(harness, run.level + 1, run.mode, &error)) return {false, out, error};
     }

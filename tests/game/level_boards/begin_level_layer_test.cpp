@@ -402,6 +402,8 @@ TEST_F(BeginLevelTest, TheStuckOffersBuyAsksTheStoreOnceAndGrantsNothingByItself
     GlobalData* data = GlobalData::instance();
     BeginLevelLayer* begin = OpenStuckOffer(2);
     ASSERT_NE(begin, nullptr);
+    std::string error;
+    ASSERT_TRUE(java_->setAnswer("BillPayButtonCall", "silent", &error)) << error;  // no report comes
     const int coins = data->getTotalCoin();
     const int boosters = data->getToolNum(1);
     FakeJava::instance().takeCallsJson();
