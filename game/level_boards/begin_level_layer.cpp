@@ -33,9 +33,6 @@ namespace {
 
 constexpr std::uint8_t kDarkOpacity = 220;
 constexpr float kDarkFadeIn = 1.8f;
-// Seconds a Buy of the stuck pack waits for the store before another Buy is taken.
-constexpr float kStoreWait = 6.0f;
-constexpr const char* kStoreWaitKey = "BeginLevelLayer::IapLoadRemoveItself";
 // The stuck offer shows on every third failed attempt, at most once in this many seconds.
 constexpr int kStuckOfferEvery = 3;
 constexpr int kStuckOfferPause = 301;
@@ -670,13 +667,13 @@ void BeginLevelLayer::BonusRemoveItself(Node* node) {
 
 void BeginLevelLayer::ToolBuyCallBack(Ref*) {
     Click();
-    if (isScheduled(kStoreWaitKey)) return;
+    // While the store-wait overlay covers the board, the last Buy is still being answered.
+    if (getChildByTag(purchases::kStoreWaitTag)) return;
     GlobalData* data = GlobalData::instance();
     data->SetBillCountResult(12, data->GetBillCountResult(12) + 1);
     data->setSplashTimeRecord(static_cast<unsigned int>(Now() + 15));
     // The store covers the board while it answers; the pack's goods come with its report.
     purchases::RequestPurchase(ProductStuckPack, this);
-    scheduleOnce([](float) {}, kStoreWait, kStoreWaitKey);
 }
 
 void BeginLevelLayer::QuietGirlActionCall(float) {
