@@ -33,9 +33,6 @@ namespace {
 
 constexpr std::uint8_t kDarkOpacity = 220;
 constexpr float kDarkFadeIn = 1.8f;
-// Seconds a Buy of the stuck pack waits for the store before another Buy is taken.
-constexpr float kStoreWait = 6.0f;
-constexpr const char* kStoreWaitKey = "BeginLevelLayer::IapLoadRemoveItself";
 // The stuck offer shows on every third failed attempt, at most once in this many seconds.
 constexpr int kStuckOfferEvery = 3;
 constexpr int kStuckOfferPause = 301;
@@ -79,10 +76,14 @@ struct HardTipMovements {
 
 HardTipMovements HardTipFor(int hard, bool otherEvent, bool pass) {
     const bool second = hard >= 2;
-    if (!pass) return second ? HardTipMovements{"Animation2_daiji", "Animation2"} : HardTipMovements{"Animation1_daiji", "Animation1"};
+    if (!pass)
+        return second ? HardTipMovements{"Animation2_daiji", "Animation2"}
+                      : HardTipMovements{"Animation1_daiji", "Animation1"};
     if (!otherEvent)
-        return second ? HardTipMovements{"Animation5_daiji", "Animation5"} : HardTipMovements{"Animation3_daiji", "Animation3"};
-    return second ? HardTipMovements{"Animation6_daoji", "Animation6"} : HardTipMovements{"Animation4_daoji", "Animation4"};
+        return second ? HardTipMovements{"Animation5_daiji", "Animation5"}
+                      : HardTipMovements{"Animation3_daiji", "Animation3"};
+    return second ? HardTipMovements{"Animation6_daoji", "Animation6"}
+                  : HardTipMovements{"Animation4_daoji", "Animation4"};
 }
 
 }  // namespace
@@ -210,7 +211,8 @@ void BeginLevelLayer::BuildDarkBackground() {
 }
 
 bool BeginLevelLayer::BuildBoard() {
-    static const char* const kBoards[] = {"QV_Select_Board.png", "QV_Select_Board_2.png", "QV_Select_Board_3.png"};
+    static const char* const kBoards[] = {"QV_Select_Board.png", "QV_Select_Board_2.png",
+                                          "QV_Select_Board_3.png"};
     const int hard = m_iHardLevel >= 0 && m_iHardLevel <= 2 ? m_iHardLevel : 0;
     Sprite* board = Sprite::create(kBoards[hard]);
     if (!board) return false;
@@ -228,10 +230,12 @@ bool BeginLevelLayer::BuildBoard() {
     board->addChild(container);
     m_pContainer = container;
 
-    if (m_iGameMode != ModeChallenge && m_iHardLevel > 0 && m_iNewestLevel == m_iCurrentLevel + 1) AddHardLevelTip();
+    if (m_iGameMode != ModeChallenge && m_iHardLevel > 0 && m_iNewestLevel == m_iCurrentLevel + 1)
+        AddHardLevelTip();
 
-    const std::string font = m_iHardLevel == 0 ? std::string("Select_Font_LevelNum.fnt")
-                                               : formatName64("Select_Font_LevelNum_%d.fnt", m_iHardLevel + 1);
+    const std::string font = m_iHardLevel == 0
+                                 ? std::string("Select_Font_LevelNum.fnt")
+                                 : formatName64("Select_Font_LevelNum_%d.fnt", m_iHardLevel + 1);
     Label* number = Label::createWithBMFont(font, formatName64("%d", m_iCurrentLevel + 1));
     if (number) {
         const int d = m_iCurrentLevel < 1000 ? 54 : m_iCurrentLevel < 10000 ? 60 : 75;
@@ -340,10 +344,12 @@ void BeginLevelLayer::InitSpecialToolNum() {
             playAt = Vec2(100, -160);
         } else if (EntryFeeDue()) {
             fee = true;
-            static const char* const kFee[3][2] = {
-                {"ChallengeLevel/GetChallengeNum_Btn_Coin_0.png", "ChallengeLevel/GetChallengeNum_Btn_Coin_1.png"},
-                {"ChallengeLevel/GetChallengeNum_Btn_Coin_2.png", "ChallengeLevel/GetChallengeNum_Btn_Coin_3.png"},
-                {"ChallengeLevel/GetChallengeNum_Btn_Coin_4.png", "ChallengeLevel/GetChallengeNum_Btn_Coin_5.png"}};
+            static const char* const kFee[3][2] = {{"ChallengeLevel/GetChallengeNum_Btn_Coin_0.png",
+                                                    "ChallengeLevel/GetChallengeNum_Btn_Coin_1.png"},
+                                                   {"ChallengeLevel/GetChallengeNum_Btn_Coin_2.png",
+                                                    "ChallengeLevel/GetChallengeNum_Btn_Coin_3.png"},
+                                                   {"ChallengeLevel/GetChallengeNum_Btn_Coin_4.png",
+                                                    "ChallengeLevel/GetChallengeNum_Btn_Coin_5.png"}};
             // Runs left below -2 cost as -2 does and show its pictures.
             const int row = m_iRunsLeft >= 0 ? 0 : m_iRunsLeft == -1 ? 1 : 2;
             play[0] = kFee[row][0];
@@ -353,8 +359,8 @@ void BeginLevelLayer::InitSpecialToolNum() {
 
     MenuItemImage* playItem =
         MenuItemImage::create(play[0], play[1], [this](Ref* sender) { SpecialToolCallBack(sender); });
-    MenuItemImage* closeItem =
-        MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png", [this](Ref* sender) { ReturnMenuCallBack(sender); });
+    MenuItemImage* closeItem = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
+                                                     [this](Ref* sender) { ReturnMenuCallBack(sender); });
     if (!playItem || !closeItem) {
         log("BeginLevelLayer: the Play or Close button cannot be made");
         return;
@@ -394,7 +400,8 @@ void BeginLevelLayer::ShowEntryFee() {
     m_pCoinSprite = coins;
     m_iCoinCopy = GlobalData::instance()->getTotalCoin();
     const Size size = coins->getContentSize();
-    if (Label* label = Label::createWithBMFont("Select_Font_StarTotal.fnt", formatName64("%d", m_iCoinCopy))) {
+    if (Label* label =
+            Label::createWithBMFont("Select_Font_StarTotal.fnt", formatName64("%d", m_iCoinCopy))) {
         label->setPosition(size.width / 2 + 20, size.height / 2);
         label->setScale(0.9f);
         coins->addChild(label);
@@ -402,7 +409,8 @@ void BeginLevelLayer::ShowEntryFee() {
     }
     const float boardY = m_fHeight / 2 + 60;
     const float boardHeight = m_pBoard ? m_pBoard->getContentSize().height : 0;
-    const auto y0 = static_cast<float>(static_cast<int>(boardY + boardHeight / 2 + 50 + static_cast<float>(m_iFitY / 2)));
+    const auto y0 =
+        static_cast<float>(static_cast<int>(boardY + boardHeight / 2 + 50 + static_cast<float>(m_iFitY / 2)));
     coins->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.18f, Vec2(x, y0 - 20)),
                                       MoveTo::create(0.08f, Vec2(x, y0))));
 }
@@ -434,9 +442,10 @@ void BeginLevelLayer::WatchButtonShin(float) {
             Sequence::create(ScaleTo::create(0.7f, 1.02f, 0.98f), ScaleTo::create(0.65f, 0.98f, 1.02f))));
     }
     if (MenuItemImage* video = m_pVideoItem.get()) {
-        video->runAction(
-            RepeatForever::create(Sequence::create(ScaleTo::create(0.7f, 1.04f), ScaleTo::create(0.7f, 1.0f))));
-        if (auto* shine = dynamic_cast<Armature*>(video->getChildByTag(22))) shine->getAnimation()->playWithIndex(0);
+        video->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.7f, 1.04f), ScaleTo::create(0.7f, 1.0f))));
+        if (auto* shine = dynamic_cast<Armature*>(video->getChildByTag(22)))
+            shine->getAnimation()->playWithIndex(0);
     }
 }
 
@@ -482,8 +491,9 @@ void BeginLevelLayer::SpecialToolCallBack(Ref* sender) {
     PelmoraJava::UmengInterstitialRecord(1);
 
     WeakRef<Node> leaving(board);
-    Action* leave = Sequence::create(DelayTime::create(0.1f), MoveBy::create(0.25f, Vec2(0, m_fHeight / 2 + 400)),
-                                     CallFunc::create([this, leaving] { RemoveItself(leaving.get()); }));
+    Action* leave =
+        Sequence::create(DelayTime::create(0.1f), MoveBy::create(0.25f, Vec2(0, m_fHeight / 2 + 400)),
+                         CallFunc::create([this, leaving] { RemoveItself(leaving.get()); }));
     leave->setTag(kLeaveActionTag);
     board->runAction(leave);
     if (Node* badge = getChildByTag(kStreakBadgeTag)) {
@@ -607,8 +617,8 @@ void BeginLevelLayer::ShowStockSpecialOffer(float) {
     }
     GlobalData::instance()->setCinemaOverTime(2, Now());
 
-    MenuItemImage* close =
-        MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png", [this](Ref* sender) { BonusCloseCallBack(sender); });
+    MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
+                                                 [this](Ref* sender) { BonusCloseCallBack(sender); });
     MenuItemImage* buy = MenuItemImage::create("Felling_Stuck_Board_Btn0.png", "Felling_Stuck_Board_Btn1.png",
                                                [this](Ref* sender) { ToolBuyCallBack(sender); });
     if (!close || !buy) {
@@ -639,8 +649,9 @@ void BeginLevelLayer::BonusCloseCallBack(Ref* sender) {
         data->SendLevelCountResult(LevelReportStuckOffer);
     }
     WeakRef<Node> closing(info);
-    Action* motion = Sequence::create(ScaleTo::create(0.16f, 1.11f), ScaleTo::create(0.15f, 0.6f),
-                                      CallFunc::create([this, closing] { BonusRemoveItself(closing.get()); }));
+    Action* motion =
+        Sequence::create(ScaleTo::create(0.16f, 1.11f), ScaleTo::create(0.15f, 0.6f),
+                         CallFunc::create([this, closing] { BonusRemoveItself(closing.get()); }));
     motion->setTag(kCloseMotionTag);
     info->runAction(motion);
 }
@@ -656,13 +667,13 @@ void BeginLevelLayer::BonusRemoveItself(Node* node) {
 
 void BeginLevelLayer::ToolBuyCallBack(Ref*) {
     Click();
-    if (isScheduled(kStoreWaitKey)) return;
+    // While the store-wait overlay covers the board, the last Buy is still being answered.
+    if (getChildByTag(purchases::kStoreWaitTag)) return;
     GlobalData* data = GlobalData::instance();
     data->SetBillCountResult(12, data->GetBillCountResult(12) + 1);
     data->setSplashTimeRecord(static_cast<unsigned int>(Now() + 15));
     // The store covers the board while it answers; the pack's goods come with its report.
     purchases::RequestPurchase(ProductStuckPack, this);
-    scheduleOnce([](float) {}, kStoreWait, kStoreWaitKey);
 }
 
 void BeginLevelLayer::QuietGirlActionCall(float) {
@@ -690,7 +701,8 @@ void BeginLevelLayer::QuietGirlActionCall(float) {
     } else {
         if (m_iLifeNum >= 0 && m_pBoard) {
             if (Armature* broken = Armature::create("Game_Retry_LifeBroken")) {
-                broken->setPosition(static_cast<float>(2 * m_iHalfWidth - 70), m_pBoard->getContentSize().height / 2 + 160);
+                broken->setPosition(static_cast<float>(2 * m_iHalfWidth - 70),
+                                    m_pBoard->getContentSize().height / 2 + 160);
                 m_pBoard->addChild(broken, 1);
                 broken->getAnimation()->playWithIndex(0);
             }

@@ -30,14 +30,14 @@ public:
     static constexpr int kCloseTag = 11;
     static constexpr int kVideoTag = 12;
     // Tags on the dialog and on the board picture.
-    static constexpr int kBoardTag = 1;         // the board picture, on the dialog
-    static constexpr int kMenuTag = 5;          // the menu, on the board picture
-    static constexpr int kFlowerBackTag = 45;   // the challenge flowers, on the board picture
-    static constexpr int kStuckOfferTag = 77;   // the stuck offer, on the dialog
-    static constexpr int kSideDialogTag = 8;    // the lives dialog and the welcome pack
-    static constexpr int kTutorialTag = 300;    // the booster tutorial overlay, on the dialog
-    static constexpr int kStreakBadgeTag = 222; // the win-streak badge, on the dialog
-    static constexpr int kLeaveActionTag = 22;  // the board picture's leave motion
+    static constexpr int kBoardTag = 1;          // the board picture, on the dialog
+    static constexpr int kMenuTag = 5;           // the menu, on the board picture
+    static constexpr int kFlowerBackTag = 45;    // the challenge flowers, on the board picture
+    static constexpr int kStuckOfferTag = 77;    // the stuck offer, on the dialog
+    static constexpr int kSideDialogTag = 8;     // the lives dialog and the welcome pack
+    static constexpr int kTutorialTag = 300;     // the booster tutorial overlay, on the dialog
+    static constexpr int kStreakBadgeTag = 222;  // the win-streak badge, on the dialog
+    static constexpr int kLeaveActionTag = 22;   // the board picture's leave motion
     // Tags of the stuck offer's menu and items: 77/1/1 closes it, 77/1/2 buys.
     static constexpr int kOfferMenuTag = 1;
     static constexpr int kOfferCloseTag = 1;

@@ -10,4 +10,5 @@ class Ref;
 
 // Adds the menu (tag `menuTag`) with its close item (tag `closeTag`) to `dialog`; false when
 // the button cannot be made.
-bool AddStandInClose(engine::Node* dialog, int menuTag, int closeTag, const std::function<void(engine::Ref*)>& onClose);
+bool AddStandInClose(engine::Node* dialog, int menuTag, int closeTag,
+                     const std::function<void(engine::Ref*)>& onClose);

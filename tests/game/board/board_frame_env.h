@@ -101,7 +101,8 @@ protected:
         auto* begin = board ? dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) : nullptr;
         if (!begin) return false;
         harness_.wait(1.0);
-        engine::Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
+        engine::Node* play =
+            begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
         return play && harness_.tapNode(play);
     }
 
