@@ -15,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
+#include "game/level_boards/begin_level_layer.h"
 #include "game/level_dialogs/show_level_time.h"
 #include "game/shell/global_data.h"
 #include "tests/game/board/board_model_env.h"
@@ -89,6 +90,18 @@ protected:
             harness_.step(1);
         }
         return harness_.runningScene() && harness_.runningScene()->getChildByTag(OverLayerTag);
+    }
+
+    // The first start of a gift level shows the unlock gift before the pre-level board's buttons:
+    // waits for it and takes it, as a player does; the pre-level board (null when none is up).
+    BeginLevelLayer* TakeUnlockGift(PlayingGameScene* board) {
+        auto* begin = board ? dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) : nullptr;
+        if (!begin || begin->GetMenu()) return begin;
+        harness_.wait(1.4);  // the gift's board comes after 1 s and settles
+        EXPECT_TRUE(harness_.press("88/102/" + std::to_string(UnlockBoardTag) + "/" +
+                                   std::to_string(UnlockBoardMenuTag) + "/" + std::to_string(UnlockBoardTakeTag)));
+        harness_.wait(0.4);  // it shrinks away and the buttons come
+        return begin;
     }
 
     bool Scheduled(const char* name) const { return board_ && board_->isScheduled(std::string(name)); }

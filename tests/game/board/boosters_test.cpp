@@ -37,7 +37,7 @@ protected:
         PlayingGameScene* board = Open(Level("1,60", "20"), newest - 1, newest);
         if (!board) return nullptr;
         harness_.wait(0.5);
-        if (auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag))) {
+        if (auto* begin = TakeUnlockGift(board)) {
             Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
             EXPECT_TRUE(play && harness_.tapNode(play));
         }

@@ -225,7 +225,7 @@ TEST_F(TutorialTest, ABoosterTutorialLevelOpensTheButtonAndPointsAtIt) {
     record["Tips2"] = "35";
     PlayingGameScene* board = Open(record, 5, 6);
     ASSERT_NE(board, nullptr);
-    auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag));
+    auto* begin = TakeUnlockGift(board);
     ASSERT_NE(begin, nullptr);
     ASSERT_TRUE(harness_.tapNode(begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag)));
     harness_.wait(4.0);
