@@ -99,7 +99,8 @@ protected:
         if (!begin || begin->GetMenu()) return begin;
         harness_.wait(1.4);  // the gift's board comes after 1 s and settles
         EXPECT_TRUE(harness_.press("88/102/" + std::to_string(UnlockBoardTag) + "/" +
-                                   std::to_string(UnlockBoardMenuTag) + "/" + std::to_string(UnlockBoardTakeTag)));
+                                   std::to_string(UnlockBoardMenuTag) + "/" +
+                                   std::to_string(UnlockBoardTakeTag)));
         harness_.wait(0.4);  // it shrinks away and the buttons come
         return begin;
     }
