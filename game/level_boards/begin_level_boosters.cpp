@@ -174,6 +174,7 @@ void BeginLevelLayer::SpecialButtonFreshShow(int j) {
         data->setLevelBeginReward(j, 1);
     } else if (item->getChildByTag(BoosterTimeBoardTag)) {
         item->removeChildByTag(BoosterTimeBoardTag);
+        m_Boosters.clock[j] = {};
         m_Boosters.selected[j] = 0;
         data->setLevelBeginReward(j, 0);
     }
@@ -208,7 +209,7 @@ void BeginLevelLayer::SpecialButtonFreshShow(int j) {
     }
 }
 
-void BeginLevelLayer::TimeShowBoard(Node* item, float x, float y, int) {
+void BeginLevelLayer::TimeShowBoard(Node* item, float x, float y, int j) {
     Sprite* board = Sprite::create("DailyTime_Board.png");
     if (!item || !board) return;
     board->setPosition(x, y);
@@ -220,14 +221,18 @@ void BeginLevelLayer::TimeShowBoard(Node* item, float x, float y, int) {
         const char* text;
         float x, y;
     } labels[] = {{"", mx, my}, {":", mx + 13, my + 1}, {"", mx + 26, my}};
-    int tag = 1;
-    for (const auto& l : labels) {
-        if (Label* label = Label::createWithBMFont("SpecialOffer_BtnTimeFont_0.fnt", l.text)) {
-            label->setPosition(l.x, l.y);
-            board->addChild(label, 2, tag);
-        }
-        ++tag;
+    for (int k = 0; k < 3; ++k) {
+        Label* label = Label::createWithBMFont("SpecialOffer_BtnTimeFont_0.fnt", labels[k].text);
+        if (!label) continue;
+        label->setPosition(labels[k].x, labels[k].y);
+        board->addChild(label, 2);
+        if (j >= 0 && j < kPreLevelBoosters) m_Boosters.clock[j][k] = label;
     }
+}
+
+Label* BeginLevelLayer::BoosterClockLabel(int j, int which) const {
+    if (j < 0 || j >= kPreLevelBoosters || which < 0 || which > 2) return nullptr;
+    return m_Boosters.clock[j][which].get();
 }
 
 void BeginLevelLayer::OpenToolCallBack(Ref* sender) {

@@ -10,8 +10,9 @@
 #include "engine/base/ref.h"
 
 namespace engine {
+class Label;
 class MenuItemImage;
-}
+}  // namespace engine
 
 inline constexpr int kPreLevelBoosters = 3;
 
@@ -57,6 +58,8 @@ struct PreLevelBoosters {
     std::array<unsigned, kPreLevelBoosters> windowLength{};
     std::array<unsigned, kPreLevelBoosters> windowStart{};
     std::array<engine::WeakRef<engine::MenuItemImage>, kPreLevelBoosters> item;
+    // The minutes, ":" and seconds labels of each time board (empty while no window runs).
+    std::array<std::array<engine::WeakRef<engine::Label>, 3>, kPreLevelBoosters> clock;
     // The unlock gift has been credited (the board credits it once, whatever closes it).
     bool giftCredited = false;
 };

@@ -10,6 +10,7 @@
 #include "game/shell/rewarded_video.h"
 
 namespace engine {
+class Label;
 class Menu;
 class MenuItemImage;
 class Node;
@@ -67,6 +68,9 @@ public:
     // Redraws booster j from the board's state and the stored window.
     void SpecialButtonFreshShow(int j);
     void TimeShowBoard(engine::Node* item, float x, float y, int j);
+    // The minutes (0), ":" (1) and seconds (2) labels on booster j's time board, which the
+    // per-second tick writes; null while no window runs.
+    engine::Label* BoosterClockLabel(int j, int which) const;
     // The booster shop's result: `delta` boosters added to the booster last tapped.
     void SpecialToolShowNum(int delta) override;
     // A booster button.

@@ -242,8 +242,13 @@ TEST_F(PreLevelBoosterTest, AnUnlimitedBoosterIsChosenUntilItsWindowEnds) {
         SCOPED_TRACE(j);
         EXPECT_EQ(Frame(begin, j), "Select_BoosterInfiniteBtn.png");
         EXPECT_NE(Item(begin, j)->getChildByTag(BoosterTimeBoardTag), nullptr);
+        ASSERT_NE(begin->BoosterClockLabel(j, 1), nullptr);
+        EXPECT_EQ(begin->BoosterClockLabel(j, 1)->getString(), ":");
+        EXPECT_NE(begin->BoosterClockLabel(j, 0), nullptr);
+        EXPECT_NE(begin->BoosterClockLabel(j, 2), nullptr);
         EXPECT_EQ(Count(begin, j), nullptr);
     }
+    EXPECT_EQ(begin->BoosterClockLabel(2, 0), nullptr);
     EXPECT_EQ(StartFlags(), (std::array<int, 3>{1, 1, 0}));
     // A tap leaves an unlimited booster chosen, and opens no shop for booster 1's empty stock.
     Press(ItemPath(0));
@@ -255,6 +260,7 @@ TEST_F(PreLevelBoosterTest, AnUnlimitedBoosterIsChosenUntilItsWindowEnds) {
     data->setSpecialToolLimit(1, 0, 0);
     begin->SpecialButtonFreshShow(1);
     EXPECT_EQ(Item(begin, 1)->getChildByTag(BoosterTimeBoardTag), nullptr);
+    EXPECT_EQ(begin->BoosterClockLabel(1, 0), nullptr);
     EXPECT_EQ(Frame(begin, 1), "Select_BoosterBuyBtn.png");
     EXPECT_EQ(StartFlags(), (std::array<int, 3>{1, 0, 0}));
 
