@@ -4,6 +4,7 @@
 // per press, the shortfall through the coin shop) and the booster video.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -515,4 +516,67 @@ TEST_F(PreLevelBoosterTest, AWatchedVideoGivesOneBoosterAndStartsTheLevel) {
         data->SetLevelCountResult(LevelCountBeginFreeTool, 0);
         harness_.wait(4.0);
     }
+}
+
+TEST_F(PreLevelBoosterTest, TheShopStandsOverTheBoardAndKeepsItsTouches) {
+    SetCoins(1234);
+    BeginLevelLayer* begin = OpenBoard(20, 30);
+    ASSERT_NE(begin, nullptr);
+    Press(ItemPath(2));
+    auto* shop = dynamic_cast<SpecialToolBuy*>(begin->getChildByTag(SpecialToolBuyLayerTag));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getLocalZOrder(), 3);
+    Node* board = shop->getChildByTag(SpecialToolBuyBoardTag);
+    ASSERT_NE(board, nullptr);
+    EXPECT_FLOAT_EQ(board->getScale(), 0.7f);  // it pops in
+    harness_.wait(0.6);
+    const Size visible = harness_.visibleSize();
+    const Size bs = board->getContentSize();
+    EXPECT_FLOAT_EQ(board->getScale(), 1.0f);
+    EXPECT_EQ(board->getPosition(), Vec2(visible.width / 2, visible.height / 2 + 40));
+    // The coin box has dropped to just above the board, left of it by the fit offset.
+    Label* coins = FindLabel(shop, "1234");
+    ASSERT_NE(coins, nullptr);
+    Node* box = coins->getParent();
+    const int fitX = GlobalData::instance()->GetSizeFit(0);
+    const int fitY = GlobalData::instance()->GetSizeFit(1);
+    EXPECT_FLOAT_EQ(box->getPositionX(), static_cast<float>(fitX / 2 + 100));
+    EXPECT_FLOAT_EQ(box->getPositionY(), static_cast<float>(static_cast<int>(visible.height / 2 + 40 +
+                                                                             bs.height / 2 + 40 + fitY / 3)));
+    // Item 6's picture with its turning light, its description and its pack rows.
+    Sprite* picture = FindPicture(board, "BoosterItem6_Pic.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getPosition(), Vec2(bs.width / 2, bs.height / 2 + 125));
+    Sprite* light = FindPicture(picture, "Booster_BgLight.png");
+    ASSERT_NE(light, nullptr);
+    EXPECT_GT(light->getRotation(), 0);
+    EXPECT_NE(FindPicture(board, "BoosterItem6_Desc.png"), nullptr);
+    for (int pack = 1; pack <= 3; ++pack) {
+        SCOPED_TRACE(pack);
+        Node* buy = harness_.find(BuyPath(pack));
+        ASSERT_NE(buy, nullptr);
+        const float stripY = bs.height / 2 - (pack == 1 ? 40 : pack == 2 ? 130 : 220);
+        EXPECT_EQ(buy->getPosition(), Vec2(bs.width / 2 + 100, stripY - 5));
+        Sprite* packPicture = FindPicture(board, "BoosterItem6_" + std::to_string(pack) + ".png");
+        ASSERT_NE(packPicture, nullptr);
+        EXPECT_FLOAT_EQ(packPicture->getPositionX(), 115);
+    }
+    // The pre-level board under the shop takes no touch.
+    harness_.tapNode(Item(begin, 0));
+    EXPECT_EQ(StartFlags()[0], 0);
+    EXPECT_EQ(begin->getChildByTag(SpecialToolBuyLayerTag), shop);
+
+    // Close: the board grows a little and shrinks away; nothing is sold.
+    RefPtr<Node> keep(board);
+    Press(kShopClosePath);
+    float largest = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        largest = std::max(largest, board->getScale());
+        harness_.step();
+    }
+    EXPECT_NEAR(largest, 1.12f, 0.01f);
+    harness_.wait(0.2);
+    EXPECT_EQ(begin->getChildByTag(SpecialToolBuyLayerTag), nullptr);
+    EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 1234);
+    EXPECT_EQ(Stock(), (std::array<int, 3>{0, 0, 0}));
 }
