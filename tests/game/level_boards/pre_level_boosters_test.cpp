@@ -416,10 +416,16 @@ TEST_F(PreLevelBoosterTest, EachPackCostsItsPriceAndAShortfallGoesThroughTheCoin
         EXPECT_EQ(coinShop->WindowType(), WindowTypeBeginToolBuy);
         EXPECT_EQ(data->getTotalCoin(), p.price - 1);
         EXPECT_EQ(Stock()[j], 0);
-        // Coins bought there: the booster shop follows the total.
+        // Coins bought there: the booster shop follows the total, and the pre-level board
+        // redraws every booster from the stock (another booster's stock changed meanwhile).
+        const int other = (j + 1) % 3;
         data->setTotalCoin(1);
+        data->setSpecialToolNum(other, 5);
         coinShop->SetNewCoinChange();
         EXPECT_EQ(shop->Coins(), p.price);
+        EXPECT_EQ(Count(begin, other)->getString(), "5");
+        EXPECT_EQ(Stock()[j], 0);
+        data->setSpecialToolNum(other, 0);
         EXPECT_NE(FindLabel(shop, std::to_string(p.price)), nullptr);
         Press(kCoinShopClosePath);
         harness_.step();
