@@ -284,9 +284,53 @@ bool HasEndBoard(engine::Node* node, int depth = 0) {
     return false;
 }
 
-// Presses the pre-level board's Play when it is up; true when it acted. A button that cannot
-// be touched (its picture is missing from the assets) is pressed through its call-back, so that
-// a run with incomplete assets goes on rather than waiting for ever.
+// The end board is up after a won level: the bot presses Next, as a player would, and waits for
+// the next level's board. The coins stored once the board has gone must be those before plus the
+// reward the board showed; a difference is reported in the log. False when no end board took
+// the press or no new board came (the caller then starts the next level itself).
+bool GoOnByNext(Harness& harness) {
+    engine::Scene* scene = harness.runningScene();
+    PlayingGameScene* old = RunningBoard(harness);
+    auto* end = scene ? dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) : nullptr;
+    if (!end || !old) return false;
+    GlobalData* data = GlobalData::instance();
+    const int before = data->getTotalCoin();
+    const int reward = data->getLevelRewardCoin();
+    const int level = end->m_iCurrentLevel;
+    {
+        engine::RefPtr<CompleteGameLayer> keep(end);
+        for (int attempt = 0; attempt < 60 * 5 && end->m_iPressCount < 1 && !harness.isStopRequested(); ++attempt) {
+            // Next grows in with the stars when the double-coins button stands beside it; under the
+            // order shop's first hint the hint's own button stands for it.
+            engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag);
+            engine::Node* next = hint ? hint->getChildByTag(CompleteGameLayer::kHintButtonTag) : end->NextItem();
+            if (attempt % 30 == 0 && next) harness.tapNode(next);
+            if (end->m_iPressCount < 1) harness.step(1);
+        }
+        if (end->m_iPressCount < 1) {
+            engine::log("autoplay: the end board's Next could not be pressed; pressing it directly");
+            end->NextSceneCallBack(nullptr);
+        }
+    }
+    for (int frame = 0; frame < 60 * 30 && !harness.isStopRequested(); ++frame) {
+        PlayingGameScene* board = RunningBoard(harness);
+        if (board && board != old) {
+            if (data->getTotalCoin() != before + reward)
+                engine::log("autoplay: level %d: %d coins stored after the end board, %d expected", level + 1,
+                            data->getTotalCoin(), before + reward);
+            return true;
+        }
+        harness.step(1);
+    }
+    return false;
+}
+
+// Presses the pre-level board's Play when it is up; true when the board is up (pressed, or
+// waited for while its entrance still hides the button). A player without lives waits for them
+// to come back: the map display that counts them back is not on the bot's way, so the bot's
+// wait is the full stock at once. A button that cannot be touched (its picture is missing from
+// the assets) is pressed through its call-back, so that a run with incomplete assets goes on
+// rather than waiting for ever.
 bool PressPlay(Harness& harness, PlayingGameScene& board) {
     auto* begin = dynamic_cast<BeginLevelLayer*>(board.getChildByTag(DialogTag));
     if (!begin) return false;
@@ -297,7 +341,7 @@ bool PressPlay(Harness& harness, PlayingGameScene& board) {
     const bool tutorialDue = begin->isScheduled("BeginLevelLayer::ShowTipBlack");
     engine::Node* gift = begin->getChildByTag(UnlockBoardTag);
     const bool giftSettling = gift && gift->getNumberOfRunningActions() > 0;
-    if ((!gift && !begin->GetMenu()) || tutorialDue || giftSettling) {
+    if (tutorialDue || giftSettling) {
         harness.step(1);
         return true;
     }
@@ -310,7 +354,7 @@ bool PressPlay(Harness& harness, PlayingGameScene& board) {
         }
         return true;
     }
-    if (begin->getChildByTag(BeginLevelLayer::kTutorialTag)) {
+    if (begin->getChildByTag(BeginLevelLayer::kTutorialTag) && begin->GetMenu()) {
         engine::Node* item = begin->GetMenu()->getChildByTag(begin->m_iUnlockGiftCode - ToolArrow);
         for (int tap = 0; tap < 2; ++tap) {
             if (!item || !harness.tapNode(item)) {
@@ -320,8 +364,16 @@ bool PressPlay(Harness& harness, PlayingGameScene& board) {
         }
         return true;
     }
-    engine::Node* play = begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag);
-    if (!play) return false;
+    engine::Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
+    engine::Node* panel = begin->GetBoard();
+    const bool shown = play && panel && play->getScale() > 0.9f && panel->getScale() > 0.99f &&
+                       !panel->getActionByTag(BeginLevelLayer::kLeaveActionTag);
+    if (!shown) {
+        harness.step(1);
+        return true;
+    }
+    GlobalData* data = GlobalData::instance();
+    if (begin->m_iGameMode == ModeNormal && data->getLifeNum() == 0) data->setLifeNum(data->getLifeMax());
     if (harness.tapNode(play)) return true;
     engine::log("autoplay: the pre-level Play button cannot be touched; pressing it directly");
     begin->SpecialToolCallBack(play);
@@ -528,6 +580,7 @@ CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& 
         if (!out.empty()) out += "\n";
         out += RunLine(run);
         if (i + 1 == levels || harness.isStopRequested() || run.level < 0) break;
+        if (run.won && run.mode == ModeNormal && GoOnByNext(harness)) continue;
         std::string error;
         if (!StartLevel(harness, run.level + 1, run.mode, &error)) return {false, out, error};
     }

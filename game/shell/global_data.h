@@ -249,6 +249,8 @@ public:
     int getFoodBillData(int slot, int field) const;
     int getBillCreateTime(int slot, int field) const;
     int getMaterialNum(int slot) const;
+    // Adds delta to the stock of a material (0-based), kept within 0..20; saved without a flush.
+    void setMaterialChange(int slot, int delta);
     int getFoodTotalData(int dish) const;
     // The ten recipe lists of drinks for kind 1, of desserts for any other kind.
     std::vector<std::vector<int>> getFoodDataVec(int kind) const;

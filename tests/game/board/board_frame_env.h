@@ -12,6 +12,7 @@
 #include "engine/assets/asset_catalogue.h"
 #include "engine/director/director.h"
 #include "engine/scene/label.h"
+#include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
@@ -47,6 +48,8 @@ protected:
         data->setWindowType(WindowTypeEnterLevel);
         data->SetContinueWin(0);
         data->SetContinueLevelNum(0);
+        data->setLifeMax(5);
+        data->setLifeNum(5);
     }
     void TearDown() override {
         harness_.shutdown();
@@ -103,6 +106,29 @@ protected:
                                    std::to_string(UnlockBoardTakeTag)));
         harness_.wait(0.4);  // it shrinks away and the buttons come
         return begin;
+    }
+
+    // The pre-level board's Play, tapped as a player does once the board's entrance has shown it
+    // (the board grows in 0.5 s after it is built, the button a little later).
+    bool TapPreLevelPlay(PlayingGameScene* board) {
+        auto* begin = board ? dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) : nullptr;
+        if (!begin) return false;
+        TakeUnlockGift(board);
+        harness_.wait(1.0);
+        engine::Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
+        return play && harness_.tapNode(play);
+    }
+
+    // A finger through `cells` (0.05 s from one to the next), lifted on the last one.
+    void DragThrough(PlayingGameScene* board, const std::vector<int>& cells) {
+        if (cells.empty()) return;
+        harness_.touchDown(board->CellCentre(cells.front()));
+        for (std::size_t k = 1; k < cells.size(); ++k) {
+            harness_.wait(0.05);
+            harness_.touchMove(board->CellCentre(cells[k]));
+        }
+        harness_.wait(0.05);
+        harness_.touchUp(board->CellCentre(cells.back()));
     }
 
     bool Scheduled(const char* name) const { return board_ && board_->isScheduled(std::string(name)); }

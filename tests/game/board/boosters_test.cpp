@@ -36,10 +36,10 @@ protected:
     PlayingGameScene* PlayNewest(int newest) {
         PlayingGameScene* board = Open(Level("1,60", "20"), newest - 1, newest);
         if (!board) return nullptr;
-        harness_.wait(0.5);
-        if (auto* begin = TakeUnlockGift(board)) {
-            Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
-            EXPECT_TRUE(play && harness_.tapNode(play));
+        if (dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag))) {
+            EXPECT_TRUE(TapPreLevelPlay(board));
+        } else {
+            harness_.wait(0.5);
         }
         harness_.wait(4.0);
         EXPECT_TRUE(board->m_pHudMenu->isEnabled());

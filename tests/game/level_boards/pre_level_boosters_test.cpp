@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +61,11 @@ protected:
     BeginLevelLayer* OpenBoard(int index, int newest, std::array<int, 3> stock = {0, 0, 0}) {
         for (int j = 0; j < 3; ++j) GlobalData::instance()->setSpecialToolNum(j, stock[j]);
         Open(Level("1,10"), index, newest);
-        return Begin();
+        BeginLevelLayer* begin = Begin();
+        // The board grows in 0.5 s after it is built, its buttons a little later (with an unlock
+        // gift, only once the gift is taken).
+        if (begin && begin->GetMenu()) harness_.wait(1.0);
+        return begin;
     }
     BeginLevelLayer* Begin() const {
         return board_ ? dynamic_cast<BeginLevelLayer*>(board_->getChildByTag(DialogTag)) : nullptr;
@@ -352,6 +357,7 @@ TEST_F(PreLevelBoosterTest, AnUnlockGiftComesFirstAndCloseTakesItBack) {
             EXPECT_EQ(begin->getChildByTag(BeginLevelLayer::kTutorialTag), nullptr);
         }
         // Close takes the three back.
+        if (!preLevel) harness_.wait(0.7);  // the board's entrance after the gift
         Press(ItemPath(BeginLevelLayer::kCloseTag));
         EXPECT_EQ(held(), c.held);
         EXPECT_EQ(begin->m_iUnlockGiftCode, 0);
@@ -428,7 +434,7 @@ TEST_F(PreLevelBoosterTest, EachPackCostsItsPriceAndAShortfallGoesThroughTheCoin
         data->setSpecialToolNum(other, 0);
         EXPECT_NE(FindLabel(shop, std::to_string(p.price)), nullptr);
         Press(kCoinShopClosePath);
-        harness_.step();
+        harness_.wait(0.6);  // it rises away
         EXPECT_EQ(shop->getChildByTag(ShopLayerTableTag), nullptr);
 
         // Exactly the price: paid, and the stock rises once the board has left.
@@ -495,7 +501,14 @@ TEST_F(PreLevelBoosterTest, AWatchedVideoGivesOneBoosterAndStartsTheLevel) {
         std::string error;
         ASSERT_TRUE(java_->setAnswer("GetVideoADPlayStatus", c.play, &error)) << error;
         data->setWindowType(WindowTypeEnterLevel);
-        BeginLevelLayer* begin = OpenBoard(20, 30, {2, 2, 2});
+        // The board offers the video on an even draw of the random numbers.
+        BeginLevelLayer* begin = nullptr;
+        for (unsigned seed = 1; seed < 40; ++seed) {
+            std::srand(seed);
+            begin = OpenBoard(20, 30, {2, 2, 2});
+            if (begin && begin->GetMenu() && begin->GetMenu()->getChildByTag(BeginLevelLayer::kVideoTag))
+                break;
+        }
         ASSERT_NE(begin, nullptr);
         const int free = Quest(MissionQuestFreeBooster);
         const int videos = Quest(MissionQuestVideo);
