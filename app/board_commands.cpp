@@ -357,6 +357,36 @@ bool GoOnByNext(Harness& harness) {
 bool PressPlay(Harness& harness, PlayingGameScene& board) {
     auto* begin = dynamic_cast<BeginLevelLayer*>(board.getChildByTag(DialogTag));
     if (!begin) return false;
+    // An unlock gift is taken first; its tutorial then points at the gift's booster, which the
+    // bot taps as told and taps again to keep it for later: it plays no level with a booster,
+    // so the board alone decides its levels. Until the gift's board has come and settled, and
+    // while its tutorial is on its way, the bot waits.
+    const bool tutorialDue = begin->isScheduled("BeginLevelLayer::ShowTipBlack");
+    engine::Node* gift = begin->getChildByTag(UnlockBoardTag);
+    const bool giftSettling = gift && gift->getNumberOfRunningActions() > 0;
+    if (tutorialDue || giftSettling) {
+        harness.step(1);
+        return true;
+    }
+    if (gift) {
+        engine::Node* take = harness.find("88/102/" + std::to_string(UnlockBoardTag) + "/" +
+                                          std::to_string(UnlockBoardMenuTag) + "/" + std::to_string(UnlockBoardTakeTag));
+        if (!take || !harness.tapNode(take)) {
+            begin->BonusCloseCallBack(take);
+            harness.step(1);
+        }
+        return true;
+    }
+    if (begin->getChildByTag(BeginLevelLayer::kTutorialTag) && begin->GetMenu()) {
+        engine::Node* item = begin->GetMenu()->getChildByTag(begin->m_iUnlockGiftCode - ToolArrow);
+        for (int tap = 0; tap < 2; ++tap) {
+            if (!item || !harness.tapNode(item)) {
+                begin->OpenToolCallBack(item);
+                harness.step(1);
+            }
+        }
+        return true;
+    }
     engine::Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
     engine::Node* panel = begin->GetBoard();
     const bool shown = play && panel && play->getScale() > 0.9f && panel->getScale() > 0.99f &&

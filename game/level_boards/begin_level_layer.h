@@ -11,7 +11,10 @@
 
 #include "engine/base/ref.h"
 #include "game/board/board_dialog_calls.h"
+#include "game/level_boards/begin_level_boosters.h"
+#include "game/level_boards/special_tool_buy_calls.h"
 #include "game/shell/modal_layer.h"
+#include "game/shell/rewarded_video.h"
 #include "game/shop/coin_shop_calls.h"
 #include "game/shop/life_buy_calls.h"
 
@@ -23,7 +26,11 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-class BeginLevelLayer : public ModalDialog<BoardDialogCalls>, public CoinShopCalls, public LifeBuyCalls {
+class BeginLevelLayer : public ModalDialog<BoardDialogCalls>,
+                        public CoinShopCalls,
+                        public LifeBuyCalls,
+                        public SpecialToolBuyCalls,
+                        public RewardedVideoAsker {
 public:
     // Tags of the items in the board's menu (the boosters take 0..2).
     static constexpr int kPlayTag = 10;
@@ -107,8 +114,24 @@ public:
     void ChargeBoostersAtPlay(bool byVideo);
     // The video item, calling ShowVideoAD; null when its picture is missing.
     engine::MenuItemImage* CreateBoosterVideoItem();
-    // The booster video's call-back.
+    // The booster video's call-back and outcome.
     void ShowVideoAD(engine::Ref* sender);
+    void VideoRewarded(VideoButton button) override;
+    // Redraws booster j from the board's state and the stored window (the per-second tick calls
+    // it once it has cleared an ended window).
+    void SpecialButtonFreshShow(int j);
+    void TimeShowBoard(engine::Node* item, float x, float y, int j);
+    // The minutes (0), ":" (1) and seconds (2) labels on booster j's time board, which the
+    // per-second tick writes; null while no window runs.
+    engine::Label* BoosterClockLabel(int j, int which) const;
+    // The booster shop's result: `delta` boosters added to the booster last tapped.
+    void SpecialToolShowNum(int delta) override;
+    // A booster button.
+    void OpenToolCallBack(engine::Ref* sender);
+    // One-shot: the unlock board, and the tutorial overlay over the gift's button.
+    void ShowUnlockTool(float dt);
+    void ShowTipBlack(float dt);
+    const PreLevelBoosters& Boosters() const { return m_Boosters; }
 
     // --- The timed events ----------------------------------------------------------------
     // Once the board is built: the event rules restart the win streak, bring the badges on the
@@ -167,4 +190,5 @@ private:
     engine::WeakRef<engine::Sprite> m_pCoinSprite;
     engine::WeakRef<engine::Label> m_pCoinLabel;
     engine::WeakRef<engine::Sprite> m_pInfoBoard;
+    PreLevelBoosters m_Boosters;
 };

@@ -95,11 +95,25 @@ protected:
         return harness_.runningScene() && harness_.runningScene()->getChildByTag(OverLayerTag);
     }
 
+    // The first start of a gift level shows the unlock gift before the pre-level board's buttons:
+    // waits for it and takes it, as a player does; the pre-level board (null when none is up).
+    BeginLevelLayer* TakeUnlockGift(PlayingGameScene* board) {
+        auto* begin = board ? dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) : nullptr;
+        if (!begin || begin->GetMenu()) return begin;
+        harness_.wait(1.4);  // the gift's board comes after 1 s and settles
+        EXPECT_TRUE(harness_.press("88/102/" + std::to_string(UnlockBoardTag) + "/" +
+                                   std::to_string(UnlockBoardMenuTag) + "/" +
+                                   std::to_string(UnlockBoardTakeTag)));
+        harness_.wait(0.4);  // it shrinks away and the buttons come
+        return begin;
+    }
+
     // The pre-level board's Play, tapped as a player does once the board's entrance has shown it
     // (the board grows in 0.5 s after it is built, the button a little later).
     bool TapPreLevelPlay(PlayingGameScene* board) {
         auto* begin = board ? dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) : nullptr;
         if (!begin) return false;
+        TakeUnlockGift(board);
         harness_.wait(1.0);
         engine::Node* play =
             begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;

@@ -251,12 +251,13 @@ TEST_F(FrameTest, PlayFunctionsAfterPreLevelBoostersWaitForTheTipsOrTheWinStreak
         data->setWindowType(WindowTypeEnterLevel);
         data->SetContinueLevelNum(c.cycle);
         data->setLifeNum(5);
-        data->setLevelBeginReward(2, 1);  // double bees: no flyer takes a piece
         PlayingGameScene* board = Open(Level("1,10"), c.index, 12);
         ASSERT_NE(board, nullptr);
         board->m_iWinStreak = c.streak;
         auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag));
         ASSERT_NE(begin, nullptr);
+        // The pre-level board starts with nothing chosen; double bees then: no flyer takes a piece.
+        data->setLevelBeginReward(2, 1);
         begin->SpecialToolCallBack(nullptr);
         harness_.step();
         for (int frame = 0; frame < 600 && board->getChildByTag(DialogTag); ++frame) harness_.step();
