@@ -1,6 +1,8 @@
 // The pre-level board over a real board scene, driven as a player would: what it shows for the
 // level, Play and Close, the lives check, the challenge entry fee, and the retry form with its
 // life charge, loss animations and the stuck offer.
+#include "game/level_boards/begin_level_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,7 +18,6 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/clock.h"
 #include "engine/testing/fake_java.h"
-#include "game/level_boards/begin_level_layer.h"
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/shell/loading_transform_layer.h"
 #include "game/shop/life_buy_layer.h"
@@ -142,7 +143,8 @@ TEST_F(BeginLevelTest, TheBoardShowsTheLevelNumberOnTheArtOfItsDifficulty) {
         EXPECT_FLOAT_EQ(picture->getScaleX(), 0);  // it grows in with the entrance
         Label* number = nullptr;
         CountNodes(picture, [&](Node* n) {
-            if (auto* label = dynamic_cast<Label*>(n); label && label->getBMFontFilePath() == c.font) number = label;
+            if (auto* label = dynamic_cast<Label*>(n); label && label->getBMFontFilePath() == c.font)
+                number = label;
             return false;
         });
         ASSERT_NE(number, nullptr);
@@ -233,8 +235,9 @@ TEST_F(BeginLevelTest, PlayWithoutLivesOpensTheLivesDialogAndItsCloseMayBringThe
         EXPECT_EQ(begin->GetBoard()->getNumberOfRunningActions(), 0u);  // nothing leaves
         ASSERT_TRUE(Press("88/102/8/1/1"));
         harness_.step();
-        EXPECT_EQ(dynamic_cast<SuperValueLayer*>(begin->getChildByTag(BeginLevelLayer::kSideDialogTag)) != nullptr,
-                  c.pack);
+        EXPECT_EQ(
+            dynamic_cast<SuperValueLayer*>(begin->getChildByTag(BeginLevelLayer::kSideDialogTag)) != nullptr,
+            c.pack);
         EXPECT_EQ(Begin(board), begin);  // the board stays for the next Play
         data->setLifeNum(5);
     }
@@ -369,12 +372,9 @@ TEST_F(BeginLevelTest, TheStuckOfferComesOnEveryThirdFailedAttemptOfTheNewestLev
         int shownAgo;  // seconds since the offer was last shown
         bool offer;
     } cases[] = {
-        {"second attempt", 20, 1, 1000, false},
-        {"third attempt", 20, 2, 1000, true},
-        {"fourth attempt", 20, 3, 1000, false},
-        {"below level 15", 14, 2, 1000, false},
-        {"shown 300 s ago", 20, 5, 300, false},
-        {"shown 301 s ago", 20, 5, 301, true},
+        {"second attempt", 20, 1, 1000, false}, {"third attempt", 20, 2, 1000, true},
+        {"fourth attempt", 20, 3, 1000, false}, {"below level 15", 14, 2, 1000, false},
+        {"shown 300 s ago", 20, 5, 300, false}, {"shown 301 s ago", 20, 5, 301, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -486,11 +486,9 @@ TEST_F(BeginLevelTest, AHardNewestLevelShowsItsRewardTipByTheEventAndThePass) {
         const char* idle;
         const char* after;
     } cases[] = {
-        {1, -1, 0, -1, "Animation1_daiji", "Animation1"},
-        {2, 0, 2, -1, "Animation2_daiji", "Animation2"},
+        {1, -1, 0, -1, "Animation1_daiji", "Animation1"}, {2, 0, 2, -1, "Animation2_daiji", "Animation2"},
         {1, 0, 1, 0, "Animation3_daiji", "Animation3"},  // the cake counts as no other event
-        {2, -1, 0, 0, "Animation5_daiji", "Animation5"},
-        {1, 0, 2, 0, "Animation4_daoji", "Animation4"},
+        {2, -1, 0, 0, "Animation5_daiji", "Animation5"},  {1, 0, 2, 0, "Animation4_daoji", "Animation4"},
         {2, 0, 5, 0, "Animation6_daoji", "Animation6"},
     };
     for (const Case& c : cases) {
@@ -507,7 +505,8 @@ TEST_F(BeginLevelTest, AHardNewestLevelShowsItsRewardTipByTheEventAndThePass) {
         ASSERT_NE(begin, nullptr);
         Armature* tip = nullptr;
         CountNodes(begin->GetBoard(), [&](Node* n) {
-            if (auto* a = dynamic_cast<Armature*>(n); a && a->getArmatureName() == "HardLevel_RewardTipAnimation")
+            if (auto* a = dynamic_cast<Armature*>(n);
+                a && a->getArmatureName() == "HardLevel_RewardTipAnimation")
                 tip = a;
             return false;
         });
@@ -517,7 +516,8 @@ TEST_F(BeginLevelTest, AHardNewestLevelShowsItsRewardTipByTheEventAndThePass) {
         EXPECT_EQ(tip->getAnimation()->getCurrentMovementID(), c.after);
     }
     GlobalData::instance()->setHardLevel(0);
-    EXPECT_EQ(CountArmatures(Begin(Open(Level("1,10"), 11, 12))->GetBoard(), "HardLevel_RewardTipAnimation"), 0);
+    EXPECT_EQ(CountArmatures(Begin(Open(Level("1,10"), 11, 12))->GetBoard(), "HardLevel_RewardTipAnimation"),
+              0);
 }
 
 TEST_F(BeginLevelTest, ALevelLostAtTheContinueOfferComesBackInItsRetryForm) {
@@ -525,7 +525,7 @@ TEST_F(BeginLevelTest, ALevelLostAtTheContinueOfferComesBackInItsRetryForm) {
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(Begin(board), nullptr);  // newest level 5: the target panel alone
     DragThrough(board, {0, 8, 16});
-    harness_.wait(4.0);  // the move, then the continue offer lands
+    harness_.wait(4.0);                    // the move, then the continue offer lands
     ASSERT_TRUE(Press("88/102/22/10/3"));  // an older level: the first press gives up
     harness_.wait(0.5);
     PlayingGameScene* retry = RunningBoard();
