@@ -79,12 +79,13 @@ bool InChain(const PlayingGameScene& board, int cell) {
     return false;
 }
 
-// Link colours the bot may chain: plain colours of pieces that carry no lock.
-std::vector<int> LinkColours(PlayingGameScene& board) {
+// Link colours the bot may chain: plain colours of pieces, those that carry a lock only with
+// `locked` (a chain through a locked piece only breaks its lock).
+std::vector<int> LinkColours(PlayingGameScene& board, bool locked = false) {
     std::vector<int> colors(kCells, 0);
     for (int c = 0; c < kCells; ++c) {
         if (!IsPiece(board, c) || board.m_Cubes[c].m_iCover == CoverLouver) continue;
-        if (board.m_Cubes[c].m_pSprite->getChildByTag(board_tag::kLock)) continue;
+        if (!locked && board.m_Cubes[c].m_pSprite->getChildByTag(board_tag::kLock)) continue;
         const int col = board.LinkColorAt(c);
         if (col >= 1 && col <= 6) colors[static_cast<std::size_t>(c)] = col;
     }
@@ -160,7 +161,29 @@ std::vector<int> ChooseChain(PlayingGameScene& board) {
         const int kind = board.m_LevelData.m_iTargetType[k];
         if (kind >= 1 && kind <= 6 && board.m_iTargetLeft[k] > 0) preferred.push_back(kind);
     }
-    return FindLongChain(colors, -1, kChainBudget, preferred, &board.m_Model);
+    std::vector<int> chain = FindLongChain(colors, -1, kChainBudget, preferred, &board.m_Model);
+    // Without a chain of free pieces the locks are broken: the board sees a chain there and
+    // would never reshuffle.
+    if (chain.empty()) chain = FindLongChain(LinkColours(board, true), -1, kChainBudget, preferred, &board.m_Model);
+    // A colour ball joins a chain of any colour: balls next to the chain's end go along, up to a
+    // pair, as a player would take them (colour-ball targets count the balls of a pair).
+    for (int taken = 0; taken < 2 && chain.size() >= 3; ++taken) {
+        const int last = chain.back();
+        const std::size_t before = chain.size();
+        for (int d : {-9, -8, -7, -1, 1, 7, 8, 9}) {
+            const int c = last + d;
+            if (c < 0 || c >= kCells || std::abs(c % kColumns - last % kColumns) > 1) continue;
+            if (!IsPiece(board, c) || board.LinkColorAt(c) != ElementColorBall ||
+                board.m_Cubes[c].m_iCover == CoverLouver || CrossbarRefuses(board.m_Model, last, c) ||
+                board.m_Cubes[c].m_pSprite->getChildByTag(board_tag::kLock))
+                continue;
+            if (std::find(chain.begin(), chain.end(), c) != chain.end()) continue;
+            chain.push_back(c);
+            break;
+        }
+        if (chain.size() == before) break;
+    }
+    return chain;
 }
 
 // A finger on the board. The board sees the finger only in its chain check, every 0.02 s, which
@@ -613,6 +636,7 @@ std::string CellCode(PlayingGameScene& board, int c) {
     if (IsPortalGround(ground)) deco += "p";
     if (ground == GroundKeyGate) deco += "k";
     if (cube.m_iCover == CoverLouver) deco += "v";
+    if (cube.m_iCover == CoverSpawner) deco += "^";
     if (cube.m_iCover == CoverCrossbar1 || cube.m_iCover == CoverCrossbar2) deco += "]";
     for (std::size_t i = 0; i < deco.size() && i < 3; ++i) code[2 + i] = deco[i];
     return code;

@@ -11,6 +11,7 @@
 #include "engine/director/transition.h"
 #include "engine/scene/clipping_node.h"
 #include "engine/scene/layer_color.h"
+#include "engine/scene/progress_timer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
@@ -51,6 +52,17 @@ void AddOffMark(Node* item, const char* picture, int tag) {
         mark->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
         item->addChild(mark, 2, tag);
     }
+}
+
+// The "limited" tip on an offer's button, pulsing for ever between two scales.
+void AddLimitTip(Node* button, const Vec2& at, float scale, float big, float small) {
+    if (!button) return;
+    Sprite* tip = Sprite::createWithFileOrFrame("SpecialOffer_Btn_LimitTip.png");
+    if (!tip) return;
+    tip->setPosition(at);
+    tip->setScale(scale);
+    button->addChild(tip, 1);
+    tip->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.8f, big), ScaleTo::create(0.8f, small))));
 }
 
 }  // namespace
@@ -99,40 +111,11 @@ Label* ChooseLevelUpShow::TimeLabel(Node* parent, const Vec2& at, const char* te
 
 void ChooseLevelUpShow::ApplyBuildRules(unsigned now) {
     GlobalData* data = GlobalData::instance();
-    const int L = m_iNewest;
-    // The win streak restarts three hours after it ended.
-    m_iContinueWin = data->GetContinueWin();
-    if (m_iContinueWin < 0 && L >= 25 && now - data->getOverTimeRecord(0) > 10800) {
-        data->SetContinueWin(0);
-        data->setSecialOfferTimeRecord(0, now);
-        data->setSecialOfferType(1, -1);
-        data->SetContinueLevelNum(1);
-        m_iContinueWin = 0;
-    }
-    // The season pass starts at level 31.
-    if (data->getZeltPassData(0) < 0 && L >= 31) {
-        data->setZeltPassData(0, 0);
-        data->setSecialOfferTimeRecord(4, now);
-        data->setZeltPassData(1, 0);
-    }
+    m_iContinueWin = MapRules::RestartWinStreak(m_iNewest, now);
+    MapRules::StartSeasonPass(m_iNewest, now);
     m_iEventCycle = data->GetContinueLevelNum();
     m_iWelcomeFlag = data->getWelcomePackFlag();
-    const unsigned streakStart = data->getSecialOfferTimeRecord(0);
-    m_iOfferDays = data->getOfferNum();
-    // The special offer changes between one and two days a day after the streak started.
-    const bool cycleOdd = m_iEventCycle >= 0 && m_iEventCycle % 2 == 1;
-    const unsigned sinceStreak = now - streakStart;
-    if (m_iContinueWin >= 0 && data->getSecialOfferType(1) < 0 && (m_iWelcomeFlag == 0 || cycleOdd) &&
-        sinceStreak >= 86401 && sinceStreak <= 172799) {
-        if (m_iOfferDays == 2 || m_iOfferDays == 1) {
-            m_iOfferDays = 3 - m_iOfferDays;
-            data->setOfferNum(m_iOfferDays);
-        }
-        if (data->getSecialOfferType(1) == -1) {
-            data->setSecialOfferTimeRecord(1, now);
-            data->setSecialOfferType(1, 0);
-        }
-    }
+    m_iOfferDays = MapRules::RenewSpecialOffer(m_iContinueWin, now);
     m_uLifeLimit = data->getLifeLimitTime();
 }
 
@@ -214,6 +197,22 @@ bool ChooseLevelUpShow::init() {
         MenuItemImage* pass = AddButton("ZeltPass/ZeltPass_icon0_0.png", "ZeltPass/ZeltPass_icon0_1.png", HudTagZeltPass,
                                         &ChooseLevelUpShow::BoxBonusMenuCall, Vec2());
         PlaceRight(pass);
+        if (pass) {
+            const Vec2 centre(pass->getContentSize().width / 2, pass->getContentSize().height / 2);
+            if (Sprite* ring = Sprite::createWithFileOrFrame("ZeltPass/ZeltPass_icon1_0.png")) {
+                if (ProgressTimer* progress = ProgressTimer::create(ring)) {
+                    progress->setType(ProgressTimer::Type::RADIAL);
+                    progress->setMidpoint(Vec2(0.5f, 0.5f));
+                    progress->setPercentage(100);
+                    progress->setPosition(centre);
+                    pass->addChild(progress, 1);
+                }
+            }
+            if (Sprite* face = Sprite::createWithFileOrFrame("ZeltPass/ZeltPass_icon2_0.png")) {
+                face->setPosition(centre);
+                pass->addChild(face, 1);
+            }
+        }
         m_Slots[4].start = data->getSecialOfferTimeRecord(4);
         m_Slots[4].length = 2592000;
         if (pass) ShowTimeOnMenuItem(pass, 4);
@@ -237,6 +236,7 @@ bool ChooseLevelUpShow::init() {
         PlaceRight(AddButton("AdsRemove1.png", "AdsRemove2.png", HudTagRemoveAds, &ChooseLevelUpShow::RemoveAdsCall, Vec2()));
     m_pSpecialOffer = AddButton("SpecialOffer_Btn_0.png", "SpecialOffer_Btn_1.png", show.specialOfferShown ? HudTagSpecialOffer : -1,
                                 &ChooseLevelUpShow::GetGiftButtonCall, Vec2(), show.specialOfferShown ? 1.0f : 0.0f);
+    AddLimitTip(m_pSpecialOffer.get(), Vec2(30, 75), 0.9f, 0.98f, 0.9f);
     if (show.specialOfferShown && m_pSpecialOffer) {
         PlaceRight(m_pSpecialOffer.get());
         m_FirstPopup[3] = std::max(data->GetFirstGouMai(3), 0);
@@ -246,7 +246,9 @@ bool ChooseLevelUpShow::init() {
         ShowTimeOnMenuItem(m_pSpecialOffer.get(), 1);
     }
     if (show.welcomePack) {
-        PlaceRight(AddButton("SuperPack_Btn_0.png", "SuperPack_Btn_1.png", HudTagWelcomePack, &ChooseLevelUpShow::SuperValuePackCall, Vec2()));
+        MenuItemImage* pack = AddButton("SuperPack_Btn_0.png", "SuperPack_Btn_1.png", HudTagWelcomePack, &ChooseLevelUpShow::SuperValuePackCall, Vec2());
+        PlaceRight(pack);
+        AddLimitTip(pack, Vec2(27, 75), 1.0f, 1.05f, 1.0f);
         m_FirstPopup[0] = std::max(data->GetFirstGouMai(0), 0);
     }
 
@@ -268,12 +270,7 @@ bool ChooseLevelUpShow::init() {
         m_Slots[0].start = streakStart;
         m_Slots[0].length = 259200;
         if (streak) ShowTimeOnMenuItem(streak, 0);
-        m_iLevelEvent = data->GetContinueLevel();
-        const unsigned since = now - streakStart;
-        if (m_iLevelEvent < 0 && m_iEventCycle >= 1 && m_iEventCycle != 3 && m_iEventCycle <= 5 && since >= 301 && since <= 172799) {
-            data->SetContinueLevel(0);
-            m_iLevelEvent = 0;
-        }
+        m_iLevelEvent = MapRules::RestartLevelEvent(m_iEventCycle, now - streakStart);
         if (m_iLevelEvent >= 0) {
             const bool cake = m_iEventCycle == 1 || m_iEventCycle == 4;
             MenuItemImage* event = AddButton(cake ? "ContinueLevel_Button0.png" : "StrawBerry/StrawberryFeast_Icon0.png",
@@ -287,30 +284,10 @@ bool ChooseLevelUpShow::init() {
     }
 
     // The challenge: open for three days, closed for one.
-    m_iChallenge = data->GetChallengeLevel(0);
-    if (m_iChallenge >= 0) {
-        m_Slots[3].start = data->getSecialOfferTimeRecord(3);
-        m_Slots[3].length = 259200;
-        if (now - m_Slots[3].start > 259200) {
-            m_iChallenge = -1;
-            data->SetChallengeLevel(0, -1);
-            data->setOverTimeRecord(3, now);
-            data->setSecialOfferTimeRecord(3, now);
-        }
-    } else if (L >= 50) {
-        m_Slots[3].start = data->getOverTimeRecord(3);
-        m_Slots[3].length = 86400;
-        if (now - m_Slots[3].start > 86400) {
-            m_iChallenge = 0;
-            data->SetChallengeLevel(0, 0);
-            data->setSecialOfferTimeRecord(3, now);
-            m_Slots[3].start = now;
-            m_Slots[3].length = 259200;
-            data->SetChallengeLevelData(0, 0);
-            const int renewed[][2] = {{1, 3}, {2, 1}, {4, 0}, {5, 0}, {6, 3}};
-            for (const auto& r : renewed) data->SetChallengeLevel(r[0], r[1]);
-        }
-    }
+    const MapRules::ChallengeWindow challenge = MapRules::ChallengeOnArrival(L, now);
+    m_iChallenge = challenge.state;
+    m_Slots[3].start = challenge.start;
+    m_Slots[3].length = challenge.length;
     {
         const bool locked = L < 50 && m_iChallenge < 0;
         const char* normal = m_iChallenge >= 0 ? "ChallengeLevel/ChallengeLevel_Button0.png"
@@ -1118,7 +1095,7 @@ void ChooseLevelUpShow::GetCoinContinuePlayGame() {
     PelmoraJava::UmengBuyCount(5, 2);
     SetCoinFlyNum(kFreeCoinsValue, kFreeCoinsTotal);
     if (m_pFreeCoins)
-        m_pFreeCoins->runAction(MoveTo::create(0.3f, Vec2(m_fWidth + 50, m_pFreeCoins->getContentSize().height)));
+        m_pFreeCoins->runAction(MoveTo::create(0.3f, Vec2(m_fWidth + 50, m_pFreeCoins->getPositionY())));
 }
 
 void ChooseLevelUpShow::ButtonShowMove() {

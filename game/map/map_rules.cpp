@@ -182,6 +182,82 @@ HudPresence PresenceFor(const HudInputs& in) {
     return p;
 }
 
+int RestartWinStreak(int newest, unsigned now) {
+    GlobalData* data = GlobalData::instance();
+    const int streak = data->GetContinueWin();
+    if (streak >= 0 || newest < 25 || now - data->getOverTimeRecord(0) <= 10800) return streak;
+    data->SetContinueWin(0);
+    data->setSecialOfferTimeRecord(0, now);
+    data->setSecialOfferType(1, -1);
+    data->SetContinueLevelNum(1);
+    return 0;
+}
+
+void StartSeasonPass(int newest, unsigned now) {
+    GlobalData* data = GlobalData::instance();
+    if (data->getZeltPassData(0) >= 0 || newest < 31) return;
+    data->setZeltPassData(0, 0);
+    data->setSecialOfferTimeRecord(4, now);
+    data->setZeltPassData(1, 0);
+}
+
+int RenewSpecialOffer(int winStreak, unsigned now) {
+    GlobalData* data = GlobalData::instance();
+    int days = data->getOfferNum();
+    const int cycle = data->GetContinueLevelNum();
+    const bool cycleOdd = cycle >= 0 && cycle % 2 == 1;
+    const unsigned since = now - data->getSecialOfferTimeRecord(0);
+    if (winStreak < 0 || data->getSecialOfferType(1) >= 0 || !(data->getWelcomePackFlag() == 0 || cycleOdd) ||
+        since < 86401 || since > 172799)
+        return days;
+    if (days == 1 || days == 2) {
+        days = 3 - days;
+        data->setOfferNum(days);
+    }
+    if (data->getSecialOfferType(1) == -1) {
+        data->setSecialOfferTimeRecord(1, now);
+        data->setSecialOfferType(1, 0);
+    }
+    return days;
+}
+
+int RestartLevelEvent(int eventCycle, unsigned sinceStreakStart) {
+    GlobalData* data = GlobalData::instance();
+    const int state = data->GetContinueLevel();
+    if (state >= 0 || eventCycle < 1 || eventCycle == 3 || sinceStreakStart < 301 || sinceStreakStart > 172799) return state;
+    data->SetContinueLevel(0);
+    return 0;
+}
+
+ChallengeWindow ChallengeOnArrival(int newest, unsigned now) {
+    GlobalData* data = GlobalData::instance();
+    ChallengeWindow w{data->GetChallengeLevel(0), 0, 0};
+    if (w.state >= 0) {
+        w.start = data->getSecialOfferTimeRecord(3);
+        w.length = 259200;
+        if (now - w.start > 259200) {
+            w.state = -1;
+            data->SetChallengeLevel(0, -1);
+            data->setOverTimeRecord(3, now);
+            data->setSecialOfferTimeRecord(3, now);
+        }
+    } else if (newest >= 50) {
+        w.start = data->getOverTimeRecord(3);
+        w.length = 86400;
+        if (now - w.start > 86400) {
+            w.state = 0;
+            data->SetChallengeLevel(0, 0);
+            data->setSecialOfferTimeRecord(3, now);
+            w.start = now;
+            w.length = 259200;
+            data->SetChallengeLevelData(0, 0);
+            const int renewed[][2] = {{1, 3}, {2, 1}, {4, 0}, {5, 0}, {6, 3}};
+            for (const auto& r : renewed) data->SetChallengeLevel(r[0], r[1]);
+        }
+    }
+    return w;
+}
+
 void GrantUnlimitedLives(int seconds) {
     GlobalData* data = GlobalData::instance();
     data->setLifeNum(-1);

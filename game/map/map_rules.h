@@ -91,6 +91,27 @@ struct HudPresence {
 };
 HudPresence PresenceFor(const HudInputs& in);
 
+// ---- the saved state's rules on arriving at the map (each reads and writes GlobalData)
+
+// The win streak restarts from newest level 25, more than three hours after it ended; the streak
+// state after the rule.
+int RestartWinStreak(int newest, unsigned now);
+// The season pass starts at newest level 31.
+void StartSeasonPass(int newest, unsigned now);
+// The special offer switches between one and two days a day after the streak started; the
+// offer's days after the rule.
+int RenewSpecialOffer(int winStreak, unsigned now);
+// The level event of a running streak restarts between 301 s and two days after the streak
+// started, on event cycles from 1 other than 3; the event's state after the rule.
+int RestartLevelEvent(int eventCycle, unsigned sinceStreakStart);
+// The challenge is open for three days and closed for one (from level 50); its state (0 or more
+// open) and the window its countdown runs (start 0: none).
+struct ChallengeWindow {
+    int state;
+    unsigned start, length;
+};
+ChallengeWindow ChallengeOnArrival(int newest, unsigned now);
+
 // The shared rule of unlimited-life grants: lives -1, a window start of 60 or less restarts now,
 // the length grows by `seconds`.
 void GrantUnlimitedLives(int seconds);

@@ -144,6 +144,10 @@ public:
     // level record (slots 0..22 in normal mode, 0..23 in challenge mode, sent under the mode's
     // kind); other kinds send nothing yet.
     void SendLevelCountResult(int kind);
+    // The purchase document of a grant (kind 4): where it was bought (the window type's label),
+    // the product's label and price tier, and the player's coins, lives and boosters; `inShop`
+    // is 1 when the coin shop sold it. Changes no state.
+    void SendIapResult(int windowType, int product, int inShop);
 
     // --- Route codes ----------------------------------------------------------------------
     void setWindowType(int type) { m_iWindowType = type; }

@@ -114,13 +114,13 @@ void BuySuccessLayer::GuanbiCallback(Ref*) {
 }
 
 void BuySuccessLayer::RemoveitselfCallBack(Node*) {
+    // The safe's tip is shown once: a later purchase must neither show it nor reopen the safe.
+    if (m_iBuyType == kSafePayOutBuyType) GlobalData::instance()->setBuyType(0);
     LeaveThen([this] {
         BuySuccessCalls* display = Opener();
         if (!display) return;
         if (m_iWindowType != WindowTypeMap && m_iWindowType != WindowTypeDailyPopup) return;
         if (m_iBuyType == kSafePayOutBuyType) {
-            // The safe's tip is shown once: a later purchase must not reopen the safe.
-            GlobalData::instance()->setBuyType(0);
             display->ShowSafeCoinback();
         } else {
             display->ButtonShowMove();

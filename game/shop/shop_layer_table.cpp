@@ -471,8 +471,9 @@ void ShopLayerTable::SetNewCoinNum(float) {
         SetCoinFlyNum(kFreeVideoCoinValue, kFreeVideoCoins);
         return;
     }
+    if (!ProductGoodsOf(product)) return;
+    data->SendIapResult(m_iWindowType, product, 1);
     const GivenGoods given = GiveProductGoods(product);
-    if (!given.given) return;
     if (given.lifeSeconds > 0) {
         m_uLifeSeconds = given.lifeSeconds;
         LifeRewardRemoveIt(nullptr);

@@ -11,6 +11,7 @@
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/map/map_rules.h"
 #include "game/shell/entry_game_layer.h"
+#include "game/shell/routes.h"
 #include "map_env.h"
 
 using namespace engine;
@@ -249,8 +250,12 @@ TEST_F(MapFlow, TheFreeCoinsVideoPaysOnce) {
     EXPECT_EQ(GlobalData::instance()->getDailyLevelQuest(MissionQuestCoins), 1);
     EXPECT_EQ(GlobalData::instance()->getDailyLevelQuest(MissionQuestVideo), 1);
     EXPECT_GT(button->getPositionX(), harness.visibleSize().width) << "the button did not slide away";
+    // With videos left and one ready it slides back in, at its place in the column.
+    const float y = button->getPositionY();
+    harness.wait(6.5);
+    EXPECT_LT(button->getPositionX(), harness.visibleSize().width);
+    EXPECT_FLOAT_EQ(button->getPositionY(), y);
     // Nothing more however long the status stays "watched".
-    harness.wait(5);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 400);
 }
 
@@ -430,4 +435,46 @@ TEST_F(MapFlow, PendingLifeTimeIsGrantedOnceByItsStep) {
     harness.wait(1.1);
     EXPECT_EQ(Show()->LivesShown(), -1);
     EXPECT_EQ(Text(Show()->HoursLabel()), "1");
+}
+
+TEST_F(MapFlow, AWonLevelComesBackToTheMapWithItsStarsAndTheNextLevelOpen) {
+    OpenMap({{"Mode1_Level", 4}});
+    ASSERT_EQ(dynamic_cast<ui::Button*>(LevelNode(4)), nullptr) << "level 5 is open before level 4 was won";
+    GlobalData* data = GlobalData::instance();
+    data->SetModeOfGame(ModeNormal);
+    data->setCurrentLevel(3);
+    data->SetLevelStar(2);  // what the end of a won level records
+    ASSERT_TRUE(Routes::ReturnToMap());
+    harness.wait(2.5);
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(data->GetLevelOfCurrent(), 5);
+    Node* won = LevelNode(3);
+    ASSERT_NE(won, nullptr);
+    EXPECT_NE(won->getChildByTag(3), nullptr) << "no stars on the won level";
+    EXPECT_NE(dynamic_cast<ui::Button*>(LevelNode(4)), nullptr) << "the next level is not open";
+    EXPECT_EQ(Text(dynamic_cast<Label*>(Find(Show()->MainMenu(), [](Node* n) {
+                  return dynamic_cast<Label*>(n) != nullptr && n->getParent()->getTag() >= HudTagCurrentLevel;
+              }))),
+              "5");
+}
+
+TEST_F(MapFlow, TheFreeCoinsButtonStaysAwayWithoutAVideoOrVideosLeft) {
+    struct Case {
+        const char* what;
+        int videosLeft;
+        const char* ready;
+        bool onScreen;
+    } cases[] = {{"a video and videos left", 3, "1", true},
+                 {"no videos left today", 0, "1", false},
+                 {"no video ready", 3, "0", false},
+                 {"no ready question: counts as ready", 3, "missing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenMap({{"Mode1_Level", 6}, {"VideoLimit_0", c.videosLeft}});
+        Answer("GetVideoADStatus", c.ready);
+        harness.wait(6.5);  // the placement check runs every 6 s
+        Node* button = harness.find("89/3/44");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getPositionX() < harness.visibleSize().width, c.onScreen);
+    }
 }

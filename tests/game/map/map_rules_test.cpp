@@ -193,3 +193,129 @@ TEST(MapRules, UnlimitedLifeGrantsStartOrLengthenTheWindow) {
     GlobalData::ResetForTests();
     engine::Clock::instance().useRealTime();
 }
+
+namespace {
+
+class ArrivalRules : public ::testing::Test {
+protected:
+    static constexpr unsigned kNow = 1800000000;
+    void SetUp() override {
+        GlobalData::ResetForTests();
+        engine::Clock::instance().setFake(kNow);
+        data = GlobalData::instance();
+        data->LoadPlayerData();
+    }
+    void TearDown() override {
+        GlobalData::ResetForTests();
+        engine::Clock::instance().useRealTime();
+    }
+    GlobalData* data = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ArrivalRules, TheWinStreakRestartsMoreThanThreeHoursAfterItEnded) {
+    struct Case {
+        int newest;
+        unsigned endedAgo;
+        bool restarts;
+    } cases[] = {{25, 10800, false}, {25, 10801, true}, {24, 99999, false}, {60, 10801, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        data->SetContinueWin(-1);
+        data->setOverTimeRecord(0, kNow - c.endedAgo);
+        const int cycle = data->GetContinueLevelNum();
+        const int streak = RestartWinStreak(c.newest, kNow);
+        EXPECT_EQ(streak, c.restarts ? 0 : -1) << c.newest << " " << c.endedAgo;
+        EXPECT_EQ(data->GetContinueWin(), streak);
+        EXPECT_EQ(data->getSecialOfferTimeRecord(0), c.restarts ? kNow : 0u);
+        EXPECT_EQ(data->GetContinueLevelNum(), c.restarts ? cycle + 1 : cycle);
+    }
+    // A running streak is left alone.
+    SetUp();
+    data->SetContinueWin(3);
+    EXPECT_EQ(RestartWinStreak(40, kNow), 3);
+}
+
+TEST_F(ArrivalRules, TheSeasonPassStartsAtLevel31) {
+    StartSeasonPass(30, kNow);
+    EXPECT_LT(data->getZeltPassData(0), 0);
+    StartSeasonPass(31, kNow);
+    EXPECT_EQ(data->getZeltPassData(0), 0);
+    EXPECT_EQ(data->getZeltPassData(1), 0);
+    EXPECT_EQ(data->getSecialOfferTimeRecord(4), kNow);
+    // A running pass keeps its start.
+    StartSeasonPass(40, kNow + 100);
+    EXPECT_EQ(data->getSecialOfferTimeRecord(4), kNow);
+}
+
+TEST_F(ArrivalRules, TheSpecialOfferRenewsBetweenOneAndTwoDaysAfterTheStreakStarted) {
+    struct Case {
+        unsigned since;
+        int daysBefore, daysAfter;
+        bool renewed;
+    } cases[] = {{86400, 2, 2, false}, {86401, 2, 1, true}, {172799, 1, 2, true}, {172800, 2, 2, false}, {100000, 3, 3, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        data->setWelcomePackFlag(0);
+        data->setSecialOfferTimeRecord(0, kNow - c.since);
+        data->setSecialOfferType(1, -1);
+        data->setOfferNum(c.daysBefore);
+        EXPECT_EQ(RenewSpecialOffer(0, kNow), c.daysAfter) << c.since;
+        EXPECT_EQ(data->getOfferNum(), c.daysAfter);
+        EXPECT_EQ(data->getSecialOfferTimeRecord(1), c.renewed ? kNow : 0u) << c.since;
+        EXPECT_EQ(data->getSecialOfferType(1), c.renewed ? 0 : -1);
+    }
+    // Not while the streak is off.
+    SetUp();
+    data->setSecialOfferTimeRecord(0, kNow - 100000);
+    data->setSecialOfferType(1, -1);
+    data->setOfferNum(2);
+    EXPECT_EQ(RenewSpecialOffer(-1, kNow), 2);
+}
+
+TEST_F(ArrivalRules, TheLevelEventRestartsWithinTwoDaysOfTheStreakOnItsCycles) {
+    struct Case {
+        int cycle;
+        unsigned since;
+        bool restarts;
+    } cases[] = {{1, 300, false}, {1, 301, true}, {2, 172799, true}, {4, 172800, false}, {5, 1000, true},
+                 {0, 1000, false}, {3, 1000, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        data->SetContinueLevel(-1);
+        EXPECT_EQ(RestartLevelEvent(c.cycle, c.since), c.restarts ? 0 : -1) << c.cycle << " " << c.since;
+        EXPECT_EQ(data->GetContinueLevel(), c.restarts ? 0 : -1);
+    }
+    SetUp();
+    data->SetContinueLevel(2);
+    EXPECT_EQ(RestartLevelEvent(3, 10), 2) << "a running event is left alone";
+}
+
+TEST_F(ArrivalRules, TheChallengeIsOpenThreeDaysAndClosedOne) {
+    struct Case {
+        const char* what;
+        int state, newest;
+        unsigned openedAgo, closedAgo;
+        int wantState;
+        unsigned wantStart, wantLength;
+    } cases[] = {
+        {"open, exactly three days", 0, 60, 259200, 0, 0, kNow - 259200, 259200},
+        {"open, a second past", 0, 60, 259201, 0, -1, kNow - 259201, 259200},
+        {"closed, exactly a day", -1, 60, 0, 86400, -1, kNow - 86400, 86400},
+        {"closed, a second past: reopens", -1, 60, 0, 86401, 0, kNow, 259200},
+        {"locked below level 50", -1, 49, 0, 99999, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        data->SetChallengeLevel(0, c.state);
+        data->setSecialOfferTimeRecord(3, kNow - c.openedAgo);
+        data->setOverTimeRecord(3, kNow - c.closedAgo);
+        const ChallengeWindow w = ChallengeOnArrival(c.newest, kNow);
+        EXPECT_EQ(w.state, c.wantState);
+        EXPECT_EQ(data->GetChallengeLevel(0), c.wantState);
+        EXPECT_EQ(w.start, c.wantStart);
+        EXPECT_EQ(w.length, c.wantLength);
+    }
+}

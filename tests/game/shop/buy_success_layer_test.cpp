@@ -17,7 +17,7 @@ TEST_F(ShopTest, TheCompleteBoardShowsTheGoodsAndHandsBackAsItsWindowTypeSays) {
         {WindowTypeMap, 7, "Safe/Safe_Tip_1.png", {"ShowSafeCoinback"}, 0},
         {WindowTypeDailyPopup, 7, "Safe/Safe_Tip_1.png", {"ShowSafeCoinback"}, 0},
         {WindowTypeEnterLevel, 0, "Shop_Complete_Type5.png", {}, 0},
-        {WindowTypeEnterLevel, 7, "Safe/Safe_Tip_1.png", {}, 7},
+        {WindowTypeEnterLevel, 7, "Safe/Safe_Tip_1.png", {}, 0},
     };
     GlobalData* data = GlobalData::instance();
     for (const Case& c : cases) {

@@ -253,3 +253,77 @@ TEST_F(CoinShopTest, TheWelcomePackClearsItsFlagAndBigPacksGiveUnlimitedLivesOnT
     ASSERT_NE(slot1, nullptr);
     EXPECT_EQ(FindPicture(slot1, "Limit_once.png"), nullptr);
 }
+
+TEST_F(CoinShopTest, EachGrantIsReportedWithWhereItWasBoughtAndThePlayersStateBeforeIt) {
+    GlobalData* data = GlobalData::instance();
+    data->setTotalCoin(500 - data->getTotalCoin());
+    ShopLayerTable* shop = Open(WindowTypeRelife);
+    ASSERT_NE(shop, nullptr);
+    engine::FakeJava::instance().takeCallsJson();
+    Press(SlotPath(4));
+    harness.wait(1.1);
+    std::string document;
+    for (const engine::FakeJava::Call& call : engine::FakeJava::instance().calls()) {
+        if (call.method == "LevelResultCount" && std::get<int>(call.args.at(0)) == 4)
+            document = std::get<std::string>(call.args.at(1));
+    }
+    EXPECT_EQ(document.rfind("{\"Iap_Window\":\"Relife\",\"Iap_Type\":\"BuyCoin_1000\",\"Iap_Pay\":1,", 0),
+              0u)
+        << document;
+    EXPECT_NE(document.find("\"c_Coin\":500,"), std::string::npos) << document;
+}
+
+TEST_F(CoinShopTest, TheWelcomePackIsReportedByWhereItWasSold) {
+    struct Case {
+        int windowType, inShop;
+        const char* type;
+    };
+    for (const Case c : {Case{WindowTypeMap, 1, "SuperValue_InShop"},
+                         Case{WindowTypeLevelBoard, 0, "SuperValue_Pack_BeginLevel"},
+                         Case{WindowTypeRelife, 0, "SuperValue_Pack"}}) {
+        SCOPED_TRACE(c.type);
+        engine::FakeJava::instance().takeCallsJson();
+        GlobalData::instance()->SendIapResult(c.windowType, ProductSuperValuePack, c.inShop);
+        const auto& calls = engine::FakeJava::instance().calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_NE(
+            std::get<std::string>(calls[0].args.at(1)).find(std::string("\"Iap_Type\":\"") + c.type + "\""),
+            std::string::npos);
+    }
+    // A product without a label reports neither label nor price.
+    engine::FakeJava::instance().takeCallsJson();
+    GlobalData::instance()->SendIapResult(WindowTypeMap, ProductPack19, 0);
+    EXPECT_EQ(std::get<std::string>(engine::FakeJava::instance().calls().at(0).args.at(1)).find("Iap_Type"),
+              std::string::npos);
+}
+
+TEST_F(CoinShopTest, TheShopsArmatureOpensByWhatIsOfferedAndIdlesOnAfterwards) {
+    struct Case {
+        int welcome, pass;
+        const char* opening;
+        const char* idle;  // what follows the opening once it completes
+    };
+    const Case cases[] = {
+        {1, 0, "hdwc", "hdwc_daiji"},
+        {0, 0, "huodong", "huodong_daiji"},
+        {1, -1, "1_Welcome_pack", "Welcome_pack_daiji"},
+        {0, 1, "2_Beginner", "3_More_offers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opening);
+        GlobalData* data = GlobalData::instance();
+        data->setWelcomePackFlag(c.welcome);
+        data->setZeltPassData(1, c.pass);
+        data->setWindowType(WindowTypeMap);
+        ShopLayerTable* shop = ShopLayerTable::create(opener);
+        ASSERT_NE(shop, nullptr);
+        shop->OpenOn(opener, 4, ShopLayerTableTag);
+        engine::Armature* show = FindArmature(shop, "CoinShop_Comein");
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->getAnimation()->getCurrentMovementID(), c.opening);
+        harness.wait(1.1);
+        EXPECT_EQ(show->getAnimation()->getCurrentMovementID(), c.idle);
+        shop->RemoveitselfCallBack(nullptr);
+        harness.step();
+    }
+}
