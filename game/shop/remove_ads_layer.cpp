@@ -6,6 +6,7 @@
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
+#include "game/shop/product_goods.h"
 #include "game/shop/purchases.h"
 
 using namespace engine;
@@ -39,7 +40,12 @@ bool RemoveAdsLayer::init() {
 
 void RemoveAdsLayer::BuyCallBack(Ref*) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
-    purchases::RequestPurchase(ProductRemoveAdsPack, this);
+    purchases::RequestPurchase(ProductRemoveAdsPack, this, this);
+}
+
+void RemoveAdsLayer::PurchaseCompleted(int product) {
+    GiveProductGoods(product);
+    SetNewCoinChange();
 }
 
 void RemoveAdsLayer::SetNewCoinChange() {

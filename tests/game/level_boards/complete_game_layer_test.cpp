@@ -561,3 +561,21 @@ TEST_F(EndBoardTest, UnlimitedLivesFromTheBoardStartANewWindowUnlessALongerOneRu
         EXPECT_EQ(data->getLifeInfiniteRecord(), now - c.startAgo);
     }
 }
+
+TEST_F(EndBoardTest, TheAdRemovalPackBoughtOverTheEndBoardArrivesOnceWhenTheStoreCompletesIt) {
+    GlobalData* data = GlobalData::instance();
+    data->setAdShow(1);
+    CompleteGameLayer* end = OpenEndBoard({});
+    ASSERT_NE(end, nullptr);
+    harness_.wait(0.5);
+    end->VipButtonCall(nullptr);
+    const int boosters = data->getSpecialToolNum(0);
+    ASSERT_TRUE(Press("89/800/1/2"));
+    EXPECT_EQ(data->getSpecialToolNum(0), boosters);
+    harness_.wait(2.0);  // the simulated store completes the purchase after 1 s
+    EXPECT_EQ(data->getSpecialToolNum(0), boosters + 3);
+    EXPECT_EQ(data->getAdShow(), -1);
+    harness_.wait(6.0);
+    EXPECT_EQ(data->getSpecialToolNum(0), boosters + 3);
+    EXPECT_EQ(Text(end->CoinTotalLabel()), std::to_string(data->getTotalCoin()));
+}
