@@ -657,7 +657,7 @@ void ChooseLevelUpShow::LifeRewardRemoveIt(Node* node) {
     if (p == 5) {
         data->setLifeBoxNum(data->getLifeBoxNum() + 5);
     } else if (p >= 61) {
-        MapRules::GrantUnlimitedLives(p);
+        GrantUnlimitedLifeTime(static_cast<unsigned>(p));
     }
 }
 

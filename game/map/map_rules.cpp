@@ -258,12 +258,4 @@ ChallengeWindow ChallengeOnArrival(int newest, unsigned now) {
     return w;
 }
 
-void GrantUnlimitedLives(int seconds) {
-    GlobalData* data = GlobalData::instance();
-    data->setLifeNum(-1);
-    if (data->getLifeInfiniteRecord() <= 60)
-        data->setLifeInfiniteRecord(static_cast<unsigned>(engine::Clock::instance().now()));
-    data->setLifeLimitTime(data->getLifeLimitTime() + seconds);
-}
-
 }  // namespace MapRules

@@ -112,8 +112,4 @@ struct ChallengeWindow {
 };
 ChallengeWindow ChallengeOnArrival(int newest, unsigned now);
 
-// The shared rule of unlimited-life grants: lives -1, a window start of 60 or less restarts now,
-// the length grows by `seconds`.
-void GrantUnlimitedLives(int seconds);
-
 }  // namespace MapRules

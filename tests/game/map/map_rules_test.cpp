@@ -9,6 +9,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/key_value_store.h"
 #include "game/shell/global_data.h"
+#include "game/shop/product_goods.h"
 
 using namespace MapRules;
 
@@ -181,13 +182,13 @@ TEST(MapRules, UnlimitedLifeGrantsStartOrLengthenTheWindow) {
     data->LoadPlayerData();
     data->setLifeInfiniteRecord(60);
     data->setLifeLimitTime(0);
-    GrantUnlimitedLives(7200);
+    GrantUnlimitedLifeTime(7200);
     EXPECT_EQ(data->getLifeNum(), -1);
     EXPECT_EQ(data->getLifeInfiniteRecord(), 1800000000u);
     EXPECT_EQ(data->getLifeLimitTime(), 7200u);
     // A window that runs keeps its start and grows.
     engine::Clock::instance().setFake(1800000100);
-    GrantUnlimitedLives(21600);
+    GrantUnlimitedLifeTime(21600);
     EXPECT_EQ(data->getLifeInfiniteRecord(), 1800000000u);
     EXPECT_EQ(data->getLifeLimitTime(), 28800u);
     GlobalData::ResetForTests();
