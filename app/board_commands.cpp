@@ -79,12 +79,13 @@ bool InChain(const PlayingGameScene& board, int cell) {
     return false;
 }
 
-// Link colours the bot may chain: plain colours of pieces that carry no lock.
-std::vector<int> LinkColours(PlayingGameScene& board) {
+// Link colours the bot may chain: plain colours of pieces, those that carry a lock only with
+// `locked` (a chain through a locked piece only breaks its lock).
+std::vector<int> LinkColours(PlayingGameScene& board, bool locked = false) {
     std::vector<int> colors(kCells, 0);
     for (int c = 0; c < kCells; ++c) {
         if (!IsPiece(board, c) || board.m_Cubes[c].m_iCover == CoverLouver) continue;
-        if (board.m_Cubes[c].m_pSprite->getChildByTag(board_tag::kLock)) continue;
+        if (!locked && board.m_Cubes[c].m_pSprite->getChildByTag(board_tag::kLock)) continue;
         const int col = board.LinkColorAt(c);
         if (col >= 1 && col <= 6) colors[static_cast<std::size_t>(c)] = col;
     }
@@ -160,7 +161,29 @@ std::vector<int> ChooseChain(PlayingGameScene& board) {
         const int kind = board.m_LevelData.m_iTargetType[k];
         if (kind >= 1 && kind <= 6 && board.m_iTargetLeft[k] > 0) preferred.push_back(kind);
     }
-    return FindLongChain(colors, -1, kChainBudget, preferred, &board.m_Model);
+    std::vector<int> chain = FindLongChain(colors, -1, kChainBudget, preferred, &board.m_Model);
+    // Without a chain of free pieces the locks are broken: the board sees a chain there and
+    // would never reshuffle.
+    if (chain.empty()) chain = FindLongChain(LinkColours(board, true), -1, kChainBudget, preferred, &board.m_Model);
+    // A colour ball joins a chain of any colour: balls next to the chain's end go along, up to a
+    // pair, as a player would take them (colour-ball targets count the balls of a pair).
+    for (int taken = 0; taken < 2 && chain.size() >= 3; ++taken) {
+        const int last = chain.back();
+        const std::size_t before = chain.size();
+        for (int d : {-9, -8, -7, -1, 1, 7, 8, 9}) {
+            const int c = last + d;
+            if (c < 0 || c >= kCells || std::abs(c % kColumns - last % kColumns) > 1) continue;
+            if (!IsPiece(board, c) || board.LinkColorAt(c) != ElementColorBall ||
+                board.m_Cubes[c].m_iCover == CoverLouver || CrossbarRefuses(board.m_Model, last, c) ||
+                board.m_Cubes[c].m_pSprite->getChildByTag(board_tag::kLock))
+                continue;
+            if (std::find(chain.begin(), chain.end(), c) != chain.end()) continue;
+            chain.push_back(c);
+            break;
+        }
+        if (chain.size() == before) break;
+    }
+    return chain;
 }
 
 // A finger on the board. The board sees the finger only in its chain check, every 0.02 s, which
@@ -284,14 +307,96 @@ bool HasEndBoard(engine::Node* node, int depth = 0) {
     return false;
 }
 
-// Presses the pre-level board's Play when it is up; true when it acted. A button that cannot
-// be touched (its picture is missing from the assets) is pressed through its call-back, so that
-// a run with incomplete assets goes on rather than waiting for ever.
+// The end board is up after a won level: the bot presses Next, as a player would, and waits for
+// the next level's board. The coins stored once the board has gone must be those before plus the
+// reward the board showed; a difference is reported in the log. False when no end board took
+// the press or no new board came (the caller then starts the next level itself).
+bool GoOnByNext(Harness& harness) {
+    engine::Scene* scene = harness.runningScene();
+    PlayingGameScene* old = RunningBoard(harness);
+    auto* end = scene ? dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) : nullptr;
+    if (!end || !old) return false;
+    GlobalData* data = GlobalData::instance();
+    const int before = data->getTotalCoin();
+    const int reward = data->getLevelRewardCoin();
+    const int level = end->m_iCurrentLevel;
+    {
+        engine::RefPtr<CompleteGameLayer> keep(end);
+        for (int attempt = 0; attempt < 60 * 5 && end->m_iPressCount < 1 && !harness.isStopRequested(); ++attempt) {
+            // Next grows in with the stars when the double-coins button stands beside it; under the
+            // order shop's first hint the hint's own button stands for it.
+            engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag);
+            engine::Node* next = hint ? hint->getChildByTag(CompleteGameLayer::kHintButtonTag) : end->NextItem();
+            if (attempt % 30 == 0 && next) harness.tapNode(next);
+            if (end->m_iPressCount < 1) harness.step(1);
+        }
+        if (end->m_iPressCount < 1) {
+            engine::log("autoplay: the end board's Next could not be pressed; pressing it directly");
+            end->NextSceneCallBack(nullptr);
+        }
+    }
+    for (int frame = 0; frame < 60 * 30 && !harness.isStopRequested(); ++frame) {
+        PlayingGameScene* board = RunningBoard(harness);
+        if (board && board != old) {
+            if (data->getTotalCoin() != before + reward)
+                engine::log("autoplay: level %d: %d coins stored after the end board, %d expected", level + 1,
+                            data->getTotalCoin(), before + reward);
+            return true;
+        }
+        harness.step(1);
+    }
+    return false;
+}
+
+// Presses the pre-level board's Play when it is up; true when the board is up (pressed, or
+// waited for while its entrance still hides the button). A player without lives waits for them
+// to come back: the map display that counts them back is not on the bot's way, so the bot's
+// wait is the full stock at once. A button that cannot be touched (its picture is missing from
+// the assets) is pressed through its call-back, so that a run with incomplete assets goes on
+// rather than waiting for ever.
 bool PressPlay(Harness& harness, PlayingGameScene& board) {
     auto* begin = dynamic_cast<BeginLevelLayer*>(board.getChildByTag(DialogTag));
-    if (!begin || !begin->GetMenu()) return false;
-    engine::Node* play = begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag);
-    if (!play) return false;
+    if (!begin) return false;
+    // An unlock gift is taken first; its tutorial then points at the gift's booster, which the
+    // bot taps as told and taps again to keep it for later: it plays no level with a booster,
+    // so the board alone decides its levels. Until the gift's board has come and settled, and
+    // while its tutorial is on its way, the bot waits.
+    const bool tutorialDue = begin->isScheduled("BeginLevelLayer::ShowTipBlack");
+    engine::Node* gift = begin->getChildByTag(UnlockBoardTag);
+    const bool giftSettling = gift && gift->getNumberOfRunningActions() > 0;
+    if (tutorialDue || giftSettling) {
+        harness.step(1);
+        return true;
+    }
+    if (gift) {
+        engine::Node* take = harness.find("88/102/" + std::to_string(UnlockBoardTag) + "/" +
+                                          std::to_string(UnlockBoardMenuTag) + "/" + std::to_string(UnlockBoardTakeTag));
+        if (!take || !harness.tapNode(take)) {
+            begin->BonusCloseCallBack(take);
+            harness.step(1);
+        }
+        return true;
+    }
+    if (begin->getChildByTag(BeginLevelLayer::kTutorialTag) && begin->GetMenu()) {
+        engine::Node* item = begin->GetMenu()->getChildByTag(begin->m_iUnlockGiftCode - ToolArrow);
+        for (int tap = 0; tap < 2; ++tap) {
+            if (!item || !harness.tapNode(item)) {
+                begin->OpenToolCallBack(item);
+                harness.step(1);
+            }
+        }
+        return true;
+    }
+    engine::Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
+    engine::Node* panel = begin->GetBoard();
+    const bool shown = play && panel && play->getScale() > 0.9f && panel->getScale() > 0.99f &&
+                       !panel->getActionByTag(BeginLevelLayer::kLeaveActionTag);
+    if (!shown) {
+        harness.step(1);
+        return true;
+    }
+    GlobalData* data = GlobalData::instance();
+    if (begin->m_iGameMode == ModeNormal && data->getLifeNum() == 0) data->setLifeNum(data->getLifeMax());
     if (harness.tapNode(play)) return true;
     engine::log("autoplay: the pre-level Play button cannot be touched; pressing it directly");
     begin->SpecialToolCallBack(play);
@@ -498,6 +603,7 @@ CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& 
         if (!out.empty()) out += "\n";
         out += RunLine(run);
         if (i + 1 == levels || harness.isStopRequested() || run.level < 0) break;
+        if (run.won && run.mode == ModeNormal && GoOnByNext(harness)) continue;
         std::string error;
         if (!StartLevel(harness, run.level + 1, run.mode, &error)) return {false, out, error};
     }
@@ -560,6 +666,7 @@ std::string CellCode(PlayingGameScene& board, int c) {
     if (IsPortalGround(ground)) deco += "p";
     if (ground == GroundKeyGate) deco += "k";
     if (cube.m_iCover == CoverLouver) deco += "v";
+    if (cube.m_iCover == CoverSpawner) deco += "^";
     if (cube.m_iCover == CoverCrossbar1 || cube.m_iCover == CoverCrossbar2) deco += "]";
     for (std::size_t i = 0; i < deco.size() && i < 3; ++i) code[2 + i] = deco[i];
     return code;

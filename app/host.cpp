@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/board_commands.h"
+#include "app/map_commands.h"
 #include "app/commands.h"
 #include "app/java_side.h"
 #include "app/options.h"
@@ -221,6 +222,7 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     // The game's own dumps and commands (the registry is cleared at every shutdown).
     engine::HostRegistry::instance().addDump("state", [] { return GlobalData::instance()->DumpStateJson(); });
     RegisterBoardHostCommands();
+    RegisterMapHostCommands();
 
     JavaSide java(harness);
     int failures = 0;

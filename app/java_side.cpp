@@ -1,8 +1,10 @@
 #include "app/java_side.h"
 
+#include "engine/director/director.h"
 #include "engine/services/java_bridge.h"
 #include "engine/testing/fake_java.h"
 #include "engine/testing/harness.h"
+#include "game/shop/purchases.h"
 
 namespace pelmora {
 
@@ -24,7 +26,7 @@ constexpr MethodDecl kVoidMethods[] = {
     {"GoogleShowBanner", "()V"},
     {"GoogleRemoveBanner", "()V"},
     {"GoogleRemoveAd", "()V"},
-    // Recorded only: purchases are settled by the shop, not here.
+    // The store: answered through the game's purchase report (answerPurchases).
     {"BillPayButtonCall", "(I)V"},
     {"GoogleLike", "()V"},
     {"GoogleToFaceBook", "()V"},
@@ -66,8 +68,14 @@ JavaSide::JavaSide(engine::Harness& harness) : harness_(harness) {
                 className == kJavaClass && fake.isDeclared(method) && !fake.isRegistered(method);
             if (!dropped) failedLookups_.push_back(className + "." + method + " " + signature);
         });
+    storePoller_ = engine::Director::getInstance()->addPoller([this] { answerPurchases(); });
     fake.setCallObserver([this](const engine::FakeJava::Call& call) {
         if (call.method == "PlayVideoAD") videoStartedAt_ = harness_.gameTime();
+        const int* product = call.args.empty() ? nullptr : std::get_if<int>(&call.args[0]);
+        if (call.method == "BillPayButtonCall" && storeAnswer_ != StoreAnswer::Silent && product) {
+            storeReplies_.push_back(
+                {*product, harness_.gameTime() + kStoreSeconds, storeAnswer_ == StoreAnswer::Complete});
+        }
         if (call.method == "GoogleExitGame") {
             exitRequested_ = true;
             harness_.requestStop();
@@ -76,11 +84,38 @@ JavaSide::JavaSide(engine::Harness& harness) : harness_(harness) {
 }
 
 JavaSide::~JavaSide() {
+    engine::Director::getInstance()->removePoller(storePoller_);
     engine::JavaBridge::instance().setMissObserver(nullptr);
     engine::FakeJava::instance().clear();
 }
 
+void JavaSide::answerPurchases() {
+    const double now = harness_.gameTime() + 1e-9;
+    std::vector<StoreReply> due;
+    std::erase_if(storeReplies_, [&](const StoreReply& r) {
+        if (r.due > now) return false;
+        due.push_back(r);
+        return true;
+    });
+    for (const StoreReply& r : due) purchases::ReportPurchase(r.product, r.completed);
+}
+
 bool JavaSide::setAnswer(const std::string& name, const std::string& value, std::string* error) {
+    if (name == "BillPayButtonCall" && value != "missing") {
+        if (value == "complete" || value == "default") {
+            storeAnswer_ = StoreAnswer::Complete;
+        } else if (value == "cancel") {
+            storeAnswer_ = StoreAnswer::Cancel;
+        } else if (value == "silent") {
+            storeAnswer_ = StoreAnswer::Silent;
+        } else {
+            if (error)
+                *error =
+                    "Java method BillPayButtonCall answers complete, cancel or silent, not '" + value + "'";
+            return false;
+        }
+        return engine::FakeJava::instance().setAnswer(name, "default", error);
+    }
     return engine::FakeJava::instance().setAnswer(name, value, error);
 }
 

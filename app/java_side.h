@@ -1,6 +1,7 @@
 #pragma once
 // The simulated Java side of the app: every static method of the app's Java class, recording
 // its calls and answering settable values.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ public:
     JavaSide(const JavaSide&) = delete;
     JavaSide& operator=(const JavaSide&) = delete;
 
-    // `java NAME VALUE`; false with the reason for an unknown method or a bad value.
+    // `java NAME VALUE`; false with the reason for an unknown method or a bad value. The store's
+    // purchase method BillPayButtonCall takes "complete" (its default: the purchase completes),
+    // "cancel" (it fails) or "silent" (the store never answers), as well as "missing".
     bool setAnswer(const std::string& name, const std::string& value, std::string* error);
     // Whether the app asked to leave (the exit method was called).
     bool exitRequested() const { return exitRequested_; }
@@ -33,9 +36,23 @@ public:
 
     // How long a rewarded video "plays" before it counts as watched, in game seconds.
     static constexpr double kVideoSeconds = 2.0;
+    // How long the store takes to answer a purchase, in game seconds.
+    static constexpr double kStoreSeconds = 1.0;
 
 private:
+    enum class StoreAnswer { Complete, Cancel, Silent };
+    struct StoreReply {
+        int product = 0;
+        double due = 0;
+        bool completed = false;
+    };
+    // Sends the store's answers that are due.
+    void answerPurchases();
+
     engine::Harness& harness_;
+    StoreAnswer storeAnswer_ = StoreAnswer::Complete;
+    std::vector<StoreReply> storeReplies_;
+    std::uint64_t storePoller_ = 0;
     std::optional<double> videoStartedAt_;
     bool exitRequested_ = false;
     std::vector<std::string> failedLookups_;

@@ -29,6 +29,20 @@ int DrawTier(const int (&chances)[3]) {
     return tier;
 }
 
+// Whether the cells a refill walk from `a` would climb (up the column, through a portal exit to
+// its entrance) reach the top of the board, where new pieces come in. Portals that feed each
+// other in a ring never do: their pieces would only go round after the hole, for ever.
+bool ReachesTheTop(const PlayingGameScene& board, int a) {
+    int c = a;
+    for (int steps = 0; steps < kBoardCells; ++steps) {
+        const int entrance = board.PortalEntranceOf(c);
+        c = entrance >= 0 ? entrance : c - 8;
+        if (c < 0) return true;
+        if (c == a) return false;
+    }
+    return false;
+}
+
 float FallTime(int d) {
     if (d < 24) return 0.2f;
     if (d < 32) return 0.37f;
@@ -106,6 +120,7 @@ void PlayingGameScene::Check_Blank_Data(float dt) {
 }
 
 PlayingGameScene::RefillWalk PlayingGameScene::RefillWalkFrom(int a) {
+    if (!ReachesTheTop(*this, a)) return RefillWalk::Blocked;
     m_iRefillIdle = 0;
     int c = a;
     if (const int entrance = PortalEntranceOf(a); entrance >= 0) c = entrance;

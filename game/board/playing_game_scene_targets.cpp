@@ -316,7 +316,11 @@ void PlayingGameScene::MoveUpdate(Node* node) {
     const int moves = node->getTag() - board_tag::kMovesBadge;
     UpdateLimitMove(moves);
     node->removeFromParentAndCleanup(true);
-    if (!MovesBadgeWaiting(1) && !MovesBadgeWaiting(3)) {
+    // Moves landing after a bomb went off, after a loss the board found itself, or under the
+    // continue offer reopen nothing: that loss stands, and the offer's answer decides.
+    const bool lossStands = m_iLevelOver == 1 && (m_iLevelEnd == LevelEnd::Bomb || BoardFoundLoss() ||
+                                                  (m_iLevelEnd != LevelEnd::None && getChildByTag(DialogTag)));
+    if (!lossStands && !MovesBadgeWaiting(1) && !MovesBadgeWaiting(3)) {
         m_iLevelOver = 0;
         setTouchEnabled(true);
         schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);

@@ -110,17 +110,21 @@ void BeginBoardEvents::ContinueWinCall(float) {
         layer->addChild(menu, 2);
     }
     const int fitHalf = data->GetSizeFit(1) / 2;
+    // The hit areas sit at fixed places of the layer, whichever menu carries them.
+    const auto onLayer = [layer, menu](float x, float y) {
+        return menu->convertToNodeSpace(layer->convertToWorldSpace(Vec2(x, y)));
+    };
     if (MenuItemImage* streakArea = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
                                                           [this](Ref* s) { BoxBonusMenuCall(s); })) {
         streakArea->setScale(0.5f);
-        streakArea->setPosition(25, fitHalf + 240);
+        streakArea->setPosition(onLayer(25, static_cast<float>(fitHalf + 240)));
         menu->addChild(streakArea, 1, 30);
     }
     if (m_iLevelEvent >= 0) {
         if (MenuItemImage* eventArea = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
                                                              [this](Ref* s) { LevelBoxBonusMenuCall(s); })) {
             eventArea->setScale(0.5f);
-            eventArea->setPosition(25, fitHalf + 80);
+            eventArea->setPosition(onLayer(25, static_cast<float>(fitHalf + 80)));
             menu->addChild(eventArea, 1, 31);
         }
     }

@@ -29,6 +29,8 @@ public:
     void ClaimRewardCallback(engine::Ref* sender);
     // The cake box of a full stage of `goal` wins; `next` leads on when its claim is pressed.
     void ShowCakeBox(int goal, std::function<void()> next);
+    // Whether the cake box was asked for: the board waits for its claim then.
+    bool CakeBoxShown() const { return m_iGoal > 0; }
     void LevelRewardBoxCall(float elapsed);
     void RewardButtonCall(engine::Ref* sender);
     void RewardGetNextCall(engine::Ref* sender);

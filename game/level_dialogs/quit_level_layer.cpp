@@ -10,10 +10,9 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
-#include "engine/services/clock.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
-#include "game/shell/java_side.h"
+#include "game/shell/interstitial.h"
 #include "game/shell/music_play_manager.h"
 
 using namespace engine;
@@ -258,10 +257,7 @@ void QuitLevelLayer::ContinueRemoveItself(Node* node) {
     RefPtr<Node> moved(node);
     GlobalData* data = GlobalData::instance();
     const bool drawn = m_iNewestLevel > 11 || (m_iNewestLevel >= 6 && std::rand() % 2 == 0);
-    if (drawn && data->getAdShow() >= 1) {
-        data->setSplashTimeRecord(static_cast<unsigned int>(Clock::instance().now() + 20));
-        PelmoraJava::GoogleShowInterstitial(0, 0);
-    }
+    if (drawn) ShowGoogleInterstitial();
     data->setWindowType(WindowTypeBeginToolBuy);
     data->SetLevelCountResult(LevelCountIsPauseQuit, 1);
     if (BoardDialogCalls* board = Opener()) {

@@ -12,6 +12,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
+#include "game/level_dialogs/booster_pack_rows.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
@@ -29,10 +30,6 @@ constexpr int kPackPrices[3][3] = {
 };
 constexpr int kBoostersPerPack = 3;
 constexpr std::uint8_t kBackdropOpacity = 200;
-// The strips of the three packs, below the board's centre.
-constexpr float kRowDrop[3] = {40, 130, 220};
-// The pack pictures sit a little above their strip's centre.
-constexpr float kPackLift[3] = {7, 5, 5};
 // How far above the visible top the coin box waits, and the board flies.
 constexpr float kCoinBoxAbove = 50;
 constexpr float kBoardAbove = 400;
@@ -84,24 +81,11 @@ bool ToolBuyLayer::init() {
     board->runAction(Sequence::create(ScaleTo::create(0.17f, 1.05f), ScaleTo::create(0.11f, 1.0f)));
     const Size bs = board->getContentSize();
 
-    const float boxX = CoinBoxX();
     if (ui::ImageView* box = ui::ImageView::create("Select_TotalCoins.png")) {
         m_pCoinBox = box;
-        box->setPosition(Vec2(boxX, h + kCoinBoxAbove));
-        addChild(box, 0);
-        const Size size = box->getContentSize();
-        if (Label* coins =
-                Label::createWithBMFont("Select_Font_StarTotal.fnt", formatName64("%d", m_iCoins))) {
-            m_pCoinLabel = coins;
-            coins->setPosition(size.width / 2 + 20, size.height / 2);
-            coins->setScale(0.9f);
-            box->addChild(coins, 0);
-        }
         const float landY =
             static_cast<float>(static_cast<int>(h / 2 + 20 + bs.height / 2 + 40 + m_iFitY / 3));
-        box->runAction(Sequence::create(DelayTime::create(0.25f),
-                                        MoveTo::create(0.18f, Vec2(boxX, landY - 20)),
-                                        MoveTo::create(0.08f, Vec2(boxX, landY))));
+        AddShopCoinBox(this, box, CoinBoxX(), h + kCoinBoxAbove, landY, m_iCoins, m_pCoinLabel);
     }
 
     if (Sprite* title =
@@ -116,26 +100,9 @@ bool ToolBuyLayer::init() {
         tutorial->getAnimation()->playWithIndex(m_iBooster - 1);
     }
 
-    std::vector<MenuItem*> items;
-    for (int pack = 1; pack <= 3; ++pack) {
-        const float stripY = bs.height / 2 - kRowDrop[pack - 1];
-        if (Sprite* strip = Sprite::createWithFileOrFrame("Booster_StoreBoard_Color.png")) {
-            strip->setPosition(bs.width / 2, stripY);
-            board->addChild(strip, 1);
-        }
-        if (Sprite* picture =
-                Sprite::createWithFileOrFrame(formatName64("BoosterItem%d_%d.png", m_iBooster, pack))) {
-            picture->setPosition(110, stripY + kPackLift[pack - 1]);
-            board->addChild(picture, 1);
-        }
-        MenuItemImage* buy = MenuItemImage::create(formatName64("BoosterButton%d_%d_1.png", m_iBooster, pack),
-                                                   formatName64("BoosterButton%d_%d_2.png", m_iBooster, pack),
-                                                   [this](Ref* sender) { ToolBuyCallBack(sender); });
-        if (!buy) return false;
-        buy->setTag(pack);
-        buy->setPosition(bs.width / 2 + 100, stripY);
-        items.push_back(buy);
-    }
+    std::vector<MenuItem*> items =
+        AddBoosterPackRows(board, m_iBooster, 110, 0, [this](Ref* sender) { ToolBuyCallBack(sender); });
+    if (items.empty()) return false;
     MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
                                                  [this](Ref* sender) { NextSceneCallBack(sender); });
     if (!close) return false;

@@ -2,6 +2,8 @@
 // saved settings, purse and offer families.
 #include "game/shell/global_data.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -376,6 +378,11 @@ int GlobalData::getBillCreateTime(int slot, int field) const {
 int GlobalData::getMaterialNum(int slot) const {
     if (!IndexOk(slot, 0, 12, "FoodMaterail")) return 0;
     return m_iMaterialNum[slot];
+}
+
+void GlobalData::setMaterialChange(int slot, int delta) {
+    if (!IndexOk(slot, 0, 12, "FoodMaterail")) return;
+    Save(SavedKeyOf("FoodMaterail_%d"), slot, std::clamp(m_iMaterialNum[slot] + delta, 0, 20));
 }
 
 int GlobalData::getFoodTotalData(int dish) const {

@@ -144,6 +144,10 @@ public:
     // level record (slots 0..22 in normal mode, 0..23 in challenge mode, sent under the mode's
     // kind); other kinds send nothing yet.
     void SendLevelCountResult(int kind);
+    // The purchase document of a grant (kind 4): where it was bought (the window type's label),
+    // the product's label and price tier, and the player's coins, lives and boosters; `inShop`
+    // is 1 when the coin shop sold it. Changes no state.
+    void SendIapResult(int windowType, int product, int inShop);
 
     // --- Route codes ----------------------------------------------------------------------
     void setWindowType(int type) { m_iWindowType = type; }
@@ -253,6 +257,8 @@ public:
     int getFoodBillData(int slot, int field) const;
     int getBillCreateTime(int slot, int field) const;
     int getMaterialNum(int slot) const;
+    // Adds delta to the stock of a material (0-based), kept within 0..20; saved without a flush.
+    void setMaterialChange(int slot, int delta);
     int getFoodTotalData(int dish) const;
     // The ten recipe lists of drinks for kind 1, of desserts for any other kind.
     std::vector<std::vector<int>> getFoodDataVec(int kind) const;

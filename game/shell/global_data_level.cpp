@@ -142,9 +142,27 @@ constexpr const char* kLevelCountKeys[2][kLevelCountSlots] = {
      "TrueLevel", "Total_Coin", "BeginTool_1_Total", "BeginTool_2_Total", "BeginTool_3_Total",
      "PlayTool_1_Total", "PlayTool_2_Total", "PlayTool_3_Total", "is_PauseQuit", "ChallengeTime"},
 };
+// The member names of the stuck-offer record, by counter.
+constexpr int kStuckOfferSlots = 14;
+constexpr const char* kStuckOfferKeys[kStuckOfferSlots] = {
+    "Level_Id",         "c_PlayTime",       "c_Life",           "Total_Coin",       "ContinueWin",
+    "BeginTool1_Total", "BeginTool2_Total", "BeginTool3_Total", "GameTool1_Total",  "GameTool2_Total",
+    "GameTool3_Total",  "Press_Quit",       "Press_Buy",        "Buy_Success"};
 }  // namespace
 
 void GlobalData::SendLevelCountResult(int kind) {
+    if (kind == LevelReportStuckOffer) {
+        std::string document = "{";
+        for (int slot = 0; slot < kStuckOfferSlots; ++slot) {
+            if (slot > 0) document += ",";
+            document += "\"";
+            document += kStuckOfferKeys[slot];
+            document += "\":" + std::to_string(m_iBillCountResult[slot]);
+        }
+        document += "}";
+        PelmoraJava::LevelResultCount(LevelReportStuckOffer, document);
+        return;
+    }
     if (kind != LevelReportLevel) return;
     m_iLevelCountResult[LevelCountTotalCoin] = getTotalCoin();
     const bool challenge = GetModeOfCurrent() == ModeChallenge;

@@ -158,14 +158,20 @@ int placeEnergyDrinks(LevelDesign& level, Rng& rng, int size) {
 }
 
 int placeCrossbars(LevelDesign& level, Rng& rng, int size) {
-    // Bars on the right edge of a cell: the chains go round them. A bar on the bottom edge would
-    // also stop the pieces falling, and the refill does not reach past it.
+    // Bars on the right edge of a cell: the chains go round them. A bar on the bottom edge also
+    // stops the pieces falling, and the refill does not reach past it: those go only under the
+    // foot of a column, where chains may not go down across them (a column blast takes them).
     int n = 0;
-    for (int c : freeCells(level, rng))
-        if (n < 3 + 3 * size && c % kColumns < kColumns - 1 && level.cells[c + 1] != kNoCell) {
+    for (int c : freeCells(level, rng)) {
+        if (n >= 3 + 3 * size) break;
+        if (columnBottom(level, c) && rng.permille(400)) {
+            level.cover[c] = 3;
+            ++n;
+        } else if (c % kColumns < kColumns - 1 && level.cells[c + 1] != kNoCell) {
             level.cover[c] = 2;
             ++n;
         }
+    }
     return n > 0 ? kUncapped : 0;
 }
 
@@ -224,6 +230,14 @@ int placeColourObstacles(LevelDesign& level, Rng& rng, int size) {
     if (!small) return 0;
     return placeBlocks(level, rng, big ? size : 1, 0);
 }
+// 3 by 3 colour obstacles only: their six slots need all six colours on the board.
+int placeBigColourObstacles(LevelDesign& level, Rng& rng, int size) {
+    if (boardColours(level).size() < 6) return 0;
+    int placed = 0;
+    for (int tries = 0; tries < 200 && placed < (size >= 3 ? 2 : 1); ++tries)
+        placed += putBlock(level, rng.range(kColumns, kCells - 1), true, 0);
+    return placed;
+}
 int placeBears(LevelDesign& level, Rng& rng, int size) {
     return placeBlocks(level, rng, size, 1);
 }
@@ -255,9 +269,14 @@ int placeKeys(LevelDesign& level, Rng& rng, int size) {
     return placed;
 }
 
+// Counted by the blasts they make: a fruit with both marks makes two.
 int placeLineMarks(LevelDesign& level, Rng& rng, int size) {
-    const int n = scatter(level, rng, 1 + size, 0, kRows - 1, [&](int c) { level.param[c] = rng.range(5, 7); });
-    return n > 0 ? kUncapped : 0;
+    int blasts = 0;
+    scatter(level, rng, 1 + size, 0, kRows - 1, [&](int c) {
+        level.param[c] = rng.range(5, 7);
+        blasts += level.param[c] == 7 ? 2 : 1;
+    });
+    return blasts;
 }
 
 int placeSticks(LevelDesign& level, Rng& rng, int size) {
@@ -265,9 +284,20 @@ int placeSticks(LevelDesign& level, Rng& rng, int size) {
                    [&](int c) { level.ground[c] = size >= 2 && rng.permille(400) ? 6 : 5; });
 }
 
+// Balls in pairs, one above the other (they fall together and stay side by side): a chain that
+// takes both sets off the pair, and the colour-ball target counts the balls of a pair.
 int placeColourBalls(LevelDesign& level, Rng& rng, int size) {
-    const int n = scatter(level, rng, size, 0, kRows - 1, [&](int c) { level.cells[c] = 13; });
-    return n > 0 ? kUncapped : 0;
+    int balls = 0;
+    for (int c : freeCells(level, rng, 0, kRows - 2)) {
+        if (balls >= 2 * size) break;
+        const int below = c + kColumns;
+        if (level.cells[c] == 13 || !isPlainFruit(level.cells[below]) || level.ground[below] || level.cover[below] ||
+            level.param[below])
+            continue;
+        level.cells[c] = level.cells[below] = 13;
+        balls += 2;
+    }
+    return balls;
 }
 
 int placeBrambles(LevelDesign& level, Rng& rng, int size) {
@@ -332,6 +362,63 @@ int placeRoads(LevelDesign& level, Rng& rng, int size) {
     return 0;
 }
 
+// The same loop with ice on some of its cells: the ice rides round with the road.
+int placeIcedRoads(LevelDesign& level, Rng& rng, int size) {
+    if (placeRoads(level, rng, size) == 0) return 0;
+    int layers = 0;
+    for (int c = 0; c < kCells; ++c) {
+        const int road = level.ground[c];
+        if (road < 11 || road > 14 || !rng.permille(300 + 150 * size)) continue;
+        level.ground[c] = 100 + (road - 11) * 10 + 1;
+        ++layers;
+    }
+    return layers;
+}
+
+// A cell with no board cell above it: where a column takes its new pieces.
+bool columnTop(const LevelDesign& level, int c) {
+    return level.cells[c] != kNoCell && (c < kColumns || level.cells[c - kColumns] == kNoCell);
+}
+
+// Space portals: the foot of one column feeds the top of another, so that the pieces of the
+// entrance's column come out at the exit in place of new ones. A column takes an entrance or an
+// exit, never both: portals that fed each other round in a ring would let no new piece in.
+int placePortals(LevelDesign& level, Rng& rng, int size) {
+    std::vector<int> entrances, exits;
+    for (int c = 0; c < kCells; ++c) {
+        if (!isPlainFruit(level.cells[c]) || level.ground[c] || level.cover[c] || level.param[c]) continue;
+        if (columnBottom(level, c)) entrances.push_back(c);
+        if (columnTop(level, c)) exits.push_back(c);
+    }
+    int pairs = 0;
+    for (int tries = 0; tries < 50 && pairs < 1 + size / 2 && !entrances.empty() && !exits.empty(); ++tries) {
+        const int in = entrances[static_cast<std::size_t>(rng.below(static_cast<int>(entrances.size())))];
+        const int out = exits[static_cast<std::size_t>(rng.below(static_cast<int>(exits.size())))];
+        bool apart = in % kColumns != out % kColumns && !level.ground[in] && !level.ground[out];
+        for (int c = in % kColumns; c < kCells && apart; c += kColumns)
+            apart = !(level.ground[c] >= 41 && level.ground[c] <= 59);
+        for (int c = out % kColumns; c < kCells && apart; c += kColumns)
+            apart = !(level.ground[c] >= 21 && level.ground[c] <= 39);
+        if (!apart) continue;
+        ++pairs;
+        level.ground[in] = 20 + pairs;
+        level.ground[out] = 40 + pairs;
+    }
+    return pairs > 0 ? kUncapped : 0;
+}
+
+// Spawners on the top cell of every column: with any spawner on the board only those cells
+// make new pieces, so each column needs one.
+int placeSpawners(LevelDesign& level, Rng&, int) {
+    int n = 0;
+    for (int c = 0; c < kCells; ++c)
+        if (columnTop(level, c) && level.cover[c] == 0) {
+            level.cover[c] = 4;
+            ++n;
+        }
+    return n > 0 ? kUncapped : 0;
+}
+
 int placeCoconuts(LevelDesign& level, Rng& rng, int size) {
     const int n = scatter(level, rng, 2 + size, 0, 2, [&](int c) { level.cells[c] = 14; });
     level.coconut = 20;
@@ -347,38 +434,42 @@ const std::vector<Kind>& allKinds() {
         {"ice", true, 20, placeIce},
         {"locked fruits", true, 0, placeLockedFruit},
         {"drop obstacles", true, -1, placeDrops},
-        {"line marks", false, 21, placeLineMarks},
+        {"line marks", true, 21, placeLineMarks},
         {"stones", true, -5, placeStones},
         {"juice cups", true, -50, placeJuiceCups},
         {"countdown bombs", true, 200, placeBombs},
         {"colour obstacles", true, 17, placeColourObstacles, 4},
         {"crossbars", true, 0, placeCrossbars},
         {"gem boxes", true, -11, placeGemBoxes},
-        {"colour balls", false, 13, placeColourBalls},
+        {"colour balls", true, 13, placeColourBalls},
         {"mushrooms", true, -21, placeMushrooms},
         {"wrapped fruits", true, 0, placeWrappedFruit},
-        {"buried sticks", false, 16, placeSticks},
+        {"buried sticks", true, 16, placeSticks},
         {"bows", true, 0, placeBows},
         {"energy drinks", true, 0, placeEnergyDrinks},
-        {"honey", false, -10, placeHoney},
+        {"honey", true, -10, placeHoney},
         {"radish boxes", true, -14, placeRadishBoxes},
         {"street lights", true, -44, placeStreetLights},
-        {"painted eggs", false, 0, placeEggs},
+        {"painted eggs", true, 0, placeEggs},
         {"fishbowls", true, -45, placeFishbowls},
         {"thick drop obstacles", true, -2, placeThickDrops},
-        {"brambles", false, 10, placeBrambles},
+        {"brambles", true, 10, placeBrambles},
         {"colour machines", true, 0, placeColourMachines},
         {"thick stones", true, -6, placeThickStones},
-        {"snails", false, -46, placeSnails},
+        {"snails", true, -46, placeSnails},
         {"fruit trees", true, 0, placeFruitTrees},
-        {"conveyor roads", false, 0, placeRoads},
-        {"chameleons", false, 0, placeChameleons},
-        {"ore", false, -18, placeOre},
+        {"conveyor roads", true, 0, placeRoads},
+        {"chameleons", true, 0, placeChameleons},
+        {"ore", true, -18, placeOre},
         {"key carriers", true, 15, placeKeys},
-        {"butterflies", false, 51, placeButterflies},
-        {"plant statues", false, -38, placePlantStatues},
-        {"bears", false, 19, placeBears},
-        {"coconuts", false, 11, placeCoconuts},
+        {"butterflies", true, 51, placeButterflies},
+        {"plant statues", true, -38, placePlantStatues},
+        {"bears", true, 19, placeBears},
+        {"coconuts", true, 11, placeCoconuts},
+        {"big colour obstacles", true, 17, placeBigColourObstacles, 6},
+        {"space portals", true, 0, placePortals},
+        {"spawners", true, 0, placeSpawners},
+        {"iced roads", true, 20, placeIcedRoads},
     };
     return kinds;
 }

@@ -275,3 +275,28 @@ TEST_F(HostBinaryTest, WithoutATerminalCommandsComeFromStandardInput) {
 }
 
 }  // namespace
+
+TEST_F(HostBinaryTest, TheMapListsItsLevelsAndAPressedLevelStarts) {
+    // A first run unlocks up to level 4; the next one reaches the map through the title's Play.
+    ASSERT_EQ(run("level 3\nquit\n").status, 0);
+    ChildResult r = run("wait 1.5\npress 22/7/1\nwait 1\ndump map\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    auto map = parse(lines[0]);
+    ASSERT_TRUE(map.IsObject()) << lines[0];
+    EXPECT_EQ(map["newest"].GetInt(), 4);
+    std::string second;
+    for (const auto& level : map["levels"].GetArray()) {
+        const int index = level["index"].GetInt();
+        EXPECT_STREQ(level["kind"].GetString(), index < 4 ? "open" : index <= 64 ? "locked" : "cloud") << index;
+        if (index == 1) second = level["path"].GetString();
+    }
+    ASSERT_FALSE(second.empty());
+    r = run("wait 1.5\npress 22/7/1\nwait 1\npress " + second + "\nwait 3\ndump map\ndump state\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    lines = r.outLines();
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0], "null") << "the map is still up";
+    EXPECT_NE(lines[1].find("\"m_iCurrentLevel\":1"), std::string::npos) << lines[1];
+}

@@ -12,9 +12,11 @@
 #include "engine/assets/asset_catalogue.h"
 #include "engine/director/director.h"
 #include "engine/scene/label.h"
+#include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
+#include "game/level_boards/begin_level_layer.h"
 #include "game/level_dialogs/show_level_time.h"
 #include "game/shell/global_data.h"
 #include "tests/game/board/board_model_env.h"
@@ -46,6 +48,8 @@ protected:
         data->setWindowType(WindowTypeEnterLevel);
         data->SetContinueWin(0);
         data->SetContinueLevelNum(0);
+        data->setLifeMax(5);
+        data->setLifeNum(5);
     }
     void TearDown() override {
         harness_.shutdown();
@@ -89,6 +93,43 @@ protected:
             harness_.step(1);
         }
         return harness_.runningScene() && harness_.runningScene()->getChildByTag(OverLayerTag);
+    }
+
+    // The first start of a gift level shows the unlock gift before the pre-level board's buttons:
+    // waits for it and takes it, as a player does; the pre-level board (null when none is up).
+    BeginLevelLayer* TakeUnlockGift(PlayingGameScene* board) {
+        auto* begin = board ? dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) : nullptr;
+        if (!begin || begin->GetMenu()) return begin;
+        harness_.wait(1.4);  // the gift's board comes after 1 s and settles
+        EXPECT_TRUE(harness_.press("88/102/" + std::to_string(UnlockBoardTag) + "/" +
+                                   std::to_string(UnlockBoardMenuTag) + "/" +
+                                   std::to_string(UnlockBoardTakeTag)));
+        harness_.wait(0.4);  // it shrinks away and the buttons come
+        return begin;
+    }
+
+    // The pre-level board's Play, tapped as a player does once the board's entrance has shown it
+    // (the board grows in 0.5 s after it is built, the button a little later).
+    bool TapPreLevelPlay(PlayingGameScene* board) {
+        auto* begin = board ? dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) : nullptr;
+        if (!begin) return false;
+        TakeUnlockGift(board);
+        harness_.wait(1.0);
+        engine::Node* play =
+            begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
+        return play && harness_.tapNode(play);
+    }
+
+    // A finger through `cells` (0.05 s from one to the next), lifted on the last one.
+    void DragThrough(PlayingGameScene* board, const std::vector<int>& cells) {
+        if (cells.empty()) return;
+        harness_.touchDown(board->CellCentre(cells.front()));
+        for (std::size_t k = 1; k < cells.size(); ++k) {
+            harness_.wait(0.05);
+            harness_.touchMove(board->CellCentre(cells[k]));
+        }
+        harness_.wait(0.05);
+        harness_.touchUp(board->CellCentre(cells.back()));
     }
 
     bool Scheduled(const char* name) const { return board_ && board_->isScheduled(std::string(name)); }

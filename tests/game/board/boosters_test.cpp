@@ -7,6 +7,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
+#include "engine/services/clock.h"
 #include "game/board/board_tags.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_dialogs/tool_buy_layer.h"
@@ -22,6 +23,10 @@ protected:
         FrameTest::SetUp();
         for (const char* name : {"Hand", "anim1", "bangbangtang"})
             ArmatureDataManager::instance().addArmatureFileInfo(std::string(name) + ".ExportJson");
+        // No win streak, ended just now: at level 31 a running streak opens its board over the
+        // pre-level Play.
+        GlobalData::instance()->SetContinueWin(-1);
+        GlobalData::instance()->setOverTimeRecord(0, static_cast<unsigned>(engine::Clock::instance().now()));
     }
     // Level index 30 of newest `newest` (every booster unlocked from 27 on) with `stock` of
     // each booster.
@@ -36,10 +41,10 @@ protected:
     PlayingGameScene* PlayNewest(int newest) {
         PlayingGameScene* board = Open(Level("1,60", "20"), newest - 1, newest);
         if (!board) return nullptr;
-        harness_.wait(0.5);
-        if (auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag))) {
-            Node* play = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag) : nullptr;
-            EXPECT_TRUE(play && harness_.tapNode(play));
+        if (dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag))) {
+            EXPECT_TRUE(TapPreLevelPlay(board));
+        } else {
+            harness_.wait(0.5);
         }
         harness_.wait(4.0);
         EXPECT_TRUE(board->m_pHudMenu->isEnabled());

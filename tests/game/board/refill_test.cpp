@@ -107,6 +107,20 @@ TEST_F(Refill, APortalExitReceivesThePieceInItsEntrance) {
     ExpectModelConsistent();
 }
 
+TEST_F(Refill, PortalsFeedingEachOtherInARingLetTheRefillRest) {
+    // Portal 1: entrance 59 (foot of column 3) to exit 13 (top of column 5); portal 2: entrance
+    // 61 (foot of column 5) to exit 11 (top of column 3). No new piece reaches the two columns.
+    ModelBoard* board = Start(PlainLevel(BoardLine(
+        [](int c) { return c < 8 || c >= 64 ? kNoCell : StripeColour(c); },
+        [](int c) { return c == 59 ? 21 : c == 13 ? 41 : c == 61 ? 22 : c == 11 ? 42 : 0; })));
+    ClearCells(board, {45, 10});
+    harness_.wait(3.0);
+    EXPECT_EQ(board->m_iRefillIdle, 1) << "the pieces of the ring do not chase the hole round";
+    EXPECT_EQ(board->m_Cubes[45].m_iState, 0);
+    EXPECT_EQ(board->m_Cubes[10].m_iState, 1) << "a column outside the ring still refills";
+    ExpectModelConsistent();
+}
+
 TEST_F(Refill, NewBombsOnlyComeWithACountdown) {
     LevelRecordText record = PlainLevel(BoardLine(StripeColour));
     record["Bomb"] = "1";

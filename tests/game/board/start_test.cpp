@@ -54,7 +54,7 @@ TEST_F(FrameTest, TheNewestLevelAndTheRouteChooseTargetPanelOrPreLevelBoard) {
         EXPECT_EQ(dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)) != nullptr, !c.panel);
         harness_.wait(0.5);
         EXPECT_EQ(dynamic_cast<TargetShowLayer*>(board->getChildByTag(DialogTag)) != nullptr, c.panel);
-        EXPECT_EQ(GlobalData::instance()->GetLevelCountResult(LevelCountLevelId), c.panel ? 5 : 0);
+        EXPECT_EQ(GlobalData::instance()->GetLevelCountResult(LevelCountLevelId), 5);  // either way
         GlobalData::instance()->SetLevelCountResult(LevelCountLevelId, 0);
     }
 }
@@ -64,7 +64,8 @@ TEST_F(FrameTest, PlayOnThePreLevelBoardGoesOnToTheTargetPanel) {
     ASSERT_NE(board, nullptr);
     auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag));
     ASSERT_NE(begin, nullptr);
-    ASSERT_TRUE(harness_.tapNode(begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag)));
+    ASSERT_TRUE(TapPreLevelPlay(board));
+    harness_.wait(0.35);  // the board slides up and away
     EXPECT_NE(dynamic_cast<TargetShowLayer*>(board->getChildByTag(DialogTag)), nullptr);
     EXPECT_FLOAT_EQ(board->getChildByTag(DialogTag)->getPositionX(), -harness_.visibleSize().width);
     harness_.wait(3.1);
@@ -132,13 +133,14 @@ TEST_F(FrameTest, TheWinStreakBoxFollowsTheStreakAndTheEventCycle) {
         data->SetModeOfGame(ModeNormal);
         data->setWindowType(WindowTypeEnterLevel);
         data->SetContinueLevelNum(c.cycle);                     // from 0 after the reset
+        data->setLifeNum(5);
         PlayingGameScene* board = Open(Level("1,10"), 29, 30);  // the newest level from 30 on
         ASSERT_NE(board, nullptr);
         board->m_iWinStreak = c.streak;
         auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag));
         ASSERT_NE(begin, nullptr);
         begin->SpecialToolCallBack(nullptr);
-        harness_.wait(3.05);  // the panel has left
+        harness_.wait(0.35 + 3.05);  // the board slid away, then the panel has left
         Armature* box = nullptr;
         int pictures = 0;
         for (Node* child : board->getChildren()) {
@@ -248,12 +250,14 @@ TEST_F(FrameTest, PlayFunctionsAfterPreLevelBoostersWaitForTheTipsOrTheWinStreak
         data->SetModeOfGame(ModeNormal);
         data->setWindowType(WindowTypeEnterLevel);
         data->SetContinueLevelNum(c.cycle);
-        data->setLevelBeginReward(2, 1);  // double bees: no flyer takes a piece
+        data->setLifeNum(5);
         PlayingGameScene* board = Open(Level("1,10"), c.index, 12);
         ASSERT_NE(board, nullptr);
         board->m_iWinStreak = c.streak;
         auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag));
         ASSERT_NE(begin, nullptr);
+        // The pre-level board starts with nothing chosen; double bees then: no flyer takes a piece.
+        data->setLevelBeginReward(2, 1);
         begin->SpecialToolCallBack(nullptr);
         harness_.step();
         for (int frame = 0; frame < 600 && board->getChildByTag(DialogTag); ++frame) harness_.step();

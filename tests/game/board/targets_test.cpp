@@ -190,6 +190,35 @@ TEST_F(FrameTest, AMovesBadgeAddsItsMovesAndResumesPlay) {
     EXPECT_EQ(board->m_iLevelOver, 0);
 }
 
+// Moves that land once the level is lost by a bomb, or while the continue offer is open, leave
+// the loss standing: the board must not take chains under the offer.
+TEST_F(FrameTest, AMovesBadgeLandingAfterALossLeavesItStanding) {
+    const struct {
+        const char* name;
+        bool bomb;
+    } cases[] = {{"a bomb went off", true}, {"the continue offer is open", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayingGameScene* board = OpenAndPlay(Level("1,10"));
+        ASSERT_NE(board, nullptr);
+        if (c.bomb) {
+            board->BombFruitBow(10);
+        } else {
+            board->UpdateLimitMove(-board->m_iMovesLeft);
+            board->m_iLevelOver = 1;
+            board->MovesZeroToOver(0);
+            ASSERT_NE(board->getChildByTag(DialogTag), nullptr);
+        }
+        ASSERT_EQ(board->m_iLevelOver, 1);
+        const int before = board->m_iMovesLeft;
+        Node* badge = Node::create();
+        board->addChild(badge, 2, 1503);
+        board->MoveUpdate(badge);
+        EXPECT_EQ(board->m_iMovesLeft, before + 3) << "the moves still count";
+        EXPECT_EQ(board->m_iLevelOver, 1);
+    }
+}
+
 TEST_F(FrameTest, TheBoosterHintCategoryFollowsTheTargetsLeft) {
     struct Case {
         const char* targets;

@@ -225,9 +225,8 @@ TEST_F(TutorialTest, ABoosterTutorialLevelOpensTheButtonAndPointsAtIt) {
     record["Tips2"] = "35";
     PlayingGameScene* board = Open(record, 5, 6);
     ASSERT_NE(board, nullptr);
-    auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag));
-    ASSERT_NE(begin, nullptr);
-    ASSERT_TRUE(harness_.tapNode(begin->GetMenu()->getChildByTag(BeginLevelLayer::kPlayTag)));
+    ASSERT_NE(dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag)), nullptr);
+    ASSERT_TRUE(TapPreLevelPlay(board));
     harness_.wait(4.0);
     ClippingNode* overlay = Overlay(board);
     ASSERT_NE(overlay, nullptr);

@@ -77,6 +77,11 @@ protected:
         GlobalData* data = GlobalData::instance();
         data->setCurrentLevel(wonIndex);
         data->SetRewardNum(points);
+        // The end board's own offers stay away: no free-coins offer, rate prompt or interstitial.
+        data->setVideoNum(0, 0);
+        data->SeRateFlag(1);
+        data->setAdShow(-1);
+        data->setOrderTipShow(0);
         CompleteGameLayer* board = CompleteGameLayer::create();
         if (board) scene_->addChild(board, 2, OverLayerTag);
         return board;
@@ -244,7 +249,7 @@ TEST_F(EventBoardsTest, SeasonCoinsFillAPassLevelAndOpenThePassBoard) {
     data->setZeltPassData(2, 0);
     data->setHardLevel(2);
     CompleteGameLayer* board = OpenEndBoard(40);
-    Node* panel = Child(board, CompleteGameLayer::kPanelTag);
+    Node* panel = Child(board, CompleteGameLayer::kBoardTag);
     ASSERT_NE(Child(panel, kZeltPassButtonTag), nullptr);
     harness_.wait(1.0 + 0.8 + 0.9 + 0.05);
     EXPECT_EQ(data->getZeltPassData(2), 1);
@@ -266,7 +271,7 @@ TEST_F(EventBoardsTest, NoPassButtonWhileThePassDoesNotRun) {
     data->setZeltPassData(0, -1);
     CompleteGameLayer* board = OpenEndBoard(40);
     harness_.wait(3);
-    EXPECT_EQ(Child(Child(board, CompleteGameLayer::kPanelTag), kZeltPassButtonTag), nullptr);
+    EXPECT_EQ(Child(Child(board, CompleteGameLayer::kBoardTag), kZeltPassButtonTag), nullptr);
     EXPECT_EQ(data->getZeltPassData(2), 0);
 }
 

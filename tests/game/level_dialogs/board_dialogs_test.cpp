@@ -80,7 +80,8 @@ TEST_F(DialogTest, EachDialogCallsTheBoardThroughItsInterface) {
          [](ModalLayer* d) { static_cast<BeginLevelLayer*>(d)->SpecialToolCallBack(nullptr); },
          {"ShowTargetLayer (dialog gone)"},
          false,
-         -1},
+         -1,
+         0.4f},  // the board slides away first
         {"pre-level coins",
          [](FakeBoard* b) { return BeginLevelLayer::create(b); },
          [](ModalLayer* d) { static_cast<BeginLevelLayer*>(d)->SetCoinNewNum(); },
@@ -95,6 +96,7 @@ TEST_F(DialogTest, EachDialogCallsTheBoardThroughItsInterface) {
     GlobalData::instance()->SetLimitMoves(19);
     GlobalData::instance()->setCurrentLevel(0);
     GlobalData::instance()->SetLevelOfCurrent(5);
+    GlobalData::instance()->setLifeNum(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GlobalData::instance()->setWindowType(-1);

@@ -31,13 +31,7 @@ protected:
     // out until the board takes touches again.
     void PlayOneMove(PlayingGameScene* board) {
         const int moves = board->m_iMovesLeft;
-        harness_.touchDown(board->CellCentre(0));
-        for (int cell : {8, 16}) {
-            harness_.wait(0.05);
-            harness_.touchMove(board->CellCentre(cell));
-        }
-        harness_.wait(0.05);
-        harness_.touchUp(board->CellCentre(16));
+        DragThrough(board, {0, 8, 16});
         harness_.wait(3);
         ASSERT_EQ(board->m_iMovesLeft, moves - 1);
     }
@@ -101,7 +95,8 @@ TEST_F(DialogFlowTest, GivingUpAfterAMoveRetriesTheLevel) {
         EXPECT_NE(dynamic_cast<BeginLevelLayer*>(retry->getChildByTag(DialogTag)), nullptr);
         EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeBeginToolBuy);
         EXPECT_EQ(GlobalData::instance()->GetLevelCountResult(LevelCountIsPauseQuit), 1);
-        EXPECT_EQ(GlobalData::instance()->getLifeNum(), lives);
+        // The dialogs charge nothing; the retry board charges the lost attempt's life, once.
+        EXPECT_EQ(GlobalData::instance()->getLifeNum(), lives - 1);
     }
 }
 

@@ -219,6 +219,33 @@ TEST_F(RelifeTest, TooFewCoinsOpenTheCoinShopAndKeepTheOffer) {
     EXPECT_EQ(board_->calls.back(), "ContinueGameStart 5");
 }
 
+TEST_F(RelifeTest, CoinsBoughtThroughTheStoreInTheOffersCoinShopPayTheContinue) {
+    for (const char* store : {"cancel", "complete"}) {
+        SCOPED_TRACE(store);
+        Answer("BillPayButtonCall", store);
+        RelifeTimeLayer* offer = OpenOffer(2, 799);
+        ASSERT_NE(offer, nullptr);
+        ASSERT_TRUE(Tap(offer, RelifeTimeLayer::kCoinButtonTag));
+        harness_.wait(1.0);
+        ASSERT_NE(offer->getChildByTag(ShopLayerTableTag), nullptr);
+        ASSERT_TRUE(harness_.press("88/102/105/2/21/4"));  // 1000 coins
+        EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 799);
+        harness_.wait(1.2);
+        const bool bought = std::string(store) == "complete";
+        EXPECT_EQ(GlobalData::instance()->getTotalCoin(), bought ? 1799 : 799);
+        EXPECT_EQ(offer->m_iCoinNum, bought ? 1799 : 799);
+        if (!bought) continue;
+        harness_.wait(0.5);
+        ASSERT_TRUE(harness_.press("88/102/105/100/1/1"));  // OK on the complete board
+        harness_.wait(0.5);
+        EXPECT_EQ(offer->getChildByTag(ShopLayerTableTag), nullptr);
+        ASSERT_TRUE(Tap(offer, RelifeTimeLayer::kCoinButtonTag));
+        harness_.wait(0.6);
+        EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 999);
+        EXPECT_EQ(board_->calls.back(), "ContinueGameStart 5");
+    }
+}
+
 TEST_F(RelifeTest, TheVideoIsOfferedOnTheFirstOfferWhenOneIsReady) {
     struct Case {
         int relife;

@@ -97,7 +97,7 @@ TEST_F(ToolBuyTest, EachPackCostsItsPriceAndOneCoinLessIsShort) {
         // Coins bought in the coin shop: the booster shop that comes back reads the new total.
         data->setTotalCoin(1);
         ASSERT_TRUE(harness_.press(kCoinShopClosePath));
-        harness_.step();
+        harness_.wait(0.3);  // the title board slides up and away
         EXPECT_EQ(board->getChildByTag(ShopLayerTableTag), nullptr);
         ToolBuyLayer* again = Shop(board);
         ASSERT_NE(again, nullptr);

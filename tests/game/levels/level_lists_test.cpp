@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -288,3 +289,126 @@ TEST(ShippedLevelLists, TutorialCellsAreOnTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+enum class Field { Element, Ground, Cover, Target };
+
+// One code (or range of codes) that the board gives a behaviour; some shipped level must hold
+// it. Codes the board only makes itself (the hit stages of fruit trees, snails, juice cups, the
+// gem a radish box drops) and the road pictures that move nothing are not listed.
+struct Shown {
+    Field field;
+    int lo, hi;
+    const char* name;
+    int cover = -1;  // for an element: the cover its cell must have (-1: any)
+};
+
+const Shown kShownCodes[] = {
+    {Field::Element, 1, 6, "fruit"},
+    {Field::Element, 7, 12, "locked fruit"},
+    {Field::Element, 13, 13, "colour ball"},
+    {Field::Element, 14, 14, "coconut"},
+    {Field::Element, 15, 15, "key carrier"},
+    {Field::Element, 16, 16, "small colour obstacle", 0},
+    {Field::Element, 20, 20, "big colour obstacle", 0},
+    {Field::Element, 16, 16, "small bear", 1},
+    {Field::Element, 20, 20, "big bear", 1},
+    {Field::Element, 41, 46, "chameleon"},
+    {Field::Element, 51, 56, "butterfly"},
+    {Field::Element, 61, 66, "painted egg"},
+    {Field::Element, 91, 96, "countdown bomb"},
+    {Field::Element, 101, 106, "wrapped fruit"},
+    {Field::Element, -1, -1, "drop obstacle"},
+    {Field::Element, -3, -2, "layered drop obstacle"},
+    {Field::Element, -5, -5, "stone"},
+    {Field::Element, -7, -6, "layered stone"},
+    {Field::Element, -9, -9, "honey monster"},
+    {Field::Element, -10, -10, "honey"},
+    {Field::Element, -13, -11, "gem box"},
+    {Field::Element, -17, -15, "radish box"},
+    {Field::Element, -18, -18, "ore"},
+    {Field::Element, -26, -21, "mushroom"},
+    {Field::Element, -36, -31, "colour machine"},
+    {Field::Element, -38, -38, "plant statue"},
+    {Field::Element, -40, -40, "bow"},
+    {Field::Element, -41, -41, "fruit tree"},
+    {Field::Element, -44, -44, "street light"},
+    {Field::Element, -45, -45, "fishbowl"},
+    {Field::Element, -46, -46, "snail"},
+    {Field::Element, -48, -48, "energy drink"},
+    {Field::Element, -50, -50, "juice cup"},
+    {Field::Ground, 1, 1, "ice"},
+    {Field::Ground, 2, 2, "key gate"},
+    {Field::Ground, 3, 3, "double ice"},
+    {Field::Ground, 5, 5, "buried stick"},
+    {Field::Ground, 6, 6, "buried stick under double ice"},
+    {Field::Ground, 10, 10, "bramble"},
+    {Field::Ground, 11, 14, "conveyor road"},
+    {Field::Ground, 21, 39, "portal entrance"},
+    {Field::Ground, 41, 59, "portal exit"},
+    {Field::Ground, 101, 199, "road carrying ice"},
+    {Field::Cover, 1, 1, "louver"},
+    {Field::Cover, 2, 2, "crossbar on the right edge"},
+    {Field::Cover, 3, 3, "crossbar on the bottom edge"},
+    {Field::Cover, 4, 4, "spawner"},
+    {Field::Target, 1, 6, "fruits"},
+    {Field::Target, 10, 10, "brambles"},
+    {Field::Target, 11, 11, "coconuts"},
+    {Field::Target, 13, 13, "colour balls"},
+    {Field::Target, 15, 15, "keys"},
+    {Field::Target, 16, 16, "buried sticks"},
+    {Field::Target, 17, 18, "colour obstacles"},
+    {Field::Target, 19, 19, "bears"},
+    {Field::Target, 20, 20, "ice"},
+    {Field::Target, 21, 21, "line blasts"},
+    {Field::Target, 51, 51, "butterflies"},
+    {Field::Target, 200, 200, "countdown bombs"},
+    {Field::Target, -3, -1, "drop obstacles"},
+    {Field::Target, -7, -5, "stones"},
+    {Field::Target, -10, -10, "honey"},
+    {Field::Target, -11, -11, "gem boxes"},
+    {Field::Target, -14, -14, "gems"},
+    {Field::Target, -18, -18, "ore"},
+    {Field::Target, -21, -21, "mushrooms"},
+    {Field::Target, -38, -38, "plant statues"},
+    {Field::Target, -44, -44, "street lights"},
+    {Field::Target, -45, -45, "fishbowls"},
+    {Field::Target, -46, -46, "snails"},
+    {Field::Target, -56, -50, "juice cups"},
+};
+
+bool Holds(const Shown& shown, Field field, int code, int cover) {
+    return shown.field == field && In(code, shown.lo, shown.hi) && (shown.cover < 0 || shown.cover == cover);
+}
+
+}  // namespace
+
+// Every code the board plays is met somewhere in the shipped lists: a kind no level uses is a
+// kind no player meets.
+TEST(ShippedLevelLists, EveryPlayedCodeAppearsInSomeLevel) {
+    std::vector<int> seen(std::size(kShownCodes), 0);
+    auto mark = [&](Field field, int code, int cover) {
+        for (std::size_t k = 0; k < std::size(kShownCodes); ++k)
+            if (Holds(kShownCodes[k], field, code, cover)) ++seen[k];
+    };
+    for (const char* file : {kNormalList, kChallengeList}) {
+        const ValueVector list = LoadList(file);
+        ASSERT_FALSE(list.empty()) << file;
+        for (const Value& entry : list) {
+            const ValueMap& record = entry.asValueVector()[0].asValueMap();
+            std::vector<int> line, targets;
+            ASSERT_TRUE(StrictInts(record.at("LineData").asString(), line));
+            ASSERT_TRUE(StrictInts(record.at("NumOfTarget").asString(), targets));
+            for (std::size_t i = 0; i + 4 < line.size(); i += 5) {
+                mark(Field::Element, line[i + 3], line[i + 1]);
+                mark(Field::Ground, line[i + 4], line[i + 1]);
+                mark(Field::Cover, line[i + 1], line[i + 1]);
+            }
+            for (std::size_t i = 0; i + 1 < targets.size(); i += 2) mark(Field::Target, targets[i], 0);
+        }
+    }
+    for (std::size_t k = 0; k < std::size(kShownCodes); ++k)
+        EXPECT_GT(seen[k], 0) << kShownCodes[k].name << " (" << kShownCodes[k].lo << ".." << kShownCodes[k].hi
+                              << ") is in no shipped level";
+}

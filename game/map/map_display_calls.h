@@ -1,0 +1,19 @@
+#pragma once
+// What the pop-ups of the map display may ask of it. A pop-up opened by the display gets this
+// when it is opened and calls back through it; none finds the display by casting a parent.
+#include "game/shop/coin_shop_calls.h"
+
+class MapDisplayCalls : public CoinShopCalls {
+public:
+    // Slides the side columns out, or back when they are out.
+    virtual void ButtonShowMove() = 0;
+    // The lives changed (already saved): -1 unlimited, else the count.
+    virtual void UpdateLifeNum(int lives) = 0;
+    // Refreshes the badges of the order shop, the prize board and the daily missions.
+    virtual void SetCheckMenuNum() = 0;
+    // Grants the goods of a product index (after a purchase completed, or for free goods).
+    virtual void SpeciaOfferCallBack(int product) = 0;
+
+protected:
+    ~MapDisplayCalls() = default;
+};

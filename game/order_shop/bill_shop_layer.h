@@ -1,0 +1,28 @@
+#pragma once
+// The order-shop screen (its orders, machines and dishes come with the order shop). It keeps
+// the window type it finds when it is built; opened from the end board (window type 3) it has
+// the end board redraw its coins when its coin total changes and recount the servable orders
+// when it closes.
+#include "game/level_boards/end_board_calls.h"
+#include "game/shell/modal_layer.h"
+
+class BillShopLayer : public ModalDialog<EndBoardCalls> {
+public:
+    static constexpr int kMenuTag = 1;
+    static constexpr int kCloseTag = 1;
+
+    static BillShopLayer* create(OpenerLink<EndBoardCalls> opener = {});
+    bool init() override;
+
+    int WindowType() const { return m_iWindowType; }
+    void SetCoinChange();
+    // The close button: the screen goes, then the end board recounts its orders (window type 3).
+    void LayerRemoveItself(engine::Ref* sender);
+
+protected:
+    BillShopLayer() = default;
+
+private:
+    int m_iWindowType = 0;
+    bool m_bClosing = false;
+};
