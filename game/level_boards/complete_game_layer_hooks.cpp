@@ -21,16 +21,25 @@ EndBoardEvents* EventsOf(CompleteGameLayer* layer) {
     board.menu = layer->GetMenu();
     board.wonNewest = layer->m_iMode == ModeNormal && layer->m_bNewestWon;
     board.passState = layer->m_iMode == ModeNormal ? layer->m_iZeltPassValue : -1;
-    board.RevealWayOn = [layer] {
-        if (MenuItemImage* next = layer->NextItem()) next->runAction(ScaleTo::create(0.3f, 0.9f));
-        if (layer->DoubleCoinsOffered()) layer->DoubleCoinsItem()->runAction(ScaleTo::create(0.3f, 0.9f));
+    // The hooks hold the board weakly: a hook run after the board has gone does nothing.
+    const WeakRef<CompleteGameLayer> weak(layer);
+    board.RevealWayOn = [weak] {
+        CompleteGameLayer* self = weak.get();
+        if (!self) return;
+        if (MenuItemImage* next = self->NextItem()) next->runAction(ScaleTo::create(0.3f, 0.9f));
+        if (self->DoubleCoinsOffered()) self->DoubleCoinsItem()->runAction(ScaleTo::create(0.3f, 0.9f));
     };
-    board.SuperValuePackShow = [layer] { layer->SuperValuePackShow(0); };
-    board.CancelAdsRemoveShow = [layer] {
-        layer->unschedule(
-            makeSelector(layer, &CompleteGameLayer::AdsRemoveShow, "CompleteGameLayer::AdsRemoveShow"));
+    board.SuperValuePackShow = [weak] {
+        if (CompleteGameLayer* self = weak.get()) self->SuperValuePackShow(0);
     };
-    board.SetCoinNewNum = [layer] { layer->SetCoinNewNum(); };
+    board.CancelAdsRemoveShow = [weak] {
+        if (CompleteGameLayer* self = weak.get())
+            self->unschedule(
+                makeSelector(self, &CompleteGameLayer::AdsRemoveShow, "CompleteGameLayer::AdsRemoveShow"));
+    };
+    board.SetCoinNewNum = [weak] {
+        if (CompleteGameLayer* self = weak.get()) self->SetCoinNewNum();
+    };
     return EndBoardEvents::AttachTo(layer, std::move(board));
 }
 }  // namespace
