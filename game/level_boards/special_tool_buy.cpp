@@ -96,21 +96,8 @@ bool SpecialToolBuy::init() {
         board->addChild(desc, 1);
     }
 
-    std::vector<MenuItem*> items = AddBoosterPackRows(board, m_iItem, 115, kButtonDrop,
-                                                      [this](Ref* sender) { ToolBuyCallBack(sender); });
-    if (items.empty()) return false;
-    MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
-                                                 [this](Ref* sender) { NextSceneCallBack(sender); });
-    if (!close) return false;
-    close->setTag(SpecialToolBuyCloseTag);
-    close->setPosition(bs.width - 10, bs.height - 50);
-    items.push_back(close);
-
-    Menu* menu = Menu::createWithArray(items);
-    if (!menu) return false;
-    menu->setPosition(0, 0);
-    board->addChild(menu, 1, SpecialToolBuyMenuTag);
-    return true;
+    return AddBoosterShopMenu(board, m_iItem, 115, kButtonDrop, [this](Ref* sender) { ToolBuyCallBack(sender); },
+                              [this](Ref* sender) { NextSceneCallBack(sender); });
 }
 
 float SpecialToolBuy::CoinBoxX() const {

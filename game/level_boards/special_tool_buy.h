@@ -8,6 +8,7 @@
 #include "game/level_boards/special_tool_buy_calls.h"
 #include "game/shell/modal_layer.h"
 #include "game/shop/coin_shop_calls.h"
+#include "game/level_dialogs/booster_pack_rows.h"
 
 namespace engine {
 class Label;
@@ -20,8 +21,8 @@ class Sprite;
 enum SpecialToolBuyTag {
     SpecialToolBuyLayerTag = 106,  // the shop, a child of the pre-level board
     SpecialToolBuyBoardTag = 1,    // the shop's board picture
-    SpecialToolBuyMenuTag = 1,     // the menu, a child of the board picture
-    SpecialToolBuyCloseTag = 4,    // the close button; the buy buttons are tagged with their pack
+    SpecialToolBuyMenuTag = kBoosterShopMenuTag,     // the menu, a child of the board picture
+    SpecialToolBuyCloseTag = kBoosterShopCloseTag,    // the close button; the buy buttons are tagged with their pack
 };
 
 class SpecialToolBuy : public ModalDialog<SpecialToolBuyCalls>, public CoinShopCalls {

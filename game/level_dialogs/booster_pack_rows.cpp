@@ -3,6 +3,7 @@
 #include "engine/action/actions.h"
 #include "engine/base/format.h"
 #include "engine/scene/label.h"
+#include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 
@@ -42,6 +43,23 @@ std::vector<MenuItem*> AddBoosterPackRows(Sprite* board, int item, float picture
         buttons.push_back(buy);
     }
     return buttons;
+}
+
+bool AddBoosterShopMenu(Sprite* board, int item, float pictureX, float buttonDrop,
+                        const std::function<void(Ref*)>& onBuy, const std::function<void(Ref*)>& onClose) {
+    std::vector<MenuItem*> items = AddBoosterPackRows(board, item, pictureX, buttonDrop, onBuy);
+    if (items.empty()) return false;
+    MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png", onClose);
+    if (!close) return false;
+    const Size bs = board->getContentSize();
+    close->setTag(kBoosterShopCloseTag);
+    close->setPosition(bs.width - 10, bs.height - 50);
+    items.push_back(close);
+    Menu* menu = Menu::createWithArray(items);
+    if (!menu) return false;
+    menu->setPosition(0, 0);
+    board->addChild(menu, 1, kBoosterShopMenuTag);
+    return true;
 }
 
 void AddShopCoinBox(Node* shop, Node* box, float x, float top, float landY, int coins,

@@ -20,6 +20,14 @@ std::vector<engine::MenuItem*> AddBoosterPackRows(engine::Sprite* board, int ite
                                                   float buttonDrop,
                                                   const std::function<void(engine::Ref*)>& onBuy);
 
+// The pack rows with the shop's close button (tag 4, top right, calling `onClose`) in one menu
+// (tag 1) on `board`; false when a button cannot be made.
+inline constexpr int kBoosterShopMenuTag = 1;
+inline constexpr int kBoosterShopCloseTag = 4;
+bool AddBoosterShopMenu(engine::Sprite* board, int item, float pictureX, float buttonDrop,
+                        const std::function<void(engine::Ref*)>& onBuy,
+                        const std::function<void(engine::Ref*)>& onClose);
+
 // Puts `box` on `shop` at (x, top) with a label of the coins (kept in `label`), and drops it to
 // `landY` after 0.25 s.
 void AddShopCoinBox(engine::Node* shop, engine::Node* box, float x, float top, float landY, int coins,

@@ -100,21 +100,8 @@ bool ToolBuyLayer::init() {
         tutorial->getAnimation()->playWithIndex(m_iBooster - 1);
     }
 
-    std::vector<MenuItem*> items =
-        AddBoosterPackRows(board, m_iBooster, 110, 0, [this](Ref* sender) { ToolBuyCallBack(sender); });
-    if (items.empty()) return false;
-    MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
-                                                 [this](Ref* sender) { NextSceneCallBack(sender); });
-    if (!close) return false;
-    close->setTag(ToolBuyCloseTag);
-    close->setPosition(bs.width - 10, bs.height - 50);
-    items.push_back(close);
-
-    Menu* menu = Menu::createWithArray(items);
-    if (!menu) return false;
-    menu->setPosition(0, 0);
-    board->addChild(menu, 1, ToolBuyMenuTag);
-    return true;
+    return AddBoosterShopMenu(board, m_iBooster, 110, 0, [this](Ref* sender) { ToolBuyCallBack(sender); },
+                              [this](Ref* sender) { NextSceneCallBack(sender); });
 }
 
 void ToolBuyLayer::ToolBuyCallBack(Ref* sender) {

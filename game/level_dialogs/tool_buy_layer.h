@@ -7,6 +7,7 @@
 #include "engine/base/ref.h"
 #include "game/board/board_dialog_calls.h"
 #include "game/shell/modal_layer.h"
+#include "game/level_dialogs/booster_pack_rows.h"
 
 namespace engine {
 class Label;
@@ -19,8 +20,8 @@ class Sprite;
 enum ToolBuyTag {
     ToolBuyLayerTag = 104,  // the shop, a child of the board layer
     ToolBuyBoardTag = 1,    // the shop's board picture, a child of the shop
-    ToolBuyMenuTag = 1,     // the menu, a child of the board picture
-    ToolBuyCloseTag = 4,    // the close button; the buy buttons are tagged with their pack 1..3
+    ToolBuyMenuTag = kBoosterShopMenuTag,     // the menu, a child of the board picture
+    ToolBuyCloseTag = kBoosterShopCloseTag,    // the close button; the buy buttons are tagged with their pack 1..3
 };
 
 class ToolBuyLayer : public ModalDialog<BoardDialogCalls> {
