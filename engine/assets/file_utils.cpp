@@ -45,12 +45,12 @@ FileUtils& FileUtils::instance() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> roots) {
     roots_ = std::move(roots);
-    found_.clear();
+    clearLookupCache();
 }
 
 void FileUtils::addSearchPath(const std::string& root, bool front) {
     if (std::find(roots_.begin(), roots_.end(), root) != roots_.end()) return;
-    found_.clear();
+    clearLookupCache();
     if (front) {
         roots_.insert(roots_.begin(), root);
     } else {

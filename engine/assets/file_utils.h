@@ -7,6 +7,7 @@
 // The roots do not change while the game runs, so the answer for each relative name (the path
 // found, or that there is none) is kept: the art is mostly described by the catalogue, and most
 // questions are about files that are not there. Setting or adding a root forgets every answer.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,7 +25,13 @@ public:
     void addSearchPath(const std::string& root, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return roots_; }
     // Forgets the kept answers, for a caller that has put files under a root meanwhile.
-    void clearLookupCache() { found_.clear(); }
+    void clearLookupCache() {
+        found_.clear();
+        ++generation_;
+    }
+    // Changes whenever the kept answers are forgotten: a cache built on lookups is still good
+    // while this stays the same.
+    std::uint64_t lookupGeneration() const { return generation_; }
 
     // The full path of a file that exists under a root, or nothing.
     std::optional<std::string> fullPathForFilename(const std::string& name) const;
@@ -47,6 +54,7 @@ private:
     std::vector<std::string> roots_;
     // Relative name -> the full path under the first root that has it, or nothing.
     mutable std::unordered_map<std::string, std::optional<std::string>> found_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

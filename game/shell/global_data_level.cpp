@@ -68,6 +68,8 @@ void GlobalData::SetLevelStar(int stars) {
     constexpr SavedKeyRow kLevelStars = SavedKeyOf("Mode%d_Level%d_Star");
     const int stored = Stored(kLevelStars, m_iModeOfGame, m_iCurrentLevel);
     if (stored >= stars && stored < 4) return;
+    // One commit for the writes below, made durable off the frame (see GlobalData::Write).
+    KeyValueStore::Transaction saving;
 
     // Each mode keeps its own total: challenge stars never count towards the level map's total.
     const long long gain = static_cast<long long>(stars) - stored;
