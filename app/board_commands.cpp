@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "engine/base/log.h"
 #include "engine/armature/armature.h"
@@ -23,14 +24,18 @@
 #include "game/board/chain_search.h"
 #include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
+#include "game/events/event_board_layer.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
+#include "game/level_boards/rate_stars_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
+#include "game/order_shop/bill_shop_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/preload_assets.h"
 #include "game/shell/routes.h"
+#include "game/shop/remove_ads_layer.h"
 
 using engine::CommandResult;
 using engine::Harness;
@@ -307,10 +312,27 @@ bool HasEndBoard(engine::Node* node, int depth = 0) {
     return false;
 }
 
-// The end board is up after a won level: the bot presses Next, as a player would, and waits for
-// the next level's board. The coins stored once the board has gone must be those before plus the
-// reward the board showed; a difference is reported in the log. False when no end board took
-// the press or no new board came (the caller then starts the next level itself).
+// The close button of a dialog that the end board has opened over itself (the rate prompt, the
+// ad-removal offer, the order shop, an event or season-pass board); null for anything else.
+engine::Node* EndBoardDialogClose(engine::Node* dialog) {
+    const auto at = [dialog](std::initializer_list<int> tags) {
+        engine::Node* node = dialog;
+        for (int tag : tags) node = node ? node->getChildByTag(tag) : nullptr;
+        return node;
+    };
+    if (dynamic_cast<RateStarsLayer*>(dialog))
+        return at({RateStarsLayer::kPanelTag, RateStarsLayer::kMenuTag, RateStarsLayer::kCloseTag});
+    if (dynamic_cast<RemoveAdsLayer*>(dialog)) return at({RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
+    if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
+    if (dynamic_cast<EventBoardLayer*>(dialog))
+        return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});
+    return nullptr;
+}
+
+}  // namespace
+
+// A dialog that the end board opens over Next (the rate prompt or the ad-removal offer on some
+// levels, the season-pass board) is closed first, as a player who never pays closes it.
 bool GoOnByNext(Harness& harness) {
     engine::Scene* scene = harness.runningScene();
     PlayingGameScene* old = RunningBoard(harness);
@@ -327,6 +349,9 @@ bool GoOnByNext(Harness& harness) {
             // order shop's first hint the hint's own button stands for it.
             engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag);
             engine::Node* next = hint ? hint->getChildByTag(CompleteGameLayer::kHintButtonTag) : end->NextItem();
+            if (engine::Node* dialog = end->getChildByTag(CompleteGameLayer::kDialogTag)) {
+                if (engine::Node* close = EndBoardDialogClose(dialog)) next = close;
+            }
             if (attempt % 30 == 0 && next) harness.tapNode(next);
             if (end->m_iPressCount < 1) harness.step(1);
         }
@@ -347,6 +372,8 @@ bool GoOnByNext(Harness& harness) {
     }
     return false;
 }
+
+namespace {
 
 // Presses the pre-level board's Play when it is up; true when the board is up (pressed, or
 // waited for while its entrance still hides the button). A player without lives waits for them
