@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "engine/base/log.h"
 #include "engine/armature/armature.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
 #include "engine/scene/menu.h"
@@ -22,7 +22,6 @@
 #include "engine/testing/host_registry.h"
 #include "game/board/board_tags.h"
 #include "game/board/chain_search.h"
-#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
 #include "game/events/event_board_layer.h"
 #include "game/level_boards/begin_level_layer.h"
@@ -322,7 +321,8 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
     };
     if (dynamic_cast<RateStarsLayer*>(dialog))
         return at({RateStarsLayer::kPanelTag, RateStarsLayer::kMenuTag, RateStarsLayer::kCloseTag});
-    if (dynamic_cast<RemoveAdsLayer*>(dialog)) return at({RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
+    if (dynamic_cast<RemoveAdsLayer*>(dialog))
+        return at({RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
     if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
     if (dynamic_cast<EventBoardLayer*>(dialog))
         return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});

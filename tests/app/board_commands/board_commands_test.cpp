@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "engine/armature/armature_data_manager.h"
-#include "engine/assets/file_utils.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/file_utils.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
 #include "engine/scene/layer.h"
@@ -22,14 +23,12 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
-#include "engine/base/log.h"
-#include "engine/scene/menu.h"
 #include "game/events/zelt_pass_layer.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_boards/rate_stars_layer.h"
-#include "game/shop/remove_ads_layer.h"
 #include "game/shell/global_data.h"
+#include "game/shop/remove_ads_layer.h"
 #include "tests/app/board_commands/board_commands_env.h"
 
 using namespace engine;
@@ -335,7 +334,8 @@ TEST_F(BoardCommands, AutoplayClosesWhatTheEndBoardOpensOverNext) {
         TearDown();
         SetUp();
         std::vector<std::string> lines;
-        engine::LogSink previous = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+        engine::LogSink previous =
+            engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
         GlobalData* data = GlobalData::instance();
         ASSERT_TRUE(Run("level " + std::to_string(c.index)).ok);
         if (c.pass) {
