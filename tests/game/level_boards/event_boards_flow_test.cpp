@@ -489,7 +489,9 @@ TEST_F(EventBoardsTest, AStrawberryStageThatFillsBehindAPassStopWaitsForThePassB
     auto* pass = dynamic_cast<ZeltPassLayer*>(Child(board, kEventBoardTag));
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(Child(board, kFeastDimTag), nullptr);
-    pass->CloseCallBack(nullptr);
+    // Its close button: the board goes and the end board refreshes its coins.
+    std::string error;
+    ASSERT_TRUE(harness_.press("89/800/1/1", &error)) << error;
     harness_.wait(0.6);
     EXPECT_EQ(Child(board, kEventBoardTag), nullptr);
     ASSERT_NE(Child(board, kFeastDimTag), nullptr);
