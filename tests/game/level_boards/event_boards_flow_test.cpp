@@ -508,6 +508,30 @@ TEST_F(EventBoardsTest, AStrawberryStageThatFillsBehindAPassStopWaitsForThePassB
     }
 }
 
+TEST_F(EventBoardsTest, AtTheTopOfTheFeastAndThePassTheBarsShowFullAndNothingMoreIsOffered) {
+    // Feast points past the last stage with the last reward not yet collected, and a pass at its
+    // last level: the won level's points still count, the bars stay full, nothing opens.
+    GlobalData* data = Load(41, 1, 2, 11300, static_cast<unsigned>(kNow - 1000));
+    data->setZeltPassData(0, 0);
+    data->setZeltPassData(2, 320);
+    const int coins = data->getTotalCoin();
+    CompleteGameLayer* board = OpenEndBoard(40, 30);
+    harness_.wait(5.0);
+    EXPECT_EQ(Child(board, kFeastDimTag), nullptr);
+    EXPECT_EQ(Child(board, kEventBoardTag), nullptr);
+    EXPECT_EQ(data->GetContinueLevel(), 11330);
+    EXPECT_EQ(data->getZeltPassData(2), 321);
+    EXPECT_EQ(data->getTotalCoin(), coins);
+    Node* picture = Child(Child(board, kWinStreakBadgeTag), kLevelEventPictureTag);
+    auto* feastBar = dynamic_cast<ProgressTimer*>(Child(picture, kLevelEventBarTag));
+    ASSERT_NE(feastBar, nullptr);
+    EXPECT_FLOAT_EQ(feastBar->getPercentage(), 100.0f);
+    Node* pass = Child(Child(board, CompleteGameLayer::kBoardTag), kZeltPassButtonTag);
+    auto* passBar = dynamic_cast<ProgressTimer*>(Child(pass, kZeltPassButtonTag));
+    ASSERT_NE(passBar, nullptr);
+    EXPECT_FLOAT_EQ(passBar->getPercentage(), 100.0f);
+}
+
 TEST_F(EventBoardsTest, CloseBeforeTheBadgesStillCountsTheStreakAndTheLevelEvent) {
     struct Case {
         int cycle, value, points;
