@@ -432,6 +432,7 @@ TEST_F(BeginLevelTest, TheStuckPackArrivesOnceWhenTheStoreCompletesItAndNotWhenI
         SCOPED_TRACE(c.answer);
         TearDown();
         SetUp();
+        purchases::ResetForTests();  // no request left waiting by another game in this process
         GlobalData* data = GlobalData::instance();
         ASSERT_NE(OpenStuckOffer(2), nullptr);
         std::string error;
