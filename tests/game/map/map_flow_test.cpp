@@ -10,6 +10,7 @@
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/map/map_rules.h"
+#include "game/order_shop/bill_shop_layer.h"
 #include "game/shell/entry_game_layer.h"
 #include "game/shell/routes.h"
 #include "map_env.h"
@@ -326,8 +327,15 @@ TEST_F(MapFlow, TheOrderShopHintHoldsTheButtonsUntilItIsTapped) {
     harness.wait(0.5);
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipMenu), nullptr);
-    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
     EXPECT_EQ(Stored("m_iOrderTipShow"), 0);
+    // The hint leads into the order shop; the buttons come back when the shop returns to the map.
+    ASSERT_NE(dynamic_cast<BillShopLayer*>(Show()->getChildByTag(HudPopupTag)), nullptr);
+    EXPECT_FALSE(Show()->MainMenu()->isEnabled());
+    ASSERT_TRUE(harness.press("89/800/1/1"));
+    harness.wait(0.5);
+    EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
+    EXPECT_FALSE(Show()->ColumnsOut());
 
     // Below level 5 there is no hint, and the flag is cleared.
     OpenMap({{"Mode1_Level", 4}, {"m_iOrderTipShow", 1}});
