@@ -486,3 +486,104 @@ TEST_F(MapFlow, TheFreeCoinsButtonStaysAwayWithoutAVideoOrVideosLeft) {
         EXPECT_EQ(button->getPositionX() < harness.visibleSize().width, c.onScreen);
     }
 }
+
+TEST_F(MapFlow, TheOrderShopBadgeCountsTheOrdersThatCanBeServed) {
+    // The customer of slot 0 orders drink 3 (two of material 3, from level 8); slots 1 and 2 wait
+    // for customers.
+    const int now = static_cast<int>(kStart);
+    struct Case {
+        const char* what;
+        int newest;
+        std::vector<std::pair<std::string, int>> saved;
+        bool badge;
+    } cases[] = {
+        {"nothing to serve", 12, {}, false},
+        {"the dish in stock", 12, {{"FoodTotal_3", 1}}, true},
+        {"the dish can be made", 12, {{"FoodMaterail_2", 2}}, true},
+        {"a material short", 12, {{"FoodMaterail_2", 1}}, false},
+        {"the dish not unlocked yet", 7, {{"FoodMaterail_2", 2}}, false},
+        {"the slot waits for its customer", 12, {{"FoodTotal_3", 1}, {"m_BillTimeCreate_0_1", now}}, false},
+        {"an order of empty places", 12, {{"FoodBill_0_1", 0}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, int>> saved = {
+            {"Mode1_Level", c.newest}, {"FoodBill_0_0", 1}, {"FoodBill_0_1", 3}, {"FoodBill_0_2", 0}, {"FoodBill_0_3", 0},
+            {"m_BillTimeCreate_1_1", now}, {"m_BillTimeCreate_2_1", now}};
+        saved.insert(saved.end(), c.saved.begin(), c.saved.end());
+        OpenMap(saved);
+        Node* shop = Show()->OrderShopButton();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getChildByTag(HudTagBadge) != nullptr, c.badge);
+    }
+}
+
+TEST_F(MapFlow, TheOrderShopOpensOverTheMapAndRecountsItsBadgeWhenItCloses) {
+    OpenMap({{"Mode1_Level", 12}, {"FoodBill_0_0", 1}, {"FoodBill_0_1", 3}, {"FoodBill_0_2", 0}, {"FoodBill_0_3", 0},
+             {"m_BillTimeCreate_1_1", static_cast<int>(kStart)}, {"m_BillTimeCreate_2_1", static_cast<int>(kStart)}});
+    Node* button = Show()->OrderShopButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->getChildByTag(HudTagBadge), nullptr);
+    ASSERT_TRUE(harness.press("89/3/51"));
+    harness.wait(0.5);
+    auto* shop = dynamic_cast<BillShopLayer*>(Show()->getChildByTag(HudPopupTag));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->WindowType(), WindowTypeMap);
+    EXPECT_TRUE(Show()->ColumnsOut());
+    // While the shop is up the player gathers what drink 3 takes.
+    GlobalData::instance()->setMaterialChange(2, 2);
+    ASSERT_TRUE(harness.press("89/800/1/1"));
+    harness.wait(0.5);
+    EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_FALSE(Show()->ColumnsOut());
+    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
+    EXPECT_NE(button->getChildByTag(HudTagBadge), nullptr);
+}
+
+TEST_F(MapFlow, TheAdRemovalDialogSellsItsPackOverTheMapAndBringsTheColumnsBack) {
+    OpenMap({{"Mode1_Level", 12}, {"m_iShowGuangGao", 1}});
+    const int arrows = GlobalData::instance()->getSpecialToolNum(0);
+    ASSERT_TRUE(harness.press("89/3/42"));
+    harness.wait(0.5);
+    ASSERT_NE(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_TRUE(Show()->ColumnsOut());
+    ASSERT_TRUE(harness.press("89/800/1/2"));  // Buy: the store answers a second later
+    EXPECT_EQ(GlobalData::instance()->getSpecialToolNum(0), arrows);
+    harness.wait(1.1);
+    EXPECT_EQ(GlobalData::instance()->getSpecialToolNum(0), arrows + 3);
+    EXPECT_EQ(Stored("m_iShowGuangGao"), -1);
+    ASSERT_TRUE(harness.press("89/800/1/1"));
+    harness.wait(0.5);
+    EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_FALSE(Show()->ColumnsOut());
+}
+
+TEST_F(MapFlow, AnOfferBoughtOnTheMapTakesItsOwnButtonAway) {
+    // The welcome pack (flag 1, level 10 and up, no special offer) and the season pass run.
+    const std::vector<std::pair<std::string, int>> welcome = {
+        {"Mode1_Level", 40}, {"m_WelcomePack", 1}, {"ZeltPass_0", 0}, {"ZeltPass_1", 0},
+        {"SpecialTimeRecord_4", static_cast<int>(kStart)}};
+    OpenMap(welcome);
+    ASSERT_NE(harness.find("89/3/46"), nullptr);
+    ASSERT_NE(harness.find("89/3/43"), nullptr);
+    Node* video = harness.find("89/3/44");
+    ASSERT_NE(video, nullptr);
+    const float y = video->getPositionY();
+    Show()->GiftRewardsCallBack(0);  // not an offer of the map: nothing
+    Show()->GiftRewardsCallBack(2);
+    harness.wait(0.3);
+    EXPECT_EQ(harness.find("89/3/46"), nullptr) << "the welcome pack's button stayed";
+    EXPECT_NE(harness.find("89/3/43"), nullptr) << "the season pass's button went";
+    EXPECT_FLOAT_EQ(video->getPositionY(), y + 100);
+
+    // The special offer (odd event cycle, days left) ends its period and leaves.
+    OpenMap({{"Mode1_Level", 40}, {"m_ContinueLevelNum", 1}, {"SpecialOffer", 2},
+             {"m_iOverTimeRecord_0", static_cast<int>(kStart)}});
+    ASSERT_NE(harness.find("89/3/44"), nullptr);
+    ASSERT_NE(Show()->SlotStart(1), 0u);
+    Show()->GiftRewardsCallBack(1);
+    EXPECT_EQ(harness.find("89/3/44"), nullptr);
+    EXPECT_EQ(Show()->SlotStart(1), 0u);
+    EXPECT_EQ(Stored("SpecialTimeRecord_1"), 0);
+    EXPECT_EQ(Stored("SpecialOffer"), 0);
+}
