@@ -3,7 +3,10 @@
 // settings switches persist and the free-coins video pays once.
 #include <rapidjson/document.h>
 
+#include <algorithm>
+
 #include "engine/scene/label.h"
+#include "engine/scene/table_view.h"
 #include "engine/scene/ui_button.h"
 #include "engine/scene/ui_widget.h"
 #include "game/board/playing_game_scene.h"
@@ -11,6 +14,8 @@
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/map/map_rules.h"
 #include "game/order_shop/bill_shop_layer.h"
+#include "game/shop/product_goods.h"
+#include "game/shop/shop_layer_table.h"
 #include "game/shell/entry_game_layer.h"
 #include "game/shell/routes.h"
 #include "map_env.h"
@@ -586,4 +591,47 @@ TEST_F(MapFlow, AnOfferBoughtOnTheMapTakesItsOwnButtonAway) {
     EXPECT_EQ(Show()->SlotStart(1), 0u);
     EXPECT_EQ(Stored("SpecialTimeRecord_1"), 0);
     EXPECT_EQ(Stored("SpecialOffer"), 0);
+}
+
+TEST_F(MapFlow, TheCoinShopSellsEveryPackOverTheMapAndHandsBackTheNewTotal) {
+    // Each pack of the full list in turn, each in a shop of its own opened by the coins' plus
+    // button; the welcome pack (row 0) last, since it leaves the list once bought.
+    OpenMap({{"Mode1_Level", 12}, {"m_WelcomePack", 1}, {"m_iQianBi", 100}});
+    GlobalData* data = GlobalData::instance();
+    for (int row : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 0}) {
+        const ShopOffer offer = ShopLayerTable::ListRowOffer(row, data->getWelcomePackFlag(), data->getZeltPassData(1));
+        ASSERT_EQ(offer.kind, ShopOffer::Kind::Product) << row;
+        SCOPED_TRACE("product " + std::to_string(offer.product));
+        const int coins = data->getTotalCoin();
+        ASSERT_TRUE(harness.press("89/3/62"));
+        harness.wait(0.9);
+        auto* shop = dynamic_cast<ShopLayerTable*>(Show()->getChildByTag(HudPopupTag));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(harness.press("89/800/2/21/6"));  // the full list
+        harness.wait(0.1);
+        auto* table = dynamic_cast<TableView*>(Find(shop, [](Node* n) { return dynamic_cast<TableView*>(n) != nullptr; }));
+        ASSERT_NE(table, nullptr);
+        Node* button = Find(table, [row](Node* n) { return n->getTag() == ShopListRowTag + row; });
+        ASSERT_NE(button, nullptr);
+        // The player scrolls the row into the middle of the list.
+        const float want = table->getViewSize().height / 2 - button->getPositionY();
+        table->setContentOffset(Vec2(0, std::clamp(want, table->minContainerOffset().y, 0.0f)));
+        harness.wait(0.1);
+        ASSERT_TRUE(harness.tapNode(button));
+        EXPECT_EQ(data->getTotalCoin(), coins) << "goods before the store's answer";
+        harness.wait(1.1);  // the simulated store completes the purchase
+        const int total = coins + ProductGoodsOf(offer.product)->coins;
+        EXPECT_EQ(data->getTotalCoin(), total);
+        EXPECT_EQ(Show()->CoinsShown(), total);
+        EXPECT_EQ(Text(Show()->CoinLabel()), std::to_string(total));
+        harness.wait(0.5);
+        ASSERT_TRUE(harness.press("89/800/100/1/1"));  // OK on the complete board
+        harness.wait(0.5);
+        EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+        EXPECT_FALSE(Show()->ColumnsOut());
+        EXPECT_EQ(data->getTotalCoin(), total) << "granted more than once";
+    }
+    EXPECT_EQ(data->getWelcomePackFlag(), 0);
+    EXPECT_EQ(data->getLifeNum(), -1);  // the big packs' unlimited lives, shown on the display
+    EXPECT_EQ(Show()->LivesShown(), -1);
 }
