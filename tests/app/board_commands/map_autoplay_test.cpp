@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/board_commands.h"
+#include "app/map_commands.h"
 #include "engine/scene/ui_button.h"
 #include "engine/testing/host_registry.h"
 #include "game/board/playing_game_scene.h"
@@ -132,6 +133,26 @@ TEST_F(MapPlay, AutoplayFromTheMapWaitsForALifeOnTheDisplaysClock) {
     EXPECT_EQ(Lines(r.output).at(0)["level"].GetInt(), 6) << r.output;
     EXPECT_GE(Clock::instance().now() - before, 1800);
     EXPECT_NE(Map(), nullptr);
+}
+
+TEST_F(MapPlay, TheTerminalShowsTheLevelsInViewWithTheirStarsLocksAndPathsAndTheCounters) {
+    Open({{"Mode1_Level", 4}, {"Mode1_Level1_Star", 2}, {"m_iQianBi", 345}});
+    const std::string text = pelmora::MapViewText(harness);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "coins 345  lives 5  stars " +
+                                                  std::to_string(GlobalData::instance()->GetCurrentGroupStars()));
+    EXPECT_NE(text.find("level 2  open  **  press 88/1/-1/0/22/23/200001\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("level 1  open    press"), std::string::npos) << text;
+    EXPECT_NE(text.find("level 5  locked  press"), std::string::npos) << text;
+    // A drag brings higher pages into view: other levels are listed.
+    ASSERT_TRUE(harness.drag({Vec2(240, 700), Vec2(240, 500), Vec2(240, 300), Vec2(240, 100)}));
+    harness.wait(1);
+    const std::string scrolled = pelmora::MapViewText(harness);
+    EXPECT_EQ(scrolled.find("level 1  open"), std::string::npos) << scrolled;
+    // The path of a level in view reaches its button: level 2 starts.
+    ASSERT_TRUE(harness.drag({Vec2(160, 250), Vec2(160, 450), Vec2(160, 650), Vec2(160, 780)}));
+    harness.wait(1);
+    ASSERT_TRUE(harness.press("88/1/-1/0/22/23/200001")) << pelmora::MapViewText(harness);
+    EXPECT_EQ(GlobalData::instance()->GetCurrentLevel(), 1) << pelmora::MapViewText(harness) << pelmora::DumpMap(harness);
 }
 
 }  // namespace
