@@ -635,3 +635,20 @@ TEST_F(MapFlow, TheCoinShopSellsEveryPackOverTheMapAndHandsBackTheNewTotal) {
     EXPECT_EQ(data->getLifeNum(), -1);  // the big packs' unlimited lives, shown on the display
     EXPECT_EQ(Show()->LivesShown(), -1);
 }
+
+TEST_F(MapFlow, AWinStreakThatRunsOutRecordsItsOwnEndAndLeavesTheMap) {
+    // The streak runs 3 days from its start; 2 s are left. The tick that finds it over records
+    // the window's end, not the moment of the tick (the first tick comes a few seconds late).
+    const int start = static_cast<int>(kStart) - 259200 + 2;
+    OpenMap({{"Mode1_Level", 30}, {"m_ContinueWin", 0}, {"m_ContinueLevelNum", 2}, {"SpecialTimeRecord_0", start},
+             {"m_iOverTimeRecord_0", static_cast<int>(kStart) - 400000}});
+    ASSERT_NE(harness.find("89/3/30"), nullptr);
+    harness.background();
+    harness.advanceClock(30);
+    harness.foreground();
+    harness.wait(1.5);
+    EXPECT_EQ(harness.find("89/3/30"), nullptr);
+    EXPECT_EQ(Stored("m_iOverTimeRecord_0"), start + 259200);
+    EXPECT_EQ(Stored("SpecialTimeRecord_0"), 0);
+    EXPECT_EQ(Stored("m_ContinueWin"), -1);
+}
