@@ -11,7 +11,6 @@
 
 namespace engine {
 
-class ActionManager;
 class Node;
 
 // An interval action is done once its elapsed time reaches its duration within this margin, so
@@ -50,13 +49,6 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
-
-private:
-    friend class ActionManager;
-    // The manager running this action and its record there (null when not running), so that
-    // the manager finds an action's record without a search.
-    const ActionManager* manager_ = nullptr;
-    void* managerEntry_ = nullptr;
 };
 
 class FiniteTimeAction : public Action {

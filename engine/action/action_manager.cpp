@@ -10,20 +10,13 @@
 namespace engine {
 
 ActionManager::~ActionManager() {
-    for (auto& e : entries_) {
-        if (!e->alive) continue;
-        unlink(e->action);
-        e->action->release();
-    }
+    for (auto& e : entries_)
+        if (e->alive) e->action->release();
 }
 
 ActionManager::Entry* ActionManager::findEntry(const Action* action) const {
-    return action->manager_ == this ? static_cast<Entry*>(action->managerEntry_) : nullptr;
-}
-
-void ActionManager::unlink(Action* action) {
-    action->manager_ = nullptr;
-    action->managerEntry_ = nullptr;
+    auto it = byAction_.find(action);
+    return it == byAction_.end() ? nullptr : it->second;
 }
 
 bool ActionManager::addAction(Action* action, Node* target) {
@@ -31,7 +24,7 @@ bool ActionManager::addAction(Action* action, Node* target) {
         log("ActionManager: an action needs both an action and a target");
         return false;
     }
-    if (action->manager_) {  // here or under another manager
+    if (findEntry(action)) {
         log("ActionManager: the action already runs; not started again");
         return false;
     }
@@ -41,8 +34,7 @@ bool ActionManager::addAction(Action* action, Node* target) {
     e->target = target;
     e->seq = nextSeq_++;
     byTarget_[target].push_back(e.get());
-    action->manager_ = this;
-    action->managerEntry_ = e.get();
+    byAction_[action] = e.get();
     entries_.push_back(std::move(e));
     action->startWithTarget(target);
     return true;
@@ -51,7 +43,7 @@ bool ActionManager::addAction(Action* action, Node* target) {
 void ActionManager::detach(Entry* e) {
     e->alive = false;
     ++dead_;
-    unlink(e->action);
+    byAction_.erase(e->action);
     auto it = byTarget_.find(e->target);
     if (it != byTarget_.end()) {
         auto& list = it->second;
@@ -104,7 +96,7 @@ void ActionManager::forgetTarget(const Node* target) {
     for (Entry* e : list) {
         e->alive = false;
         ++dead_;
-        unlink(e->action);
+        byAction_.erase(e->action);
         // Someone else may still hold the action: neither it nor the steps it runs may point at
         // the dying node.
         e->action->dropTarget();

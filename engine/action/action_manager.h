@@ -56,13 +56,13 @@ private:
     };
 
     Entry* findEntry(const Action* action) const;
-    static void unlink(Action* action);
     // Takes the entry out; the caller releases the action (after stop() when wanted).
     void detach(Entry* e);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;  // in start order
     std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
+    std::unordered_map<const Action*, Entry*> byAction_;
     std::uint64_t nextSeq_ = 1;
     std::uint64_t frameStartSeq_ = 1;
     std::size_t dead_ = 0;

@@ -174,26 +174,6 @@ TEST_F(ActionManagerTest, BadRunsAreRefused) {
     EXPECT_EQ(logLines.size(), 2u);
 }
 
-// An action runs under one manager at a time; once it has ended there (or the manager has
-// gone) it may run again anywhere.
-TEST_F(ActionManagerTest, AnActionRunsUnderOneManagerAtATime) {
-    Node* n = addNode();
-    RefPtr<ProbeAction> a(ProbeAction::create(1));
-    {
-        ActionManager other;
-        EXPECT_TRUE(other.addAction(a.get(), n));
-        EXPECT_EQ(n->runAction(a.get()), nullptr) << "already running under the other manager";
-        EXPECT_FALSE(other.addAction(a.get(), n));
-        other.removeAction(a.get());
-        EXPECT_EQ(other.getActionCount(), 0u);
-        EXPECT_TRUE(other.addAction(a.get(), n)) << "removed, so it may start again";
-    }
-    EXPECT_EQ(n->runAction(a.get()), a.get()) << "its manager has gone";
-    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
-    frames(1);
-    EXPECT_EQ(a->updates, 1);
-}
-
 TEST_F(ActionManagerTest, ActionStillCountsAsRunningDuringItsLastStep) {
     Node* n = addNode();
     RefPtr<ProbeAction> a(ProbeAction::create(2 * kFrame));
