@@ -15,8 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <string>
 #include <thread>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/base/log.h"
 
@@ -207,9 +208,67 @@ private:
     bool failed_ = false;  // a sync failed since the main thread last asked
 };
 
-struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+// The rows of the table read through once: the keys side by side in one buffer and an
+// open-addressed index over them, so that reading a saved state of thousands of keys makes no
+// allocation per key. The first row of a key wins.
+class KeySnapshot {
+public:
+    void reserve(std::size_t rows) {
+        rows_.reserve(rows);
+        keys_.reserve(rows * 24);
+    }
+    void add(std::string_view key, std::optional<int> value) {
+        rows_.push_back({static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()),
+                         hashOf(key), value});
+        keys_.append(key);
+    }
+    // Builds the index over the rows added.
+    void finish() {
+        std::size_t slots = 16;
+        while (slots < rows_.size() * 2) slots *= 2;
+        mask_ = slots - 1;
+        index_.assign(slots, 0);
+        for (std::uint32_t row = 0; row < rows_.size(); ++row) {
+            const Row& r = rows_[row];
+            std::size_t at = r.hash & mask_;
+            bool duplicate = false;
+            for (; index_[at] != 0; at = (at + 1) & mask_) {
+                if (sameKey(rows_[index_[at] - 1], r.hash, keyOf(r))) {
+                    duplicate = true;
+                    break;
+                }
+            }
+            if (!duplicate) index_[at] = row + 1;
+        }
+    }
+    // The cell of a key (nullopt inside: no number), or null when the key is absent.
+    const std::optional<int>* find(std::string_view key) const {
+        if (index_.empty()) return nullptr;
+        const std::uint32_t hash = hashOf(key);
+        for (std::size_t at = hash & mask_; index_[at] != 0; at = (at + 1) & mask_) {
+            const Row& r = rows_[index_[at] - 1];
+            if (sameKey(r, hash, key)) return &r.value;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Row {
+        std::uint32_t offset, length, hash;
+        std::optional<int> value;
+    };
+    static std::uint32_t hashOf(std::string_view key) {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+    }
+    std::string_view keyOf(const Row& r) const { return std::string_view(keys_).substr(r.offset, r.length); }
+    bool sameKey(const Row& r, std::uint32_t hash, std::string_view key) const {
+        return r.hash == hash && r.length == key.size() && std::memcmp(keys_.data() + r.offset, key.data(), key.size()) == 0;
+    }
+
+    std::string keys_;
+    std::vector<Row> rows_;
+    std::vector<std::uint32_t> index_;  // 0: free; else a row's number + 1
+    std::size_t mask_ = 0;
 };
 
 // A value set but not in the file yet: inside a transaction, or after a failed write.
@@ -249,7 +308,7 @@ struct KeyValueStore::Impl {
     // and answers from memory. A row of that pass costs about a tenth of a key search, so it
     // starts once the searches reach 1/64 of the rows: a load of a few hundred keys from a huge
     // table goes on searching. A cell without a number is kept as nullopt.
-    std::unordered_map<std::string, std::optional<int>, KeyHash, std::equal_to<>> snapshot;
+    KeySnapshot snapshot;
     enum class Snapshot { None, Loaded, Failed } snapshotState = Snapshot::None;
     sqlite3_stmt* scan = nullptr;
     std::size_t searches = 0;       // key searches of the transaction so far
@@ -272,7 +331,7 @@ struct KeyValueStore::Impl {
 
     void forgetSnapshot() {
         readOpen = false;
-        snapshot.clear();
+        snapshot = KeySnapshot();
         snapshotState = Snapshot::None;
         searches = 0;
         estimatedRows = 0;
@@ -304,7 +363,7 @@ struct KeyValueStore::Impl {
 
     // The transaction's snapshot once reading through pays; null outside a transaction, before
     // then, or when the table could not be read through (the reads then search key by key).
-    const decltype(snapshot)* transactionSnapshot(const std::string& path) {
+    const KeySnapshot* transactionSnapshot(const std::string& path) {
         if (!readOpen || snapshotState == Snapshot::Failed) return nullptr;
         if (snapshotState == Snapshot::Loaded) return &snapshot;
         if (++searches <= kSearchesBeforeSnapshot) return nullptr;
@@ -321,15 +380,16 @@ struct KeyValueStore::Impl {
         while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(scan, 0));
             if (!k) continue;  // a NULL key
-            snapshot.try_emplace(std::string(k, static_cast<std::size_t>(sqlite3_column_bytes(scan, 0))),
-                                 cellValue(scan, 1));
+            snapshot.add(std::string_view(k, static_cast<std::size_t>(sqlite3_column_bytes(scan, 0))),
+                         cellValue(scan, 1));
         }
         if (rc != SQLITE_DONE) {
             log("key-value store: reading '%s' through failed: %s", path.c_str(), lastError().c_str());
-            snapshot.clear();
+            snapshot = KeySnapshot();
             snapshotState = Snapshot::Failed;
             return nullptr;
         }
+        snapshot.finish();
         snapshotState = Snapshot::Loaded;
         return &snapshot;
     }
@@ -670,9 +730,9 @@ int KeyValueStore::getIntegerForKey(const char* key, int defaultValue) const {
     }
     if (auto known = impl_->overlay(key)) return known->value_or(defaultValue);
     if (const auto* snapshot = impl_->transactionSnapshot(path_)) {
-        auto it = snapshot->find(std::string_view(key));
-        if (it == snapshot->end()) return defaultValue;
-        if (it->second) return *it->second;
+        const std::optional<int>* cell = snapshot->find(key);
+        if (!cell) return defaultValue;
+        if (*cell) return **cell;
         log("key-value store: value of '%s' is not a number", key);
         return defaultValue;
     }
@@ -771,7 +831,7 @@ bool KeyValueStore::hasKey(const char* key) const {
     if (!impl_ || !key) return false;
     if (auto known = impl_->overlay(key)) return known->has_value();
     if (const auto* snapshot = impl_->transactionSnapshot(path_))
-        return snapshot->count(std::string_view(key)) > 0;
+        return snapshot->find(key) != nullptr;
     sqlite3_stmt* s = impl_->get;
     StatementUse use(s);
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
