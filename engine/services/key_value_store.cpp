@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
@@ -114,14 +115,19 @@ bool hasWord(const std::string& sql, const std::string& word) {
 // must not wait for the disk on the frame that commits it. An fdatasync of the log file holds
 // every frame written to it so far, commits included.
 //
-// The main connection checkpoints only at a plain flush (its automatic checkpoint is off, so that
-// no commit on a frame copies the log into the database). When the log has grown past
-// kCheckpointBytes, this thread copies it in with a connection of its own after the sync; the
-// main connection's next commit then starts the log over, syncing the log's new header (once
-// per 4 MiB of log, so rarely on a frame).
+// It also keeps the log short, off the main thread. The main connection checkpoints only at a
+// plain flush (its automatic checkpoint is off, so that no commit on a frame copies the log into
+// the database). Once the log holds kCheckpointFrames, this thread copies it in with a connection
+// of its own and starts it over there: the first write into a log started over syncs the log's
+// new header, which would otherwise fall on the main thread's next commit. It does that when the
+// main connection has committed nothing for kQuiet, so that a commit rarely meets the write lock
+// it holds meanwhile (a commit that does waits, as for any other connection); a log that grows
+// past kForceFrames without such a pause is shortened anyway.
 class LogSyncer {
 public:
-    static constexpr off_t kCheckpointBytes = off_t{4} << 20;
+    static constexpr int kCheckpointFrames = 1024;  // 4 MiB of 4 KiB pages
+    static constexpr int kForceFrames = 16 * kCheckpointFrames;
+    static constexpr std::chrono::milliseconds kQuiet{50};
 
     LogSyncer(std::string dbPath, std::string logPath) : dbPath_(std::move(dbPath)), logPath_(std::move(logPath)) {}
     ~LogSyncer() {
@@ -136,6 +142,13 @@ public:
     LogSyncer(const LogSyncer&) = delete;
     LogSyncer& operator=(const LogSyncer&) = delete;
 
+    // The main connection's write-ahead log hook: called after each of its commits with the
+    // frames the log now holds.
+    static int onCommit(void* self, sqlite3*, const char*, int frames) {
+        static_cast<LogSyncer*>(self)->committed(frames);
+        return SQLITE_OK;
+    }
+
     void request() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -145,56 +158,108 @@ public:
                 log("key-value store: syncing '%s' failed", logPath_.c_str());
             }
             ++requested_;
-            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+            startLocked();
         }
         wake_.notify_all();
     }
-    // Until every sync asked so far has been made.
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return synced_ == requested_; });
-    }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void committed(int frames) {
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            frames_ = frames;
+            lastCommit_ = Clock::now();
+            ++commits_;
+            if (frames_ >= kCheckpointFrames) {
+                startLocked();
+                wake = true;
+            }
+        }
+        if (wake) wake_.notify_all();
+    }
+
+    void startLocked() {
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+
+    // Whether the log should be shortened now: long, and the main connection quiet (or the log
+    // far too long), and not tried already since the last commit.
+    bool shorteningDueLocked(Clock::time_point now) const {
+        if (frames_ < kCheckpointFrames || triedAtCommit_ == commits_) return false;
+        return frames_ >= kForceFrames || now - lastCommit_ >= kQuiet;
+    }
+
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || synced_ != requested_; });
-            if (synced_ == requested_) return;  // stopping with nothing left to sync
-            const unsigned target = requested_;
-            lock.unlock();
-            int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                const bool failed = ::fdatasync(fd) != 0;
-                struct stat st {};
-                const bool large = ::fstat(fd, &st) == 0 && st.st_size > kCheckpointBytes;
-                ::close(fd);
-                if (large) checkpoint();
+            if (synced_ != requested_) {
+                const unsigned target = requested_;
+                lock.unlock();
+                const bool failed = !syncLog();
                 lock.lock();
                 failed_ = failed_ || failed;
-                lock.unlock();
+                synced_ = target;
+                continue;
             }
-            lock.lock();
-            synced_ = target;
-            done_.notify_all();
+            if (stop_) return;
+            const Clock::time_point now = Clock::now();
+            if (shorteningDueLocked(now)) {
+                triedAtCommit_ = commits_;
+                lock.unlock();
+                const bool restarted = shortenLog();
+                lock.lock();
+                if (restarted && triedAtCommit_ == commits_) frames_ = 0;
+                continue;
+            }
+            if (frames_ >= kCheckpointFrames && triedAtCommit_ != commits_) {
+                wake_.wait_until(lock, lastCommit_ + kQuiet);
+            } else {
+                wake_.wait(lock);
+            }
         }
     }
 
-    // On this thread only: copies the synced log into the database and starts the log over.
-    void checkpoint() {
+    bool syncLog() {
+        const int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return true;  // no log (yet): nothing to sync
+        const bool ok = ::fdatasync(fd) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    // On this thread only: copies the log into the database and, when all of it was copied,
+    // starts it over with a write of its own (the database header's user version, rewritten as
+    // it is), which syncs the new header here. True when the log was started over.
+    bool shortenLog() {
         if (!checkpointer_) {
             if (sqlite3_open_v2(dbPath_.c_str(), &checkpointer_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                 nullptr) != SQLITE_OK) {
                 sqlite3_close(checkpointer_);
                 checkpointer_ = nullptr;
-                return;
+                return false;
             }
             sqlite3_exec(checkpointer_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+            // Never waits for a lock: the main connection's commit goes first, this tries later.
+            sqlite3_busy_timeout(checkpointer_, 0);
         }
         // Passive: copies what no reader still needs, taking no lock a writer waits for. Under
         // synchronous=NORMAL it syncs the log before copying and the database after.
         int logFrames = -1, copied = -1;
-        sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        if (sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) !=
+                SQLITE_OK ||
+            logFrames <= 0 || copied != logFrames)
+            return false;
+        int version = 0;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(checkpointer_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            version = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        const std::string rewrite = "PRAGMA user_version = " + std::to_string(version);
+        return sqlite3_exec(checkpointer_, rewrite.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
     std::string dbPath_;
@@ -202,8 +267,12 @@ private:
     sqlite3* checkpointer_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_;
     unsigned requested_ = 0, synced_ = 0;
+    int frames_ = 0;             // in the log after the main connection's last commit
+    unsigned commits_ = 0;       // of the main connection
+    unsigned triedAtCommit_ = 0;  // the commit count when shortening was last tried
+    Clock::time_point lastCommit_{};
     bool stop_ = false;
     bool failed_ = false;  // a sync failed since the main thread last asked
 };
@@ -319,6 +388,7 @@ struct KeyValueStore::Impl {
     std::unique_ptr<LogSyncer> syncer;
 
     ~Impl() {
+        if (syncer) sqlite3_wal_hook(db, nullptr, nullptr);
         syncer.reset();
         // The last connection's close copies the log into the database and deletes it: synced.
         if (!inMemory && db) sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
@@ -656,8 +726,9 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     if (*mode != "wal")
         log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
     else {
-        sqlite3_wal_autocheckpoint(impl->db, 0);
         impl->syncer = std::make_unique<LogSyncer>(path, path + "-wal");
+        // Replaces the automatic checkpoint, which would copy the log on a frame.
+        sqlite3_wal_hook(impl->db, &LogSyncer::onCommit, impl->syncer.get());
     }
     if (!impl->exec(impl->syncer ? kSynchronousWal : kSynchronousRollback, why) || !impl->exec(kCreateTable, why) ||
         !impl->prepareStatements(why)) {
