@@ -7,6 +7,7 @@
 // The roots do not change while the game runs, so the answer for each relative name (the path
 // found, or that there is none) is kept: the art is mostly described by the catalogue, and most
 // questions are about files that are not there. Setting or adding a root forgets every answer.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,34 @@
 #include <vector>
 
 namespace engine {
+
+// A file's bytes in memory of their own, writable (for parsers that work in place), with a NUL
+// after them. A large file gets memory mapped in whole at once, which costs a fraction of
+// touching fresh memory page by page (a megabyte's fresh pages cost about as much as parsing it).
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(FileBytes&& other) noexcept { swap(other); }
+    FileBytes& operator=(FileBytes&& other) noexcept {
+        FileBytes gone(std::move(other));
+        swap(gone);
+        return *this;
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
+
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    friend class FileUtils;
+    void swap(FileBytes& other) noexcept;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;  // bytes mapped; 0 for memory from the heap
+};
 
 class FileUtils {
 public:
@@ -46,6 +75,7 @@ public:
     // "refused: leaves the asset root", ...). Readers that log their own line use these.
     std::optional<std::string> findFile(const std::string& name, std::string* fault = nullptr) const;
     std::optional<std::string> readFile(const std::string& name, std::string* fault = nullptr) const;
+    std::optional<FileBytes> readFileBytes(const std::string& name, std::string* fault = nullptr) const;
 
     // Whether a relative name has a ".." component (such names are never looked up).
     static bool isRefusedName(const std::string& name);

@@ -92,7 +92,11 @@ void GlobalData::SetLevelStar(int stars) {
 void GlobalData::SetLevelScore(int score) {
     m_iLevelScore = score;
     constexpr SavedKeyRow kBest = SavedKeyOf("Mode1_Level%d_Score");
-    if (score > Stored(kBest, m_iCurrentLevel)) Save(kBest, m_iCurrentLevel, score);
+    if (score <= Stored(kBest, m_iCurrentLevel)) return;
+    // The end board opens on a frame of play: the best score is committed when the scope ends and
+    // its flush is the background sync, not a checkpoint that waits for the disk on that frame.
+    KeyValueStore::Transaction saving;
+    Save(kBest, m_iCurrentLevel, score);
 }
 
 int GlobalData::GetLevelRecordScore() const {
