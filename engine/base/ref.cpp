@@ -20,11 +20,31 @@ constexpr bool kPooled = true;
 #endif
 
 // Each block starts with a header naming its size class (kept 16 bytes for the alignment new
-// promises); objects larger than the classes take their memory from malloc, marked so.
+// promises). Classes are 16 bytes apart up to 1 KiB and 256 bytes apart up to 16 KiB: a scene or
+// a board above 1 KiB made on a busy frame would otherwise ask malloc for a large chunk, which
+// first merges every small chunk freed since (a walk over much of the heap). Objects larger than
+// the classes take their memory from malloc, marked so.
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kHeader = 16;
-constexpr std::size_t kClasses = 64;  // blocks for objects up to 1 KiB
+constexpr std::size_t kSmallClasses = 64;  // blocks of 16 .. 1008 bytes
+constexpr std::size_t kLargeGrain = 256;
+constexpr std::size_t kLargeLimit = 16 * 1024;
+constexpr std::size_t kLargeFirst = kSmallClasses - (kSmallClasses * kGrain) / kLargeGrain;
+constexpr std::size_t kClasses = kLargeFirst + kLargeLimit / kLargeGrain + 1;
 constexpr std::size_t kUnpooled = kClasses;
+
+constexpr std::size_t classOf(std::size_t size) noexcept {
+    if (size <= (kSmallClasses - 1) * kGrain) return (size + kGrain - 1) / kGrain;
+    if (size <= kLargeLimit) return kLargeFirst + (size + kLargeGrain - 1) / kLargeGrain;
+    return kUnpooled;
+}
+
+constexpr std::size_t blockSize(std::size_t cls) noexcept {
+    return cls < kSmallClasses ? cls * kGrain : (cls - kLargeFirst) * kLargeGrain;
+}
+
+static_assert(blockSize(kSmallClasses) == kSmallClasses * kGrain);
+static_assert(blockSize(kClasses - 1) == kLargeLimit);
 
 struct FreeBlock {
     FreeBlock* next;
@@ -36,20 +56,20 @@ thread_local FreeBlock* tFree[kClasses] = {};
 
 void* allocateBlock(std::size_t size) noexcept {
     if (!kPooled) return std::malloc(size ? size : 1);
-    const std::size_t cls = (size + kGrain - 1) / kGrain;
+    const std::size_t cls = classOf(size);
     void* base = nullptr;
     if (cls < kClasses) {
         if (FreeBlock* b = tFree[cls]) {
             tFree[cls] = b->next;
             base = b;
         } else {
-            base = std::malloc(kHeader + cls * kGrain);
+            base = std::malloc(kHeader + blockSize(cls));
         }
     } else {
         base = std::malloc(kHeader + size);
     }
     if (!base) return nullptr;
-    *static_cast<std::size_t*>(base) = cls < kClasses ? cls : kUnpooled;
+    *static_cast<std::size_t*>(base) = cls;
     return static_cast<char*>(base) + kHeader;
 }
 
