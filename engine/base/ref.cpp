@@ -101,6 +101,18 @@ void* Ref::operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return allocateBlock(size);
 }
 
+void Ref::reserveBlocks(std::size_t size, std::size_t count) noexcept {
+    if (!kPooled) return;
+    const std::size_t cls = classOf(size);
+    if (cls >= kClasses) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        void* base = std::malloc(kHeader + blockSize(cls));
+        if (!base) return;
+        *static_cast<std::size_t*>(base) = cls;
+        freeBlock(static_cast<char*>(base) + kHeader);
+    }
+}
+
 void Ref::operator delete(void* p) noexcept {
     freeBlock(p);
 }

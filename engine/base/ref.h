@@ -44,6 +44,10 @@ public:
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* p) noexcept;
     static void operator delete(void* p, const std::nothrow_t&) noexcept;
+    // Puts `count` more blocks for objects of `size` bytes on this thread's free list, so that the
+    // first burst of such objects (the first board of a process) neither grows the heap nor
+    // touches fresh pages on a frame of play. For loading stages; nothing in sanitizer builds.
+    static void reserveBlocks(std::size_t size, std::size_t count) noexcept;
 
 protected:
     Ref() = default;

@@ -1,11 +1,14 @@
 #include "game/shell/preload_assets.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/armature/armature_data_manager.h"
+#include "engine/action/actions.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/plist.h"
 #include "engine/base/format.h"
+#include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame.h"
 #include "engine/scene/texture.h"
 #include "game/shell/music_play_manager.h"
@@ -88,6 +91,25 @@ void LookUpBoardPictures() {
     }
 }
 
+// The first board of a process makes some 140 sprites, 80 picture frames and 60 moves in its
+// building frame. Their memory is put on the engine's free lists here, at the cold start, so
+// that frame neither grows the heap nor touches fresh pages (later boards reuse the blocks of
+// the boards before them).
+void ReserveBoardMemory() {
+    Ref::reserveBlocks(sizeof(Sprite), 160);
+    Ref::reserveBlocks(sizeof(SpriteFrame), 96);
+    Ref::reserveBlocks(sizeof(MoveTo), 32);
+    Ref::reserveBlocks(sizeof(ScaleTo), 32);
+    // The rest of what the board holds (names, lists, the tag index) comes from malloc's top:
+    // one touch of it here, given back to malloc, which keeps it.
+    constexpr std::size_t kTop = 96 * 1024;
+    if (void* top = std::malloc(kTop)) {
+        volatile char* bytes = static_cast<char*>(top);  // written, so the pair is not left out
+        for (std::size_t at = 0; at < kTop; at += 4096) bytes[at] = 0;
+        std::free(top);
+    }
+}
+
 }  // namespace
 
 void RegisterArmatureEntry(const char* base) {
@@ -107,6 +129,7 @@ void PreloadGameAssets() {
     for (const char* file : kEffectFiles) music->PreloadSoundEffect(file);
     for (int i = 0; i <= 12; ++i) music->PreloadSoundEffect(formatName64("Music/FruitSelect_%d.mp3", i));
     LookUpBoardPictures();
+    ReserveBoardMemory();
 }
 
 void PreloadMapArmatures() {
