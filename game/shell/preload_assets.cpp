@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/armature/armature_data_manager.h"
 #include "engine/action/actions.h"
+#include "engine/armature/armature_data_manager.h"
 #include "engine/assets/asset_catalogue.h"
 #include "engine/assets/plist.h"
 #include "engine/base/format.h"
@@ -75,15 +75,31 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 }
 // What every board shows: the tiles, their outline and the plain fruits. Their first lookups (a
 // search of every asset root) are made here, at the cold start, not on the first board's
-// building frame.
+// building frame (nor, for the end board's pictures, on the frame that opens it).
 const char* const kBoardPictures[] = {"qv_cube1.png",         "qv_cube2.png",         "qv_cube_line1.png",
                                       "qv_cube_line2.png",    "qv_cube_line3.png",    "qv_cube_line4.png",
                                       "qv_cube_corner_1.png", "qv_cube_corner_2.png", "qv_cube_corner_3.png",
                                       "qv_cube_corner_4.png", "InvisibleGrid.png"};
 
-void LookUpBoardPictures() {
-    for (const char* file : kBoardPictures)
+// What the end board shows when it opens, on the frame that also records the win.
+const char* const kEndBoardPictures[] = {"QV_Win_Board.png",           "QV_Fail_FailStar2.png",
+                                         "Select_TotalCoins.png",      "QV_CloseBtn_1.png",
+                                         "QV_CloseBtn_2.png",          "QV_Win_NextBtn_1.png",
+                                         "QV_Win_NextBtn_2.png",       "QV_Win_DoubleCoinsBtn_1.png",
+                                         "QV_Win_DoubleCoinsBtn_2.png", "QV_Win_DoubleCoinsBtn_Gray.png",
+                                         "AdsRemove1.png",             "AdsRemove2.png",
+                                         "End_GetFreeCoin_Board.png",  "VideoAd_button1.png",
+                                         "VideoAd_button2.png",        "VideoAd_Btn_Gray.png"};
+
+template <std::size_t N>
+void LookUpPictures(const char* const (&files)[N]) {
+    for (const char* file : files)
         if (AssetCatalogue::instance().pictureSize(file)) TextureCache::getInstance()->addImage(file);
+}
+
+void LookUpBoardPictures() {
+    LookUpPictures(kBoardPictures);
+    LookUpPictures(kEndBoardPictures);
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (int colour = 1; colour <= 6; ++colour) {
         const std::string fruit = formatName64("Fruit%d.png", colour);
