@@ -21,6 +21,7 @@
 #include "engine/director/director.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
+#include "game/level_boards/complete_game_layer.h"
 #include "game/shell/loading_transform_layer.h"
 
 namespace {
@@ -101,6 +102,14 @@ bool LoadingSceneRuns() {
     return false;
 }
 
+bool EndBoardShows() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return false;
+    for (engine::Node* child : running->getChildren())
+        if (dynamic_cast<CompleteGameLayer*>(child)) return true;
+    return false;
+}
+
 struct AutoplayFigures {
     // Frames that began on any screen but the loading one, by wall time and by processor time
     // (the machine may give the wall time of a frame to other programs).
@@ -108,6 +117,8 @@ struct AutoplayFigures {
     // Frames that began on the loading screen (the level list is read in one, the board made in
     // another).
     FrameHistogram loading, loadingCpu;
+    // The frames that open the end board of a won level (among the frames of play).
+    FrameHistogram endOpen, endOpenCpu;
     std::vector<double> residentAtLevelStart;
     std::vector<double> heapAtLevelStart;  // bytes in use by malloc, MiB
     double peakResident = 0;
@@ -126,11 +137,18 @@ AutoplayFigures RunAutoplay(std::string* error, bool observe = true) {
             .string();
     std::filesystem::remove(store);
     bool onLoading = false;
+    bool endShown = false;
     if (observe)
         engine::Harness::setFrameObserver([&](const engine::Harness::FrameTime& time) {
             ++fig.frames;
             (onLoading ? fig.loading : fig.play).add(time.wall);
             (onLoading ? fig.loadingCpu : fig.playCpu).add(time.cpu);
+            const bool endNow = EndBoardShows();
+            if (endNow && !endShown && !onLoading) {
+                fig.endOpen.add(time.wall);
+                fig.endOpenCpu.add(time.cpu);
+            }
+            endShown = endNow;
             const bool loadingNow = LoadingSceneRuns();
             // A level starts when the loading screen comes; memory is read outside the timed frames.
             if (loadingNow && !onLoading) {
@@ -182,6 +200,8 @@ void BM_Autoplay100Levels(benchmark::State& state) {
     };
     put("play", fig.play);
     put("play_cpu", fig.playCpu);
+    put("end_open", fig.endOpen);
+    put("end_open_cpu", fig.endOpenCpu);
     // Loading frames against the whole 16.7 ms frame.
     state.counters["loading_worst_frame_ratio"] = fig.loading.worst() / kFrameBudgetSeconds;
     state.counters["loading_cpu_worst_frame_ratio"] = fig.loadingCpu.worst() / kFrameBudgetSeconds;
