@@ -469,7 +469,11 @@ struct KeyValueStore::Impl {
         if (!overlaid()) return std::nullopt;
         auto it = unwritten.find(std::string_view(key));
         if (it != unwritten.end()) return std::optional<int>(it->second.value);
-        if (clearFirst) return std::optional<int>();
+        if (clearFirst) {
+            std::optional<std::optional<int>> absent;
+            absent.emplace();  // emplaced, not converted: GCC 12 warns falsely on the conversion
+            return absent;
+        }
         return std::nullopt;
     }
 
