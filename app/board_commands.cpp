@@ -26,6 +26,9 @@
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
+#include "game/map/choose_level_up_show.h"
+#include "game/map/level_choose_layer.h"
+#include "game/map/map_tags.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
@@ -589,10 +592,160 @@ CommandResult LevelCommand(Harness& harness, const std::vector<std::string>& arg
     return CommandResult::success();
 }
 
-CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& args) {
+// ---------------------------------------------------------------- through the level map
+
+LevelChooseLayer* RunningMap(Harness& harness) {
+    engine::Scene* scene = harness.runningScene();
+    return scene ? dynamic_cast<LevelChooseLayer*>(scene->getChildByTag(MainLayerTag)) : nullptr;
+}
+
+ChooseLevelUpShow* RunningDisplay(Harness& harness) {
+    engine::Scene* scene = harness.runningScene();
+    return scene ? dynamic_cast<ChooseLevelUpShow*>(scene->getChildByTag(OverLayerTag)) : nullptr;
+}
+
+// Steps frames until `done` holds, at most `seconds` of game time; true when it held.
+template <class Done>
+bool StepUntil(Harness& harness, double seconds, Done&& done) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && !harness.isStopRequested(); ++frame) {
+        if (done()) return true;
+        harness.step(1);
+    }
+    return done();
+}
+
+// Taps `node` every half second until `done` holds, at most `seconds`; true when it held.
+template <class Find, class Done>
+bool TapUntil(Harness& harness, double seconds, Find&& find, Done&& done) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && !harness.isStopRequested(); ++frame) {
+        if (done()) return true;
+        if (frame % 30 == 0)
+            if (engine::Node* node = find()) harness.tapNode(node);
+        harness.step(1);
+    }
+    return done();
+}
+
+// The level has ended on its board: the bot goes back to the map as a player would, by Close on
+// the end board after a win and by Close on the retry board after a loss. A Close that cannot be
+// touched (something stands over it) is pressed through its call-back. True once the map is up,
+// or, when the order shop's first hint on the end board leads on, once the next level's board runs.
+bool BackToMap(Harness& harness) {
+    auto mapUp = [&] { return RunningMap(harness) && RunningDisplay(harness); };
+    engine::Scene* scene = harness.runningScene();
+    if (auto* end = scene ? dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) : nullptr) {
+        engine::RefPtr<CompleteGameLayer> keep(end);
+        if (engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag)) {
+            // The order shop's first hint holds the board's menu and stands for Next: the next
+            // level comes straight on.
+            PlayingGameScene* old = RunningBoard(harness);
+            engine::Node* next = hint->getChildByTag(CompleteGameLayer::kHintButtonTag);
+            if (!next || !harness.tapNode(next)) end->NextSceneCallBack(nullptr);
+            return StepUntil(harness, 30, [&] { return RunningBoard(harness) && RunningBoard(harness) != old; });
+        }
+        const std::string close = std::to_string(OverLayerTag) + "/" + std::to_string(CompleteGameLayer::kBoardTag) + "/" +
+                                  std::to_string(CompleteGameLayer::kMenuTag) + "/" +
+                                  std::to_string(CompleteGameLayer::kCloseTag);
+        if (!TapUntil(harness, 5, [&] { return harness.find(close); }, [&] { return end->m_iPressCount > 0 || mapUp(); })) {
+            engine::log("autoplay: the end board's Close could not be pressed; pressing it directly");
+            end->ReturnToolCallBack(nullptr);
+        }
+    } else if (PlayingGameScene* board = RunningBoard(harness)) {
+        engine::RefPtr<PlayingGameScene> keep(board);
+        auto* begin = dynamic_cast<BeginLevelLayer*>(board->getChildByTag(DialogTag));
+        if (begin) {
+            engine::RefPtr<BeginLevelLayer> hold(begin);
+            // The stuck offer comes first on some retries; its close brings the board's buttons.
+            auto find = [&]() -> engine::Node* {
+                if (engine::Node* offer = begin->getChildByTag(BeginLevelLayer::kStuckOfferTag)) {
+                    engine::Node* menu = offer->getChildByTag(BeginLevelLayer::kOfferMenuTag);
+                    return menu ? menu->getChildByTag(BeginLevelLayer::kOfferCloseTag) : nullptr;
+                }
+                engine::Node* panel = begin->GetBoard();
+                engine::Node* item = begin->GetMenu() ? begin->GetMenu()->getChildByTag(BeginLevelLayer::kCloseTag) : nullptr;
+                const bool shown = item && panel && panel->getScale() > 0.99f &&
+                                   !panel->getActionByTag(BeginLevelLayer::kLeaveActionTag);
+                return shown ? item : nullptr;
+            };
+            if (!TapUntil(harness, 8, find, [&] { return RunningBoard(harness) != board; })) {
+                engine::log("autoplay: the retry board's Close could not be pressed; pressing it directly");
+                begin->ReturnMenuCallBack(nullptr);
+            }
+        }
+    }
+    return StepUntil(harness, 10, mapUp);
+}
+
+// The map is up: the bot plays the newest level from it. The order shop's first hint is followed
+// into the shop and out again (it holds the display's buttons); with no lives left the bot waits
+// for the display to count one back, moving the clock on a period at a time; then it presses
+// the display's newest-level button (below level 2, that level's button on the map). True once
+// a board runs.
+bool StartFromMap(Harness& harness) {
+    ChooseLevelUpShow* show = RunningDisplay(harness);
+    if (!RunningMap(harness) || !show) return false;
+    engine::RefPtr<ChooseLevelUpShow> keep(show);
+    if (show->getChildByTag(HudTagOrderTipMenu)) {
+        const std::string hint = std::to_string(OverLayerTag) + "/" + std::to_string(HudTagOrderTipMenu) + "/1";
+        const std::string shopClose = std::to_string(OverLayerTag) + "/" + std::to_string(HudPopupTag) + "/1/1";
+        TapUntil(harness, 2, [&] { return harness.find(hint); }, [&] { return !show->getChildByTag(HudTagOrderTipMenu); });
+        TapUntil(harness, 2, [&] { return harness.find(shopClose); }, [&] { return !show->getChildByTag(HudPopupTag); });
+        harness.wait(0.5);
+    }
+    for (int period = 0; period < 10 && show->LivesShown() == 0 && !harness.isStopRequested(); ++period) {
+        harness.advanceClock(1800);
+        harness.wait(1.1);
+    }
+    const int newest = GlobalData::instance()->GetLevelOfCurrent();
+    auto button = [&]() -> engine::Node* {
+        if (engine::Menu* menu = show->MainMenu())
+            for (int hard = 0; hard <= 2; ++hard)
+                if (engine::Node* current = menu->getChildByTag(HudTagCurrentLevel + hard)) return current;
+        LevelChooseLayer* map = RunningMap(harness);
+        std::vector<engine::Node*> todo = {map};
+        while (!todo.empty()) {
+            engine::Node* node = todo.back();
+            todo.pop_back();
+            if (!node) continue;
+            if (node->getTag() == MapLevelTagBase + newest - 1) return node;
+            for (engine::Node* child : node->getChildren()) todo.push_back(child);
+        }
+        return nullptr;
+    };
+    if (!button()) {
+        engine::log("autoplay: the map shows no button of level %d", newest);
+        return false;
+    }
+    TapUntil(harness, 3, button, [&] { return RunningMap(harness) == nullptr || RunningMap(harness)->IsBusy(); });
+    return StepUntil(harness, 10, [&] { return RunningBoard(harness) != nullptr; });
+}
+
+CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& given) {
+    const char* usage = "usage: autoplay [map] [LEVELS]";
+    std::vector<std::string> args = given;
+    const bool viaMap = !args.empty() && args[0] == "map";
+    if (viaMap) args.erase(args.begin());
     int levels = 1;
     if (args.size() > 1 || (args.size() == 1 && (!ParseInt(args[0], levels) || levels < 1 || levels > 5000)))
-        return CommandResult::failure("usage: autoplay [LEVELS]");
+        return CommandResult::failure(usage);
+    if (viaMap) {
+        std::string out;
+        for (int i = 0; i < levels && !harness.isStopRequested(); ++i) {
+            // A level that is still loading counts as running.
+            StepUntil(harness, 2, [&] { return RunningBoard(harness) || (RunningMap(harness) && RunningDisplay(harness)); });
+            if (!RunningBoard(harness) && !StartFromMap(harness))
+                return {false, out, "no level could be started from the map (open it with the title's Play)"};
+            const LevelRun run = PlayRunningLevel(harness);
+            if (!out.empty()) out += "\n";
+            out += RunLine(run);
+            if (run.level < 0) break;
+            if (!BackToMap(harness)) {
+                engine::log("autoplay: level %d did not lead back to the map; going there directly", run.level + 1);
+                Routes::ReturnToMap();
+            }
+        }
+        return CommandResult::success(out);
+    }
     // A level that is still loading counts as running.
     for (int i = 0; i < 120 && !RunningBoard(harness); ++i) harness.step(1);
     if (!RunningBoard(harness))
@@ -1002,7 +1155,7 @@ void RegisterBoardHostCommands() {
                         "level N [MODE]                   start level index N (0-based), mode 1 or 2",
                         pelmora::LevelCommand);
     registry.addCommand(
-        "autoplay", "autoplay [LEVELS]                the bot plays the running level (and the next ones)",
+        "autoplay", "autoplay [map] [LEVELS]          the bot plays the running level (and the next ones; with map, each from the level map)",
         pelmora::AutoplayCommand);
     registry.addView("board", [] {
         Harness* harness = Harness::current();

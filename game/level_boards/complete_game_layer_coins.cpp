@@ -19,6 +19,7 @@
 #include "game/level_boards/end_board_rules.h"
 #include "game/level_boards/rate_stars_layer.h"
 #include "game/order_shop/bill_shop_layer.h"
+#include "game/order_shop/order_badge.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
@@ -296,28 +297,7 @@ void CompleteGameLayer::BillShopCall(Ref*) {
 }
 
 void CompleteGameLayer::BillShopCheckNum() {
-    MenuItemImage* shop = m_pOrderShopItem;
-    if (!shop) return;
-    GlobalData* data = GlobalData::instance();
-    const int slots = OrderSlotCount(data->GetScaleFit());
-    int servable = 0;
-    for (int slot = 0; slot < slots; ++slot) {
-        if (data->getBillCreateTime(slot, 1) > 0) continue;
-        bool ready = true;
-        for (int item = 1; item <= 3 && ready; ++item) {
-            const int dish = data->getFoodBillData(slot, item);
-            ready = dish < 1 || dish > 30 || data->getFoodTotalData(dish) > 0;
-        }
-        servable += ready ? 1 : 0;
-    }
-    shop->removeChildByTag(kOrderBadgeTag);
-    if (servable < 1) return;
-    if (Armature* badge = Armature::create("Level_Remind")) {
-        const Size size = shop->getContentSize();
-        badge->setPosition(size.width - 15, size.height - 10);
-        shop->addChild(badge, 1, kOrderBadgeTag);
-        badge->getAnimation()->playWithIndex(servable - 1, -1, 1);
-    }
+    RefreshOrderBadge(m_pOrderShopItem.get(), Vec2(15, 10));
 }
 
 void CompleteGameLayer::BillTipShow(float) {

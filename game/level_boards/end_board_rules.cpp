@@ -62,5 +62,5 @@ int DoubleCoinsDivisor(int hardLevel) {
 }
 
 int OrderSlotCount(float scaleFit) {
-    return static_cast<int>(scaleFit) > 1 ? 4 : 3;
+    return scaleFit > 1.8f ? 4 : 3;
 }

@@ -6,8 +6,3 @@ bool OpenWelcomePackOn(engine::Node*, OpenerLink<RelifeOfferCalls>) {
     engine::log("continue offer: the welcome pack board is not in the game; the offer stays open");
     return false;
 }
-
-bool OpenZeltPassPackOn(engine::Node*, OpenerLink<RelifeOfferCalls>) {
-    engine::log("continue offer: the season-pass dialog is not in the game; the offer stays open");
-    return false;
-}

@@ -445,7 +445,7 @@ void RelifeTimeLayer::ShowZeltPassPack(float) {
 void RelifeTimeLayer::ZeltPassButtonCall(Ref*, ui::Widget::TouchEventType type) {
     if (type != ui::Widget::TouchEventType::ENDED || m_bLeaving) return;
     GlobalData::instance()->setWindowType(WindowTypeEnterLevel);
-    OpenZeltPassPackOn(this, this);
+    OpenZeltPassPack(this, OpenerLink<ZeltPassPackCalls>(this));
 }
 
 void RelifeTimeLayer::ZeltPassBuySuccessBack() {

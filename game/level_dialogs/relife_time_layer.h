@@ -9,6 +9,7 @@
 #include "engine/base/geometry.h"
 #include "engine/scene/ui_widget.h"
 #include "game/board/board_dialog_calls.h"
+#include "game/events/zelt_pass_pack.h"
 #include "game/level_dialogs/loss_warning.h"
 #include "game/level_dialogs/relife_offer_calls.h"
 #include "game/shell/modal_layer.h"
@@ -33,6 +34,7 @@ inline constexpr int kRelifeVideoMoves = 3;
 class RelifeTimeLayer : public ModalDialog<BoardDialogCalls>,
                         public RewardedVideoAsker,
                         public RelifeOfferCalls,
+                        public ZeltPassPackCalls,
                         public CoinShopCalls {
 public:
     // Tags: the board on the layer (it carries the target box and the loss warning); the menu on

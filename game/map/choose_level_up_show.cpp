@@ -19,6 +19,7 @@
 #include "game/map/level_choose_layer.h"
 #include "game/map/map_rules.h"
 #include "game/map/map_tags.h"
+#include "game/order_shop/order_badge.h"
 #include "game/shell/entry_game_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
@@ -180,7 +181,7 @@ bool ChooseLevelUpShow::init() {
                                         board ? HudTagOrderShop : HudTagDailyBonus,
                                         open ? &ChooseLevelUpShow::BillShopCall : &ChooseLevelUpShow::LockMenuItemCall,
                                         board ? Vec2(m_fWidth / 2, m_fYBottom) : Vec2(col, dailyY), show.orderShopShown ? 1.0f : 0.0f);
-        (void)shop;
+        m_pOrderShop = shop;
     }
     if (data->getOrderTipShow() == 1 && L >= 5) {
         // The order shop's customers come at once on the visit that shows its hint; the order
@@ -884,6 +885,7 @@ void ChooseLevelUpShow::SetCheckMenuNum2(float) {
 }
 
 void ChooseLevelUpShow::SetCheckMenuNum() {
+    RefreshOrderBadge(m_pOrderShop.get(), Vec2(20, 15));
     scheduleOnce([this](float dt) { SetCheckMenuNum2(dt); }, 1.5f, "SetCheckMenuNum2");
     Node* cinema = SideButton(HudTagSweetCinema);
     if (!cinema) return;
@@ -952,10 +954,12 @@ void ChooseLevelUpShow::BillShopCall(Ref*) {
         removeChildByTag(HudTagOrderTipMenu);
     }
     GlobalData::instance()->setWindowType(WindowTypeMap);
-    if (OpenPopup(MapPopup::OrderShop, true) || !hinted) return;
-    // Without the order shop to return through, the hint counts as seen and the buttons come back.
+    const bool opened = OpenPopup(MapPopup::OrderShop, true);
+    if (!hinted) return;
+    // The hint was followed: it is not shown again. The shop starts the display's schedules (and
+    // so its buttons) again when it closes; without a shop they come back at once.
     GlobalData::instance()->setOrderTipShow(0);
-    StartScheduleCheck();
+    if (!opened) StartScheduleCheck();
 }
 
 void ChooseLevelUpShow::GetLuckyWheelCall(Ref*) { OpenFromButton(MapPopup::LuckyWheel); }

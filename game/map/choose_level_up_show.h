@@ -53,7 +53,8 @@ public:
     void UpdateLifeNum(int lives) override;
     void SetCheckMenuNum() override;
     void SpeciaOfferCallBack(int product) override;
-    void StartScheduleCheck();
+    void GiftRewardsCallBack(int kind) override;
+    void StartScheduleCheck() override;
     // The hint over the order shop: the screen darkened but for a hole around its button.
     void OrderTipShow();
     void SetCheckMenuNum2(float dt);
@@ -79,6 +80,7 @@ public:
     int LifeCursor() const { return m_iMinuteCursor; }
     bool ColumnsOut() const { return m_bColumnsOut; }
     engine::Menu* MainMenu() const { return m_pMainMenu.get(); }
+    engine::MenuItemImage* OrderShopButton() const { return m_pOrderShop.get(); }
     engine::Menu* SettingsMenu() const { return m_pSettingsMenu.get(); }
     engine::Label* LifeLabel() const { return m_pLifeLabel.get(); }
     engine::Label* MinutesLabel() const { return m_pMinutes.get(); }
@@ -144,6 +146,6 @@ private:
     engine::RefPtr<engine::Node> m_pBoard, m_pLifePanel, m_pLifeFull;
     engine::RefPtr<engine::Label> m_pLifeLabel, m_pHours, m_pColon1, m_pMinutes, m_pColon2, m_pSeconds;
     engine::RefPtr<engine::Label> m_pCoinLabel, m_pStarLabel;
-    engine::RefPtr<engine::MenuItemImage> m_pSpecialOffer, m_pFreeCoins, m_pSweetCinema;
+    engine::RefPtr<engine::MenuItemImage> m_pSpecialOffer, m_pFreeCoins, m_pSweetCinema, m_pOrderShop;
     engine::RefPtr<engine::MenuItemImage> m_pMusicItem, m_pSoundItem, m_pBackItem, m_pRateItem;
 };

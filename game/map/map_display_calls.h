@@ -13,6 +13,11 @@ public:
     virtual void SetCheckMenuNum() = 0;
     // Grants the goods of a product index (after a purchase completed, or for free goods).
     virtual void SpeciaOfferCallBack(int product) = 0;
+    // The display's side of an offer bought on it, just before its goods: 1 the special offer
+    // (its countdown ends and its button leaves), 2 the welcome pack (its button leaves).
+    virtual void GiftRewardsCallBack(int kind) = 0;
+    // Starts the display's schedules again (the order shop, returning to the map).
+    virtual void StartScheduleCheck() = 0;
 
 protected:
     ~MapDisplayCalls() = default;

@@ -3,6 +3,8 @@
 #include "engine/base/log.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
+#include "game/order_shop/bill_shop_layer.h"
+#include "game/shop/remove_ads_layer.h"
 
 int MapPopupTag(MapPopup kind) {
     switch (kind) {
@@ -35,8 +37,19 @@ int MapPopupZ(MapPopup kind) {
 }
 
 bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCalls> calls) {
-    (void)display;
-    (void)calls;
-    engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));
-    return false;
+    ModalLayer* popup = nullptr;
+    switch (kind) {
+        case MapPopup::OrderShop:
+            popup = BillShopLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::RemoveAds:
+            popup = RemoveAdsLayer::createOnMap(std::move(calls));
+            break;
+        default:
+            engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));
+            return false;
+    }
+    if (!popup || !display) return false;
+    popup->OpenOn(display, MapPopupZ(kind), MapPopupTag(kind));
+    return true;
 }

@@ -31,5 +31,6 @@ enum class MapPopup {
 // The pop-up's tag and drawing order on the display.
 int MapPopupTag(MapPopup kind);
 int MapPopupZ(MapPopup kind);
-// Opens the pop-up on `display`; false (and one log line) when its screen is not in the game.
+// Opens the pop-up on `display`; false when it could not be built, and (with one log line) when
+// its screen is not in the game.
 bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCalls> calls);

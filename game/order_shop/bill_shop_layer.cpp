@@ -14,6 +14,11 @@ BillShopLayer* BillShopLayer::create(OpenerLink<EndBoardCalls> opener) {
     return CreateFor(new (std::nothrow) BillShopLayer(), std::move(opener));
 }
 
+BillShopLayer* BillShopLayer::createOnMap(OpenerLink<MapDisplayCalls> display) {
+    return CreateModal(new (std::nothrow) BillShopLayer(),
+                       [&](BillShopLayer& made) { made.m_Display = std::move(display); });
+}
+
 bool BillShopLayer::init() {
     ModalStyle style;
     style.backdropOpacity = 200;
@@ -34,6 +39,10 @@ bool BillShopLayer::init() {
 }
 
 void BillShopLayer::SetCoinChange() {
+    if (m_iWindowType == WindowTypeMap) {
+        if (MapDisplayCalls* display = m_Display.get()) display->SetCoinNewNum();
+        return;
+    }
     if (m_iWindowType != WindowTypeEnterLevel) return;
     if (EndBoardCalls* opener = Opener()) opener->SetCoinNewNum();
 }
@@ -43,6 +52,12 @@ void BillShopLayer::LayerRemoveItself(Ref*) {
     m_bClosing = true;
     MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     LeaveThen([this] {
+        if (MapDisplayCalls* display = m_Display.get(); display && m_iWindowType == WindowTypeMap) {
+            display->SetCheckMenuNum();
+            display->ButtonShowMove();
+            display->StartScheduleCheck();
+            return;
+        }
         EndBoardCalls* opener = Opener();
         if (opener && m_iWindowType == WindowTypeEnterLevel) opener->BillShopCheckNum();
     });

@@ -394,3 +394,19 @@ std::vector<std::vector<int>> GlobalData::getFoodDataVec(int kind) const {
     const auto& lists = kind == 1 ? m_vDrinkingList : m_vCakeList;
     return {lists.begin(), lists.end()};
 }
+
+int GlobalData::IsFoodReady(int dish) const {
+    // A recipe: four (material id, amount) pairs, then the unlock level.
+    constexpr std::size_t kPairs = 4, kUnlockAt = 2 * kPairs;
+    const std::vector<int>* recipe = nullptr;
+    if (dish >= 1 && dish <= 10) recipe = &m_vDrinkingList[static_cast<std::size_t>(dish - 1)];
+    if (dish >= 21 && dish <= 30) recipe = &m_vCakeList[static_cast<std::size_t>(dish - 21)];
+    if (!recipe || recipe->size() <= kUnlockAt) return 0;
+    if (GetLevelOfCurrent() < (*recipe)[kUnlockAt]) return 0;
+    for (std::size_t pair = 0; pair < kPairs; ++pair) {
+        const int material = (*recipe)[2 * pair];
+        if (material == 0) return 1;
+        if (material < 1 || material > 13 || m_iMaterialNum[material - 1] < (*recipe)[2 * pair + 1]) return 0;
+    }
+    return 1;
+}

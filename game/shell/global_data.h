@@ -262,6 +262,10 @@ public:
     int getFoodTotalData(int dish) const;
     // The ten recipe lists of drinks for kind 1, of desserts for any other kind.
     std::vector<std::vector<int>> getFoodDataVec(int kind) const;
+    // 1 when dish `dish` (drinks 1..10, desserts 21..30) can be made now: the newest level has
+    // reached its unlock level and every material of its recipe is in stock in the amount it
+    // needs; else 0 (also for any other id, and for a recipe too short to hold its unlock level).
+    int IsFoodReady(int dish) const;
 
     // The state under the members' names, as one JSON object. A member that only caches a value
     // its getter reads afresh at every use (the day record, the daily-mission count) shows what

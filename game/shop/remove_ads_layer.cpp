@@ -15,6 +15,11 @@ RemoveAdsLayer* RemoveAdsLayer::create(OpenerLink<EndBoardCalls> opener) {
     return CreateFor(new (std::nothrow) RemoveAdsLayer(), std::move(opener));
 }
 
+RemoveAdsLayer* RemoveAdsLayer::createOnMap(OpenerLink<MapDisplayCalls> display) {
+    return CreateModal(new (std::nothrow) RemoveAdsLayer(),
+                       [&](RemoveAdsLayer& made) { made.m_Display = std::move(display); });
+}
+
 bool RemoveAdsLayer::init() {
     ModalStyle style;
     style.backdropOpacity = 200;
@@ -57,5 +62,8 @@ void RemoveAdsLayer::RemoveitselfCallBack(Ref*) {
     if (m_bClosing) return;
     m_bClosing = true;
     MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
-    LeaveThen();
+    LeaveThen([this] {
+        MapDisplayCalls* display = m_Display.get();
+        if (display && m_iWindowType == WindowTypeMap) display->ButtonShowMove();
+    });
 }

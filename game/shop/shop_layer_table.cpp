@@ -449,8 +449,9 @@ void ShopLayerTable::CheckTheWatchButton(float) {
 }
 
 void ShopLayerTable::ButtonCallZeltPass() {
+    if (getChildByTag(ZeltPassPack::kTag)) return;
     GlobalData::instance()->setWindowType(WindowTypeRelife);
-    log("coin shop: the season-pass activation dialog is not built yet");
+    OpenZeltPassPack(this, OpenerLink<ZeltPassPackCalls>(this));
 }
 
 void ShopLayerTable::ViewArmatureRemoveItself(Armature* armature, const std::string& movement) {

@@ -9,6 +9,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/table_view.h"
+#include "game/events/zelt_pass_pack.h"
 #include "game/shell/modal_layer.h"
 #include "game/shell/rewarded_video.h"
 #include "game/shop/coin_shop_calls.h"
@@ -55,7 +56,8 @@ class ShopLayerTable : public ModalDialog<CoinShopCalls>,
                        public engine::TableViewDataSource,
                        public engine::TableViewDelegate,
                        public PurchaseCalls,
-                       public RewardedVideoAsker {
+                       public RewardedVideoAsker,
+                       public ZeltPassPackCalls {
 public:
     static ShopLayerTable* create(OpenerLink<CoinShopCalls> opener = {});
     bool init() override;
@@ -74,9 +76,10 @@ public:
     int PendingProduct() const { return m_iProductIndex; }
     bool IsListShown() const { return m_pTableView.get() != nullptr; }
 
-    // The close button (and the complete board's buttons): the title board or the complete board
-    // goes, then RemoveitselfCallBack. Ignored while coins fly.
-    void GuanbiCallback(engine::Ref* sender);
+    // The close button (and the complete board's buttons, and the season-pass dialog the pass
+    // button opened, as it closes): the title board or the complete board goes, then
+    // RemoveitselfCallBack. Ignored while coins fly.
+    void GuanbiCallback(engine::Ref* sender) override;
     // The end of the close: the opener's closing call, then the shop goes.
     void RemoveitselfCallBack(engine::Ref* sender);
     // The coin total changed: the label and the opener's coins are redrawn.
@@ -111,7 +114,11 @@ private:
     void VideoWatchCallBack();
     void CheckTheWatchButton(float);
     void AddVideoBubble(engine::ui::Button* button);
+public:
+    // The pass button: window type 4, and the season-pass dialog over the shop (z 4, tag 8).
     void ButtonCallZeltPass();
+
+private:
     void ViewArmatureRemoveItself(engine::Armature* armature, const std::string& movement);
     void CoinFlyOverCall(engine::Node* coin);
     void CoinSoundCall(float);

@@ -599,3 +599,30 @@ TEST_F(PreLevelBoosterTest, TheShopStandsOverTheBoardAndKeepsItsTouches) {
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 1234);
     EXPECT_EQ(Stock(), (std::array<int, 3>{0, 0, 0}));
 }
+
+TEST_F(PreLevelBoosterTest, CoinsBoughtThroughTheStoreInTheShortfallsCoinShopPayForThePack) {
+    BeginLevelLayer* begin = OpenBoard(9, 20);
+    ASSERT_NE(begin, nullptr);
+    GlobalData* data = GlobalData::instance();
+    Press(ItemPath(0));  // no arrows in stock: the booster shop
+    auto* shop = dynamic_cast<SpecialToolBuy*>(begin->getChildByTag(SpecialToolBuyLayerTag));
+    ASSERT_NE(shop, nullptr);
+    harness_.wait(0.5);
+    const int price = SpecialToolBuy::PackPrice(shop->Item(), 1);
+    SetCoins(price - 1);
+    shop->SetCoinNewNum();
+    Press(BuyPath(1));  // one coin short: the coin shop over the booster shop
+    ASSERT_NE(shop->getChildByTag(ShopLayerTableTag), nullptr);
+    harness_.wait(1.0);
+    Press("88/102/106/105/2/21/4");  // 1000 coins, through the store
+    EXPECT_EQ(data->getTotalCoin(), price - 1);
+    harness_.wait(1.2);
+    EXPECT_EQ(data->getTotalCoin(), price + 999);
+    EXPECT_EQ(shop->Coins(), price + 999) << "the booster shop did not follow the new total";
+    harness_.wait(0.5);
+    Press("88/102/106/105/100/1/1");  // OK on the complete board: the coin shop closes
+    harness_.wait(0.6);
+    EXPECT_EQ(shop->getChildByTag(ShopLayerTableTag), nullptr);
+    Press(BuyPath(1));
+    EXPECT_EQ(data->getTotalCoin(), 999);
+}

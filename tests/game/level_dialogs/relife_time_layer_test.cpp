@@ -380,12 +380,29 @@ TEST_F(RelifeTest, TheSeasonPassOfferContinuesWithTheOfferedMovesForNoCoins) {
     harness_.wait(0.5);
     Node* pass = offer->getChildByTag(RelifeTimeLayer::kZeltPassOfferTag);
     ASSERT_NE(pass, nullptr);
+    const auto packButton = [&](int tag) -> Node* {
+        Node* pack = offer->getChildByTag(ZeltPassPack::kTag);
+        Node* menu = pack ? pack->getChildByTag(ZeltPassPack::kMenuTag) : nullptr;
+        return menu ? menu->getChildByTag(tag) : nullptr;
+    };
+    // Closed without buying, the pass dialog leaves the offer as it was.
     ASSERT_TRUE(harness_.tapNode(pass->getChildByTag(RelifeTimeLayer::kZeltPassButtonTag)));
     EXPECT_EQ(data->getWindowType(), WindowTypeEnterLevel);
-    EXPECT_TRUE(OfferUp());  // the pass dialog stands over the offer until it reports back
+    ASSERT_NE(dynamic_cast<ZeltPassPack*>(offer->getChildByTag(ZeltPassPack::kTag)), nullptr);
+    ASSERT_TRUE(harness_.tapNode(packButton(ZeltPassPack::kCloseTag)));
+    harness_.wait(0.6);
+    EXPECT_EQ(offer->getChildByTag(ZeltPassPack::kTag), nullptr);
+    EXPECT_TRUE(OfferUp());
+    EXPECT_TRUE(board_->calls.empty());
 
-    offer->ZeltPassBuySuccessBack();
-    offer->ZeltPassBuySuccessBack();
+    // Bought through the store, the pass continues the level when its dialog closes.
+    ASSERT_TRUE(harness_.tapNode(pass->getChildByTag(RelifeTimeLayer::kZeltPassButtonTag)));
+    ASSERT_TRUE(harness_.tapNode(packButton(ZeltPassPack::kBuyTag)));
+    harness_.wait(1.1);
+    EXPECT_EQ(data->getZeltPassData(1), 1);
+    EXPECT_TRUE(OfferUp());  // the pass dialog stands over the offer until it reports back
+    ASSERT_TRUE(harness_.tapNode(packButton(ZeltPassPack::kCloseTag)));
+    offer->ZeltPassBuySuccessBack();  // a second report continues nothing more
     harness_.wait(0.6);
     EXPECT_EQ(board_->calls, std::vector<std::string>{"ContinueGameStart 13"});
     EXPECT_EQ(data->getTotalCoin(), 1000);

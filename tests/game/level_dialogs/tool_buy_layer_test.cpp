@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "app/java_side.h"
 
 #include "engine/armature/armature.h"
 #include "engine/scene/label.h"
@@ -256,4 +259,31 @@ TEST_F(ToolBuyTest, NoShopOpensForABoosterOutsideTheInLevelThree) {
     board->OpenToolBuy(ToolRainbowBomb);
     EXPECT_EQ(Shop(board), shop);
     EXPECT_EQ(GlobalData::instance()->getBuyType(), ToolHammer);
+}
+
+TEST_F(ToolBuyTest, CoinsBoughtThroughTheStoreInTheShortfallsCoinShopPayForThePack) {
+    pelmora::JavaSide java(harness_);  // the simulated store answers each purchase after 1 s
+    PlayingGameScene* board = Play(1199);
+    ASSERT_NE(board, nullptr);
+    GlobalData* data = GlobalData::instance();
+    ASSERT_NE(OpenShop(board, ToolHammer), nullptr);
+    ASSERT_TRUE(harness_.press(BuyPath(1)));  // 1200 coins: one short
+    harness_.wait(1.0);
+    ASSERT_NE(board->getChildByTag(ShopLayerTableTag), nullptr);
+    ASSERT_TRUE(harness_.press("88/105/2/21/4"));  // 1000 coins, through the store
+    EXPECT_EQ(data->getTotalCoin(), 1199);
+    harness_.wait(1.2);
+    EXPECT_EQ(data->getTotalCoin(), 2199);
+    harness_.wait(0.5);
+    ASSERT_TRUE(harness_.press("88/105/100/1/1"));  // OK on the complete board: the shop closes
+    harness_.wait(0.5);
+    EXPECT_EQ(board->getChildByTag(ShopLayerTableTag), nullptr);
+    ToolBuyLayer* again = Shop(board);
+    ASSERT_NE(again, nullptr) << "the booster shop did not come back";
+    EXPECT_EQ(again->Coins(), 2199);
+    harness_.wait(0.5);
+    ASSERT_TRUE(harness_.press(BuyPath(1)));
+    harness_.wait(2.4);
+    EXPECT_EQ(data->getTotalCoin(), 999);
+    EXPECT_EQ(data->getToolNum(ToolHammer), 3);
 }

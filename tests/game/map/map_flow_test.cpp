@@ -3,13 +3,19 @@
 // settings switches persist and the free-coins video pays once.
 #include <rapidjson/document.h>
 
+#include <algorithm>
+
 #include "engine/scene/label.h"
+#include "engine/scene/table_view.h"
 #include "engine/scene/ui_button.h"
 #include "engine/scene/ui_widget.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/map/map_rules.h"
+#include "game/order_shop/bill_shop_layer.h"
+#include "game/shop/product_goods.h"
+#include "game/shop/shop_layer_table.h"
 #include "game/shell/entry_game_layer.h"
 #include "game/shell/routes.h"
 #include "map_env.h"
@@ -326,8 +332,15 @@ TEST_F(MapFlow, TheOrderShopHintHoldsTheButtonsUntilItIsTapped) {
     harness.wait(0.5);
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipMenu), nullptr);
-    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
     EXPECT_EQ(Stored("m_iOrderTipShow"), 0);
+    // The hint leads into the order shop; the buttons come back when the shop returns to the map.
+    ASSERT_NE(dynamic_cast<BillShopLayer*>(Show()->getChildByTag(HudPopupTag)), nullptr);
+    EXPECT_FALSE(Show()->MainMenu()->isEnabled());
+    ASSERT_TRUE(harness.press("89/800/1/1"));
+    harness.wait(0.5);
+    EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
+    EXPECT_FALSE(Show()->ColumnsOut());
 
     // Below level 5 there is no hint, and the flag is cleared.
     OpenMap({{"Mode1_Level", 4}, {"m_iOrderTipShow", 1}});
@@ -477,4 +490,165 @@ TEST_F(MapFlow, TheFreeCoinsButtonStaysAwayWithoutAVideoOrVideosLeft) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getPositionX() < harness.visibleSize().width, c.onScreen);
     }
+}
+
+TEST_F(MapFlow, TheOrderShopBadgeCountsTheOrdersThatCanBeServed) {
+    // The customer of slot 0 orders drink 3 (two of material 3, from level 8); slots 1 and 2 wait
+    // for customers.
+    const int now = static_cast<int>(kStart);
+    struct Case {
+        const char* what;
+        int newest;
+        std::vector<std::pair<std::string, int>> saved;
+        bool badge;
+    } cases[] = {
+        {"nothing to serve", 12, {}, false},
+        {"the dish in stock", 12, {{"FoodTotal_3", 1}}, true},
+        {"the dish can be made", 12, {{"FoodMaterail_2", 2}}, true},
+        {"a material short", 12, {{"FoodMaterail_2", 1}}, false},
+        {"the dish not unlocked yet", 7, {{"FoodMaterail_2", 2}}, false},
+        {"the slot waits for its customer", 12, {{"FoodTotal_3", 1}, {"m_BillTimeCreate_0_1", now}}, false},
+        {"an order of empty places", 12, {{"FoodBill_0_1", 0}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, int>> saved = {
+            {"Mode1_Level", c.newest}, {"FoodBill_0_0", 1}, {"FoodBill_0_1", 3}, {"FoodBill_0_2", 0}, {"FoodBill_0_3", 0},
+            {"m_BillTimeCreate_1_1", now}, {"m_BillTimeCreate_2_1", now}};
+        saved.insert(saved.end(), c.saved.begin(), c.saved.end());
+        OpenMap(saved);
+        Node* shop = Show()->OrderShopButton();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getChildByTag(HudTagBadge) != nullptr, c.badge);
+    }
+}
+
+TEST_F(MapFlow, TheOrderShopOpensOverTheMapAndRecountsItsBadgeWhenItCloses) {
+    OpenMap({{"Mode1_Level", 12}, {"FoodBill_0_0", 1}, {"FoodBill_0_1", 3}, {"FoodBill_0_2", 0}, {"FoodBill_0_3", 0},
+             {"m_BillTimeCreate_1_1", static_cast<int>(kStart)}, {"m_BillTimeCreate_2_1", static_cast<int>(kStart)}});
+    Node* button = Show()->OrderShopButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->getChildByTag(HudTagBadge), nullptr);
+    ASSERT_TRUE(harness.press("89/3/51"));
+    harness.wait(0.5);
+    auto* shop = dynamic_cast<BillShopLayer*>(Show()->getChildByTag(HudPopupTag));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->WindowType(), WindowTypeMap);
+    EXPECT_TRUE(Show()->ColumnsOut());
+    // While the shop is up the player gathers what drink 3 takes.
+    GlobalData::instance()->setMaterialChange(2, 2);
+    ASSERT_TRUE(harness.press("89/800/1/1"));
+    harness.wait(0.5);
+    EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_FALSE(Show()->ColumnsOut());
+    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
+    EXPECT_NE(button->getChildByTag(HudTagBadge), nullptr);
+}
+
+TEST_F(MapFlow, TheAdRemovalDialogSellsItsPackOverTheMapAndBringsTheColumnsBack) {
+    OpenMap({{"Mode1_Level", 12}, {"m_iShowGuangGao", 1}});
+    const int arrows = GlobalData::instance()->getSpecialToolNum(0);
+    ASSERT_TRUE(harness.press("89/3/42"));
+    harness.wait(0.5);
+    ASSERT_NE(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_TRUE(Show()->ColumnsOut());
+    ASSERT_TRUE(harness.press("89/800/1/2"));  // Buy: the store answers a second later
+    EXPECT_EQ(GlobalData::instance()->getSpecialToolNum(0), arrows);
+    harness.wait(1.1);
+    EXPECT_EQ(GlobalData::instance()->getSpecialToolNum(0), arrows + 3);
+    EXPECT_EQ(Stored("m_iShowGuangGao"), -1);
+    ASSERT_TRUE(harness.press("89/800/1/1"));
+    harness.wait(0.5);
+    EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_FALSE(Show()->ColumnsOut());
+}
+
+TEST_F(MapFlow, AnOfferBoughtOnTheMapTakesItsOwnButtonAway) {
+    // The welcome pack (flag 1, level 10 and up, no special offer) and the season pass run.
+    const std::vector<std::pair<std::string, int>> welcome = {
+        {"Mode1_Level", 40}, {"m_WelcomePack", 1}, {"ZeltPass_0", 0}, {"ZeltPass_1", 0},
+        {"SpecialTimeRecord_4", static_cast<int>(kStart)}};
+    OpenMap(welcome);
+    ASSERT_NE(harness.find("89/3/46"), nullptr);
+    ASSERT_NE(harness.find("89/3/43"), nullptr);
+    Node* video = harness.find("89/3/44");
+    ASSERT_NE(video, nullptr);
+    const float y = video->getPositionY();
+    Show()->GiftRewardsCallBack(0);  // not an offer of the map: nothing
+    Show()->GiftRewardsCallBack(2);
+    harness.wait(0.3);
+    EXPECT_EQ(harness.find("89/3/46"), nullptr) << "the welcome pack's button stayed";
+    EXPECT_NE(harness.find("89/3/43"), nullptr) << "the season pass's button went";
+    EXPECT_FLOAT_EQ(video->getPositionY(), y + 100);
+
+    // The special offer (odd event cycle, days left) ends its period and leaves.
+    OpenMap({{"Mode1_Level", 40}, {"m_ContinueLevelNum", 1}, {"SpecialOffer", 2},
+             {"m_iOverTimeRecord_0", static_cast<int>(kStart)}});
+    ASSERT_NE(harness.find("89/3/44"), nullptr);
+    ASSERT_NE(Show()->SlotStart(1), 0u);
+    Show()->GiftRewardsCallBack(1);
+    EXPECT_EQ(harness.find("89/3/44"), nullptr);
+    EXPECT_EQ(Show()->SlotStart(1), 0u);
+    EXPECT_EQ(Stored("SpecialTimeRecord_1"), 0);
+    EXPECT_EQ(Stored("SpecialOffer"), 0);
+}
+
+TEST_F(MapFlow, TheCoinShopSellsEveryPackOverTheMapAndHandsBackTheNewTotal) {
+    // Each pack of the full list in turn, each in a shop of its own opened by the coins' plus
+    // button; the welcome pack (row 0) last, since it leaves the list once bought.
+    OpenMap({{"Mode1_Level", 12}, {"m_WelcomePack", 1}, {"m_iQianBi", 100}});
+    GlobalData* data = GlobalData::instance();
+    for (int row : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 0}) {
+        const ShopOffer offer = ShopLayerTable::ListRowOffer(row, data->getWelcomePackFlag(), data->getZeltPassData(1));
+        ASSERT_EQ(offer.kind, ShopOffer::Kind::Product) << row;
+        SCOPED_TRACE("product " + std::to_string(offer.product));
+        const int coins = data->getTotalCoin();
+        ASSERT_TRUE(harness.press("89/3/62"));
+        harness.wait(0.9);
+        auto* shop = dynamic_cast<ShopLayerTable*>(Show()->getChildByTag(HudPopupTag));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(harness.press("89/800/2/21/6"));  // the full list
+        harness.wait(0.1);
+        auto* table = dynamic_cast<TableView*>(Find(shop, [](Node* n) { return dynamic_cast<TableView*>(n) != nullptr; }));
+        ASSERT_NE(table, nullptr);
+        Node* button = Find(table, [row](Node* n) { return n->getTag() == ShopListRowTag + row; });
+        ASSERT_NE(button, nullptr);
+        // The player scrolls the row into the middle of the list.
+        const float want = table->getViewSize().height / 2 - button->getPositionY();
+        table->setContentOffset(Vec2(0, std::clamp(want, table->minContainerOffset().y, 0.0f)));
+        harness.wait(0.1);
+        ASSERT_TRUE(harness.tapNode(button));
+        EXPECT_EQ(data->getTotalCoin(), coins) << "goods before the store's answer";
+        harness.wait(1.1);  // the simulated store completes the purchase
+        const int total = coins + ProductGoodsOf(offer.product)->coins;
+        EXPECT_EQ(data->getTotalCoin(), total);
+        EXPECT_EQ(Show()->CoinsShown(), total);
+        EXPECT_EQ(Text(Show()->CoinLabel()), std::to_string(total));
+        harness.wait(0.5);
+        ASSERT_TRUE(harness.press("89/800/100/1/1"));  // OK on the complete board
+        harness.wait(0.5);
+        EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+        EXPECT_FALSE(Show()->ColumnsOut());
+        EXPECT_EQ(data->getTotalCoin(), total) << "granted more than once";
+    }
+    EXPECT_EQ(data->getWelcomePackFlag(), 0);
+    EXPECT_EQ(data->getLifeNum(), -1);  // the big packs' unlimited lives, shown on the display
+    EXPECT_EQ(Show()->LivesShown(), -1);
+}
+
+TEST_F(MapFlow, AWinStreakThatRunsOutRecordsItsOwnEndAndLeavesTheMap) {
+    // The streak runs 3 days from its start; 2 s are left. The tick that finds it over records
+    // the window's end, not the moment of the tick (the first tick comes a few seconds late).
+    const int start = static_cast<int>(kStart) - 259200 + 2;
+    OpenMap({{"Mode1_Level", 30}, {"m_ContinueWin", 0}, {"m_ContinueLevelNum", 2}, {"SpecialTimeRecord_0", start},
+             {"m_iOverTimeRecord_0", static_cast<int>(kStart) - 400000}});
+    ASSERT_NE(harness.find("89/3/30"), nullptr);
+    harness.background();
+    harness.advanceClock(30);
+    harness.foreground();
+    harness.wait(1.5);
+    EXPECT_EQ(harness.find("89/3/30"), nullptr);
+    EXPECT_EQ(Stored("m_iOverTimeRecord_0"), start + 259200);
+    EXPECT_EQ(Stored("SpecialTimeRecord_0"), 0);
+    EXPECT_EQ(Stored("m_ContinueWin"), -1);
 }

@@ -180,6 +180,34 @@ TEST_F(Loading, RecipeListsHoldTenDishesPerKind) {
     for (const auto& r : drinks) EXPECT_EQ(r.size(), 9u);
 }
 
+TEST_F(Loading, ADishCanBeMadeFromItsUnlockLevelWithEveryMaterialInStock) {
+    // The fixture's drink d takes one of material d from level d; dessert 21 takes two of
+    // material 1 and one of material 2 from level 11.
+    struct Case {
+        int dish, newest;
+        std::vector<int> stock;  // stock slots 0, 1, 2
+        int ready;
+    } cases[] = {
+        {3, 3, {0, 0, 1}, 1},
+        {3, 2, {0, 0, 5}, 0},  // below the unlock level, whatever the stock
+        {3, 9, {5, 5, 0}, 0},
+        {21, 11, {2, 1, 0}, 1},
+        {21, 11, {1, 1, 0}, 0},  // the first material short
+        {21, 11, {2, 0, 0}, 0},  // the second material short
+        {21, 10, {9, 9, 9}, 0},
+        {0, 40, {9, 9, 9}, 0},  // no dish
+        {15, 40, {9, 9, 9}, 0},
+        {31, 40, {9, 9, 9}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("dish " + std::to_string(c.dish) + " at level " + std::to_string(c.newest));
+        Store().setIntegerForKey("Mode1_Level", c.newest);
+        for (int slot = 0; slot < 3; ++slot)
+            Store().setIntegerForKey(("FoodMaterail_" + std::to_string(slot)).c_str(), c.stock[slot]);
+        EXPECT_EQ(Restart()->IsFoodReady(c.dish), c.ready);
+    }
+}
+
 TEST_F(Loading, MissingDataFilesAreReportedAndLoadingStillRunsOnce) {
     engine::FileUtils::instance().setSearchPaths({std::string(PELMORA_FIXTURE_DIR) + "/shell/none"});
     std::vector<std::string> lines;
@@ -207,5 +235,8 @@ TEST_F(Loading, MalformedDataFilesLeaveTheDefaults) {
     EXPECT_TRUE(drinks[0].empty());
     EXPECT_EQ(drinks[1], (std::vector<int>{4}));
     EXPECT_TRUE(g->getFoodDataVec(2)[0].empty());
+    // A recipe too short to hold its unlock level is never ready, and nothing is read past it.
+    EXPECT_EQ(g->IsFoodReady(1), 0);
+    EXPECT_EQ(g->IsFoodReady(2), 0);
     EXPECT_EQ(g->getDailyMissonType(0, 2), 10);  // the saved state still loads
 }

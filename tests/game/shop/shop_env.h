@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/fake_java.h"
 #include "engine/testing/harness.h"
+#include "game/events/zelt_pass_pack.h"
 #include "game/shell/global_data.h"
 #include "game/shell/preload_assets.h"
 #include "game/shop/coin_shop_calls.h"
@@ -24,7 +25,8 @@
 class RecordingOpener : public engine::Layer,
                         public CoinShopCalls,
                         public ProductGoodsDisplay,
-                        public PurchaseCalls {
+                        public PurchaseCalls,
+                        public ZeltPassPackCalls {
 public:
     static RecordingOpener* create() {
         auto* o = new RecordingOpener();
@@ -37,6 +39,11 @@ public:
     void ButtonShowMove() override { calls.push_back("ButtonShowMove"); }
     void UpdateLifeNum(int lives) override { calls.push_back("UpdateLifeNum " + std::to_string(lives)); }
     void ShowSafeCoinback() override { calls.push_back("ShowSafeCoinback"); }
+    void GuanbiCallback(engine::Ref*) override { calls.push_back("GuanbiCallback"); }
+    void UpdateLifeNum(int change, int keepMapOut) override {
+        calls.push_back("UpdateLifeNum " + std::to_string(change) + " " + std::to_string(keepMapOut));
+    }
+    void ZeltPassBuySuccessBack() override { calls.push_back("ZeltPassBuySuccessBack"); }
     void PurchaseCompleted(int product) override {
         calls.push_back("PurchaseCompleted " + std::to_string(product));
     }

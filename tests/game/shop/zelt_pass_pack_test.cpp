@@ -1,0 +1,136 @@
+#include "game/events/zelt_pass_pack.h"
+
+#include "game/shell/game_constants.h"
+#include "game/shop/shop_layer_table.h"
+#include "tests/game/shop/shop_env.h"
+
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kPack = "50/8";
+
+}  // namespace
+
+class ZeltPassPackTest : public ShopTest {
+protected:
+    ZeltPassPack* Open(int windowType) {
+        GlobalData::instance()->setWindowType(windowType);
+        if (!OpenZeltPassPack(opener, opener)) return nullptr;
+        harness.step();
+        return Pack();
+    }
+    ZeltPassPack* Pack() const { return dynamic_cast<ZeltPassPack*>(opener->getChildByTag(ZeltPassPack::kTag)); }
+};
+
+TEST_F(ZeltPassPackTest, TheActivationComesWithTheStoresReportAndTheCloseCallsTheOpenerByWindowType) {
+    struct Case {
+        int windowType;
+        bool buy;
+        Strings calls;
+    } cases[] = {
+        {WindowTypeRelife, false, {"GuanbiCallback"}},  // the coin shop closes with it either way
+        {WindowTypeRelife, true, {"GuanbiCallback"}},
+        {WindowTypeMap, false, {"UpdateLifeNum 0 0"}},  // the lives dialog shows the lives again
+        {WindowTypeMap, true, {"UpdateLifeNum 0 0"}},
+        {WindowTypeEnterLevel, false, {}},  // the continue offer goes on only with the pass bought
+        {WindowTypeEnterLevel, true, {"ZeltPassBuySuccessBack"}},
+        {WindowTypeLevelBoard, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowType) + (c.buy ? " bought" : " closed"));
+        GlobalData* data = GlobalData::instance();
+        data->setLifeMax(5);
+        data->setLifeNum(2);
+        data->setZeltPassData(1, 0);
+        opener->calls.clear();
+        ZeltPassPack* pack = Open(c.windowType);
+        ASSERT_NE(pack, nullptr);
+        EXPECT_EQ(pack->WindowType(), c.windowType);
+        data->setWindowType(WindowTypeMap);  // the dialog keeps the window type it was built with
+        if (c.buy) {
+            Press(std::string(kPack) + "/1/2");
+            EXPECT_EQ(StoreCalls(), 1u);
+            EXPECT_EQ(data->getLifeMax(), 5);  // nothing before the store's answer
+            harness.wait(1.1);
+            EXPECT_TRUE(pack->Activated());
+            EXPECT_EQ(data->getLifeMax(), 8);
+            EXPECT_EQ(data->getLifeNum(), 8);
+            EXPECT_EQ(data->getZeltPassData(1), 1);
+            EXPECT_EQ(harness.find(std::string(kPack) + "/1/2"), nullptr) << "the pass is sold once";
+        }
+        EXPECT_TRUE(opener->calls.empty());
+        Press(std::string(kPack) + "/1/1");
+        harness.step();
+        EXPECT_EQ(Pack(), nullptr);
+        EXPECT_EQ(opener->calls, c.calls);
+        if (!c.buy) {
+            EXPECT_EQ(data->getLifeMax(), 5);
+        }
+        engine::FakeJava::instance().takeCallsJson();
+    }
+}
+
+TEST_F(ZeltPassPackTest, AFailedPurchaseActivatesNothingAndTheDialogSellsOn) {
+    GlobalData* data = GlobalData::instance();
+    data->setZeltPassData(1, 0);
+    ZeltPassPack* pack = Open(WindowTypeRelife);
+    ASSERT_NE(pack, nullptr);
+    Answer("BillPayButtonCall", "cancel");
+    Press(std::string(kPack) + "/1/2");
+    pack->ToolBuyCallBack(nullptr);  // a second press while the store answers asks nothing more
+    EXPECT_EQ(StoreCalls(), 1u);
+    harness.wait(1.1);
+    EXPECT_FALSE(pack->Activated());
+    EXPECT_EQ(data->getZeltPassData(1), 0);
+    EXPECT_EQ(data->getLifeMax(), 5);
+    Answer("BillPayButtonCall", "complete");
+    Press(std::string(kPack) + "/1/2");
+    harness.wait(1.1);
+    EXPECT_TRUE(pack->Activated());
+    EXPECT_EQ(data->getLifeMax(), 8);
+}
+
+TEST_F(ZeltPassPackTest, AClosedDialogStillGetsItsPassWhenTheStoreAnswersLate) {
+    GlobalData* data = GlobalData::instance();
+    data->setZeltPassData(1, 0);
+    ASSERT_NE(Open(WindowTypeEnterLevel), nullptr);
+    Press(std::string(kPack) + "/1/2");
+    // The store-wait overlay covers the dialog; the store answers after the dialog went.
+    Pack()->NextSceneCallBack(nullptr);
+    harness.step();
+    ASSERT_EQ(Pack(), nullptr);
+    harness.wait(1.1);
+    EXPECT_EQ(data->getZeltPassData(1), 1);
+    EXPECT_EQ(data->getLifeNum(), 8);
+    EXPECT_TRUE(opener->calls.empty());
+}
+
+TEST_F(ZeltPassPackTest, ThePassButtonOfTheCoinShopOpensTheDialogAndItsCloseClosesTheShop) {
+    GlobalData* data = GlobalData::instance();
+    data->setWelcomePackFlag(0);
+    data->setZeltPassData(1, 0);  // a season runs without the pass: the first slot is the pass button
+    data->setWindowType(WindowTypeMap);
+    ShopLayerTable* shop = ShopLayerTable::create(opener);
+    ASSERT_NE(shop, nullptr);
+    shop->OpenOn(opener, 4, ShopLayerTableTag);
+    harness.wait(0.9);
+    Press("50/105/2/21/1");
+    auto* pack = dynamic_cast<ZeltPassPack*>(shop->getChildByTag(ZeltPassPack::kTag));
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->WindowType(), WindowTypeRelife);
+    EXPECT_EQ(pack->getLocalZOrder(), ZeltPassPack::kZ);
+    shop->ButtonCallZeltPass();  // one dialog at a time
+    int packs = 0;
+    for (engine::Node* child : shop->getChildren()) packs += child->getTag() == ZeltPassPack::kTag;
+    EXPECT_EQ(packs, 1);
+    Press("50/105/8/1/2");
+    harness.wait(1.1);
+    EXPECT_EQ(data->getLifeMax(), 8);
+    opener->calls.clear();
+    Press("50/105/8/1/1");
+    harness.wait(0.5);
+    EXPECT_EQ(opener->getChildByTag(ShopLayerTableTag), nullptr) << "the shop stays after its pass dialog closed";
+    // The shop was the map display's: it hands back as it does on its own close.
+    EXPECT_EQ(opener->calls, Strings{"ButtonShowMove"});
+}
