@@ -582,6 +582,9 @@ void ChooseLevelUpShow::CheckLifeTime(float) {
 }
 
 void ChooseLevelUpShow::UpdateLifeNum(int lives) {
+    // The maximum can rise while the display stands (the season pass raises it to 8), and the
+    // caller has stored it already: without this the new count would be out of range and unshown.
+    m_iLifeMax = GlobalData::instance()->getLifeMax();
     m_iLifeNum = lives;
     if (lives == -1) {
         if (m_pLifePanel) m_pLifePanel->removeChildByTag(HudTagLifeVideoHint);

@@ -315,6 +315,19 @@ TEST_F(MapFlow, TheCoinShopOpensOverTheMap) {
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
 }
 
+TEST_F(MapFlow, TheSeasonPassGrantedOnTheMapShowsItsEightLives) {
+    // The goods of the pass raise the life maximum to 8 while the display stands: the display
+    // shows the eight lives, not the count it built with.
+    OpenMap({{"Mode1_Level", 12}, {"ZeltPass_0", 0}, {"ZeltPass_1", 0},
+             {"SpecialTimeRecord_4", static_cast<int>(kStart)}});
+    ASSERT_EQ(Show()->LivesShown(), 5);
+    Show()->SpeciaOfferCallBack(ProductZeltPassPack);
+    harness.wait(1.1);
+    EXPECT_EQ(GlobalData::instance()->getLifeMax(), 8);
+    EXPECT_EQ(Show()->LivesShown(), 8);
+    EXPECT_EQ(Text(Show()->LifeLabel()), "8");
+}
+
 TEST_F(MapFlow, TheBackKeyReturnsToTheTitle) {
     OpenMap({{"Mode1_Level", 6}});
     harness.back();
