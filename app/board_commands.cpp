@@ -9,9 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
-#include "engine/base/log.h"
 #include "engine/armature/armature.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
 #include "engine/scene/menu.h"
@@ -21,19 +22,22 @@
 #include "engine/testing/host_registry.h"
 #include "game/board/board_tags.h"
 #include "game/board/chain_search.h"
-#include "game/board/board_tags.h"
 #include "game/board/playing_game_scene.h"
+#include "game/events/event_board_layer.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
+#include "game/level_boards/rate_stars_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
 #include "game/map/choose_level_up_show.h"
 #include "game/map/level_choose_layer.h"
 #include "game/map/map_tags.h"
+#include "game/order_shop/bill_shop_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/preload_assets.h"
 #include "game/shell/routes.h"
+#include "game/shop/remove_ads_layer.h"
 
 using engine::CommandResult;
 using engine::Harness;
@@ -310,10 +314,28 @@ bool HasEndBoard(engine::Node* node, int depth = 0) {
     return false;
 }
 
-// The end board is up after a won level: the bot presses Next, as a player would, and waits for
-// the next level's board. The coins stored once the board has gone must be those before plus the
-// reward the board showed; a difference is reported in the log. False when no end board took
-// the press or no new board came (the caller then starts the next level itself).
+// The close button of a dialog that the end board has opened over itself (the rate prompt, the
+// ad-removal offer, the order shop, an event or season-pass board); null for anything else.
+engine::Node* EndBoardDialogClose(engine::Node* dialog) {
+    const auto at = [dialog](std::initializer_list<int> tags) {
+        engine::Node* node = dialog;
+        for (int tag : tags) node = node ? node->getChildByTag(tag) : nullptr;
+        return node;
+    };
+    if (dynamic_cast<RateStarsLayer*>(dialog))
+        return at({RateStarsLayer::kPanelTag, RateStarsLayer::kMenuTag, RateStarsLayer::kCloseTag});
+    if (dynamic_cast<RemoveAdsLayer*>(dialog))
+        return at({RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
+    if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
+    if (dynamic_cast<EventBoardLayer*>(dialog))
+        return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});
+    return nullptr;
+}
+
+}  // namespace
+
+// A dialog that the end board opens over Next (the rate prompt or the ad-removal offer on some
+// levels, the season-pass board) is closed first, as a player who never pays closes it.
 bool GoOnByNext(Harness& harness) {
     engine::Scene* scene = harness.runningScene();
     PlayingGameScene* old = RunningBoard(harness);
@@ -330,6 +352,9 @@ bool GoOnByNext(Harness& harness) {
             // order shop's first hint the hint's own button stands for it.
             engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag);
             engine::Node* next = hint ? hint->getChildByTag(CompleteGameLayer::kHintButtonTag) : end->NextItem();
+            if (engine::Node* dialog = end->getChildByTag(CompleteGameLayer::kDialogTag)) {
+                if (engine::Node* close = EndBoardDialogClose(dialog)) next = close;
+            }
             if (attempt % 30 == 0 && next) harness.tapNode(next);
             if (end->m_iPressCount < 1) harness.step(1);
         }
@@ -350,6 +375,8 @@ bool GoOnByNext(Harness& harness) {
     }
     return false;
 }
+
+namespace {
 
 // Presses the pre-level board's Play when it is up; true when the board is up (pressed, or
 // waited for while its entrance still hides the button). A player without lives waits for them
@@ -646,7 +673,13 @@ bool BackToMap(Harness& harness) {
         const std::string close = std::to_string(OverLayerTag) + "/" + std::to_string(CompleteGameLayer::kBoardTag) + "/" +
                                   std::to_string(CompleteGameLayer::kMenuTag) + "/" +
                                   std::to_string(CompleteGameLayer::kCloseTag);
-        if (!TapUntil(harness, 5, [&] { return harness.find(close); }, [&] { return end->m_iPressCount > 0 || mapUp(); })) {
+        // A dialog the board has opened over itself is closed first.
+        auto find = [&]() -> engine::Node* {
+            if (engine::Node* dialog = end->getChildByTag(CompleteGameLayer::kDialogTag))
+                if (engine::Node* shut = EndBoardDialogClose(dialog)) return shut;
+            return harness.find(close);
+        };
+        if (!TapUntil(harness, 5, find, [&] { return end->m_iPressCount > 0 || mapUp(); })) {
             engine::log("autoplay: the end board's Close could not be pressed; pressing it directly");
             end->ReturnToolCallBack(nullptr);
         }

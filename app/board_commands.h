@@ -40,6 +40,10 @@ bool StartLevel(engine::Harness& harness, int index, int mode, std::string* erro
 // The bot plays the running level to its end through touches: it follows a tutorial finger,
 // saves a bomb about to go off, else drags the longest chain (ties to colours targets need).
 LevelRun PlayRunningLevel(engine::Harness& harness);
+// The end board is up after a won level: the bot closes any dialog the board has opened over
+// Next, presses Next and waits for the next level's board; false when no end board took the
+// press or no new board came. A coin total other than the one the board showed is logged.
+bool GoOnByNext(engine::Harness& harness);
 // The level's JSON line of `autoplay`.
 std::string RunLine(const LevelRun& run);
 

@@ -2,12 +2,17 @@
 # Soak: the autoplay plays a shipped level list headless on the sanitizer (dev) build, once
 # per seed, and reports the levels played, won, lost, stalled and cut off, and any sanitizer
 # output. A stall is a level that neither ends nor takes a chain for a minute of game time.
+# With --run each (the default) every level is started on its own; with --run row the bot
+# plays the levels in a row, going on from a won level through the end board's Next and the
+# next level's first board as a player does. Either way a coin total after the end board other
+# than the one it showed, and a Next the bot could not press, count as faults.
 #
 #   tools/soak.sh [--levels N|all] [--first N] [--seeds "1 2 3"] [--mode normal|challenge]
-#                 [--jobs J] [--host PATH] [--keep DIR]
+#                 [--run each|row] [--jobs J] [--host PATH] [--keep DIR]
 #
 # Exit status: 0 when every level ran clean; 1 on a stall, a level that did not start, an error
-# line, a sanitizer report or a host that did not finish; 2 on bad arguments.
+# line, a sanitizer report, a lost coin, a Next not pressed or a host that did not finish; 2 on
+# bad arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +23,7 @@ jobs=""
 host=build/dev/pelmora
 keep=""
 mode=normal
+run=each
 # The autoplay gives a level at most 6 minutes of game time.
 cutoff_frames=$((60 * 60 * 6))
 
@@ -37,6 +43,7 @@ while [[ $# -gt 0 ]]; do
         --host) host="$2" ;;
         --keep) keep="$2" ;;
         --mode) mode="$2"; [[ "$mode" == normal || "$mode" == challenge ]] || usage ;;
+        --run) run="$2"; [[ "$run" == each || "$run" == row ]] || usage ;;
         *) usage ;;
     esac
     shift 2
@@ -67,9 +74,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # One level per `autoplay 1`, so that each level's line is out before the next one starts and
-# a crash names its level.
+# a crash names its level; in a row, one `autoplay` for all of them.
 script="$work/soak.pelmora"
-for ((i = first; i < first + levels; ++i)); do printf 'level %d %d\nautoplay 1\n' "$i" "$level_mode"; done >"$script"
+if [[ "$run" == each ]]; then
+    for ((i = first; i < first + levels; ++i)); do printf 'level %d %d\nautoplay 1\n' "$i" "$level_mode"; done >"$script"
+else
+    printf 'level %d %d\nautoplay %d\n' "$first" "$level_mode" "$levels" >"$script"
+fi
 echo quit >>"$script"
 
 # The sanitizers as in the tests (the caches that live until exit are no leaks); every report
@@ -97,7 +108,7 @@ wait "${pids[@]}" || true
 
 sanitizer='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer|AddressSanitizer:DEADLYSIGNAL'
 failed=0
-all_played=0 all_won=0 all_lost=0 all_stalled=0 all_cut=0 all_unstarted=0 all_reports=0
+all_played=0 all_won=0 all_lost=0 all_stalled=0 all_cut=0 all_unstarted=0 all_reports=0 all_coins=0 all_next=0
 for seed in $seeds; do
     dir="$work/seed-$seed"
     read -r status took <"$dir/status"
@@ -113,11 +124,14 @@ for seed in $seeds; do
     unstarted=$(grep -c 'error: .*autoplay: no board is running' "$dir/err" || true)
     reports=$(grep -cE "$sanitizer" "$dir/err" || true)
     errors=$(grep -c '^error: ' "$dir/err" || true)
+    coins=$(grep -c 'autoplay: level [0-9]*: .* coins stored after the end board' "$dir/err" || true)
+    next=$(grep -c "autoplay: the end board's Next could not be pressed" "$dir/err" || true)
     lost=$((played - won - stalled - cut))
     ((lost >= 0)) || lost=0
-    printf 'soak: seed %s: %d levels played, %d won, %d lost, %d stalled, %d cut off at 6 min, %d did not start, %d sanitizer reports (%d s)\n' \
-        "$seed" "$played" "$won" "$lost" "$stalled" "$cut" "$unstarted" "$reports" "$took"
-    grep -E 'autoplay: level [0-9]* stalled' "$dir/err" | sed "s/^/soak: seed $seed: /" || true
+    printf 'soak: seed %s: %d levels played, %d won, %d lost, %d stalled, %d cut off at 6 min, %d did not start, %d sanitizer reports, %d coin totals wrong, %d Next not pressed (%d s)\n' \
+        "$seed" "$played" "$won" "$lost" "$stalled" "$cut" "$unstarted" "$reports" "$coins" "$next" "$took"
+    grep -E "autoplay: level [0-9]* stalled|coins stored after the end board|Next could not be pressed" "$dir/err" |
+        sed "s/^/soak: seed $seed: /" || true
     if ((reports > 0)); then
         echo "soak: seed $seed: sanitizer output (after level index $((first + played - 1))):"
         grep -E -A30 "$sanitizer" "$dir/err" | head -60 | sed 's/^/    /'
@@ -131,10 +145,11 @@ for seed in $seeds; do
         tail -5 "$dir/err" | sed 's/^/    /'
         failed=1
     fi
-    if ((stalled > 0 || unstarted > 0 || reports > 0 || errors > 0)); then failed=1; fi
+    if ((stalled > 0 || unstarted > 0 || reports > 0 || errors > 0 || coins > 0 || next > 0)); then failed=1; fi
     all_played=$((all_played + played)) all_won=$((all_won + won)) all_lost=$((all_lost + lost))
     all_stalled=$((all_stalled + stalled)) all_cut=$((all_cut + cut))
     all_unstarted=$((all_unstarted + unstarted)) all_reports=$((all_reports + reports))
+    all_coins=$((all_coins + coins)) all_next=$((all_next + next))
     if [[ -n "$keep" ]]; then
         mkdir -p "$keep"
         cp "$dir/out" "$keep/seed-$seed.out"
@@ -142,7 +157,8 @@ for seed in $seeds; do
     fi
 done
 
-printf 'soak: %d seeds x %s levels %d..%d: %d played, %d won, %d lost, %d stalled, %d cut off, %d did not start, %d sanitizer reports: %s\n' \
-    "$nseeds" "$mode" "$((first + 1))" "$((first + levels))" "$all_played" "$all_won" "$all_lost" "$all_stalled" \
-    "$all_cut" "$all_unstarted" "$all_reports" "$([[ $failed -eq 0 ]] && echo clean || echo FAILED)"
+printf 'soak: %d seeds x %s levels %d..%d (%s): %d played, %d won, %d lost, %d stalled, %d cut off, %d did not start, %d sanitizer reports, %d coin totals wrong, %d Next not pressed: %s\n' \
+    "$nseeds" "$mode" "$((first + 1))" "$((first + levels))" "$([[ $run == row ]] && echo 'in a row' || echo 'each on its own')" \
+    "$all_played" "$all_won" "$all_lost" "$all_stalled" "$all_cut" "$all_unstarted" "$all_reports" "$all_coins" "$all_next" \
+    "$([[ $failed -eq 0 ]] && echo clean || echo FAILED)"
 exit "$failed"

@@ -33,7 +33,7 @@ bool EventBoardLayer::init() {
         menu->addChild(play, 0, kPlayTag);
     }
     menu->setPosition(0, 0);
-    addChild(menu, 2);
+    addChild(menu, 2, kMenuTag);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 class EventBoardLayer : public ModalLayer {
 public:
+    // The menu on the board and its two buttons.
+    static constexpr int kMenuTag = 1;
     static constexpr int kCloseTag = 1;
     static constexpr int kPlayTag = 2;
     bool init() override;

@@ -180,13 +180,16 @@ void BeginBoardEvents::CheckMenuItemTime(unsigned now, unsigned start, unsigned 
         return;
     }
     if (booster) {
-        auto& clock = m_BoosterClock[kind - TimerKindBooster];
-        if (Label* minutes = clock[0].get()) {
+        const int j = kind - TimerKindBooster;
+        const auto label = [this, j](int which) {
+            return m_Board.BoosterClockLabel ? m_Board.BoosterClockLabel(j, which) : nullptr;
+        };
+        if (Label* minutes = label(0)) {
             minutes->setString(TwoDigits(state.minutes));
             minutes->setScale(1);
         }
-        if (Label* colon = clock[1].get()) colon->setScale(1);
-        if (Label* seconds = clock[2].get()) {
+        if (Label* colon = label(1)) colon->setScale(1);
+        if (Label* seconds = label(2)) {
             seconds->setString(TwoDigits(state.seconds));
             seconds->setScale(1);
         }
@@ -227,9 +230,4 @@ void BeginBoardEvents::CloseMenuItemTime(unsigned endTime, int kind) {
             data->SetContinueLevel(-1);
         }
     }
-}
-
-void BeginBoardEvents::SetBoosterClock(int booster, Label* minutes, Label* colon, Label* seconds) {
-    if (booster < 0 || booster > 2) return;
-    m_BoosterClock[booster] = {minutes, colon, seconds};
 }

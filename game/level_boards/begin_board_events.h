@@ -27,6 +27,9 @@ public:
         engine::Menu* menu = nullptr;  // the panel's menu for the two hit areas (none: own menu)
         // Redraws a pre-level booster's button after its unlimited window ended.
         std::function<void(int)> SpecialButtonFreshShow;
+        // The minutes (0), ":" (1) and seconds (2) labels of a booster's time board; null while
+        // the board shows none (the booster row may come later than the tick, behind a gift).
+        std::function<engine::Label*(int booster, int which)> BoosterClockLabel;
     };
 
     // Attaches the events to the pre-level board layer and starts them; null when it cannot be
@@ -40,8 +43,6 @@ public:
     void CheckOfferTime(float elapsed);
     void CheckMenuItemTime(unsigned now, unsigned start, unsigned length, int kind);
     void CloseMenuItemTime(unsigned endTime, int kind);
-    // The booster row hands over the labels of a booster's unlimited window.
-    void SetBoosterClock(int booster, engine::Label* minutes, engine::Label* colon, engine::Label* seconds);
 
     int Streak() const { return m_iStreak; }
     int LevelEventValue() const { return m_iLevelEvent; }
@@ -59,8 +60,7 @@ private:
     std::array<unsigned, 4> m_uStart{};
     unsigned m_uLength = kEventWindowSeconds;
     EventClocks m_Clocks;
-    // Each pre-level booster's unlimited window (length 0: none) and its three labels.
+    // Each pre-level booster's unlimited window (length 0: none).
     std::array<unsigned, 3> m_uBoosterLength{};
     std::array<unsigned, 3> m_uBoosterStart{};
-    std::array<std::array<engine::WeakRef<engine::Label>, 3>, 3> m_BoosterClock;
 };

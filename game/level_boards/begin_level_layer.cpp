@@ -167,6 +167,15 @@ void BeginLevelLayer::InitEventBadges() {
     Node* board = GetBoard();
     events.panelLeft = board ? board->getPositionX() - board->getContentSize().width / 2 : m_fWidth / 2;
     events.menu = GetMenu();
+    // The hooks hold the board weakly: a tick after the board has gone does nothing.
+    const WeakRef<BeginLevelLayer> weak(this);
+    events.SpecialButtonFreshShow = [weak](int j) {
+        if (BeginLevelLayer* self = weak.get()) self->SpecialButtonFreshShow(j);
+    };
+    events.BoosterClockLabel = [weak](int j, int which) -> Label* {
+        BeginLevelLayer* self = weak.get();
+        return self ? self->BoosterClockLabel(j, which) : nullptr;
+    };
     BeginBoardEvents::AttachTo(this, std::move(events));
 }
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "engine/armature/armature_data_manager.h"
-#include "engine/assets/file_utils.h"
 #include "engine/assets/asset_catalogue.h"
+#include "engine/assets/file_utils.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/director/scheduler.h"
 #include "engine/scene/layer.h"
@@ -22,9 +23,12 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 #include "game/board/playing_game_scene.h"
-#include "engine/scene/menu.h"
+#include "game/events/zelt_pass_layer.h"
 #include "game/level_boards/begin_level_layer.h"
+#include "game/level_boards/complete_game_layer.h"
+#include "game/level_boards/rate_stars_layer.h"
 #include "game/shell/global_data.h"
+#include "game/shop/remove_ads_layer.h"
 #include "tests/app/board_commands/board_commands_env.h"
 
 using namespace engine;
@@ -310,6 +314,54 @@ TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
         EXPECT_GT(doc["frames"].GetInt(), 0) << line;
     }
     EXPECT_EQ(expected, 3) << r.output;
+}
+
+// A dialog that the end board opens over Next before Next takes a press (the rate prompt, the
+// ad-removal offer, the season-pass board of a filled pass level) is closed as a player closes
+// it, and Next then leads into the next level with the reward stored.
+TEST_F(BoardCommands, AutoplayClosesWhatTheEndBoardOpensOverNext) {
+    struct Case {
+        int index;
+        bool pass;  // a season pass runs, its first level one point from full
+        bool (*opened)(engine::Node*);
+    } cases[] = {
+        {36, false, [](engine::Node* d) { return dynamic_cast<RateStarsLayer*>(d) != nullptr; }},
+        {32, false, [](engine::Node* d) { return dynamic_cast<RemoveAdsLayer*>(d) != nullptr; }},
+        {29, true, [](engine::Node* d) { return dynamic_cast<ZeltPassLayer*>(d) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        TearDown();
+        SetUp();
+        std::vector<std::string> lines;
+        engine::LogSink previous =
+            engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+        GlobalData* data = GlobalData::instance();
+        ASSERT_TRUE(Run("level " + std::to_string(c.index)).ok);
+        if (c.pass) {
+            data->setZeltPassData(0, 0);
+            data->setZeltPassData(2, 0);
+        }
+        CommandResult r = Run("autoplay 1");
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_NE(r.output.find("\"won\": true"), std::string::npos) << r.output;
+        auto* end = dynamic_cast<CompleteGameLayer*>(harness.runningScene()->getChildByTag(OverLayerTag));
+        ASSERT_NE(end, nullptr);
+        engine::Node* dialog = nullptr;
+        for (int frame = 0; frame < 60 * 5 && !dialog; ++frame) {
+            harness.step(1);
+            dialog = end->getChildByTag(CompleteGameLayer::kDialogTag);
+        }
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(c.opened(dialog));
+        const int coins = data->getTotalCoin() + data->getLevelRewardCoin();
+        EXPECT_TRUE(pelmora::GoOnByNext(harness));
+        engine::setLogSink(previous);
+        ASSERT_NE(Board(), nullptr);
+        EXPECT_EQ(Board()->m_iCurrentLevel, c.index + 1);
+        EXPECT_EQ(data->getTotalCoin(), coins);
+        for (const std::string& line : lines) EXPECT_EQ(line.find("autoplay:"), std::string::npos) << line;
+    }
 }
 
 // A player who never pays: out of moves, the bot gives up at the continue offer and the line

@@ -21,6 +21,7 @@
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/shell/loading_transform_layer.h"
 #include "game/shop/life_buy_layer.h"
+#include "game/shop/purchases.h"
 #include "game/shop/shop_layer_table.h"
 #include "game/shop/super_value_layer.h"
 #include "tests/game/board/board_frame_env.h"
@@ -419,6 +420,45 @@ TEST_F(BeginLevelTest, TheStuckOffersBuyAsksTheStoreOnceAndGrantsNothingByItself
     Press("88/102/77/1/2");  // the wait is over: a new Buy asks again
     EXPECT_EQ(FirstArgs("BillPayButtonCall"), (std::vector<int>{ProductStuckPack, ProductStuckPack}));
     EXPECT_EQ(data->GetBillCountResult(12), 2);
+}
+
+TEST_F(BeginLevelTest, TheStuckPackArrivesOnceWhenTheStoreCompletesItAndNotWhenItIsCancelled) {
+    struct Case {
+        const char* answer;
+        int coins, hammers, arrows;
+        unsigned lifeSeconds;
+    } cases[] = {{"complete", 5500, 2, 2, 7200}, {"cancel", 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TearDown();
+        SetUp();
+        purchases::ResetForTests();  // no request left waiting by another game in this process
+        GlobalData* data = GlobalData::instance();
+        ASSERT_NE(OpenStuckOffer(2), nullptr);
+        std::string error;
+        ASSERT_TRUE(java_->setAnswer("BillPayButtonCall", c.answer, &error)) << error;
+        const int coins = data->getTotalCoin();
+        const int hammers = data->getToolNum(ToolHammer);
+        const int arrows = data->getSpecialToolNum(0);
+        const unsigned life = data->getLifeLimitTime();
+        ASSERT_TRUE(Press("88/102/77/1/2"));
+        harness_.wait(0.9);
+        EXPECT_EQ(data->getTotalCoin(), coins);  // nothing before the store's answer
+        harness_.wait(0.3);
+        // The store answered: its overlay is gone, and the board takes a Buy again.
+        EXPECT_EQ(Begin(RunningBoard())->getChildByTag(purchases::kStoreWaitTag), nullptr);
+        const auto expectGoods = [&] {
+            EXPECT_EQ(data->getTotalCoin(), coins + c.coins);
+            EXPECT_EQ(data->getToolNum(ToolHammer), hammers + c.hammers);
+            EXPECT_EQ(data->getSpecialToolNum(0), arrows + c.arrows);
+            EXPECT_EQ(data->getLifeLimitTime(), life + c.lifeSeconds);
+        };
+        expectGoods();
+        // The same report again grants nothing more.
+        purchases::ReportPurchase(ProductStuckPack, true);
+        harness_.wait(7.0);
+        expectGoods();
+    }
 }
 
 TEST_F(BeginLevelTest, ClosingTheStuckOfferSendsItsRecordOnceAndBringsTheButtons) {

@@ -480,21 +480,89 @@ TEST_F(EventBoardsTest, ChallengeGiftOnTheFirstWinOfItsLevel) {
 
 TEST_F(EventBoardsTest, AStrawberryStageThatFillsBehindAPassStopWaitsForThePassBoardToClose) {
     // The first season coin fills pass level 1 before the feast's bar fills: the feast's reward
-    // waits until the season-pass board has closed.
-    GlobalData* data = Load(41, 1, 2, 15, static_cast<unsigned>(kNow - 1000));
+    // waits until the season-pass board has closed. A pass stop alone offers no feast reward.
+    struct Case {
+        int points;  // the won level's feast points on 15 of stage 0's 20
+        bool fills;
+    } cases[] = {{40, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        TearDown();
+        SetUp();
+        GlobalData* data = Load(41, 1, 2, 15, static_cast<unsigned>(kNow - 1000));
+        data->setZeltPassData(0, 0);
+        data->setZeltPassData(2, 0);
+        CompleteGameLayer* board = OpenEndBoard(40, c.points);
+        harness_.wait(3.4);
+        ASSERT_NE(dynamic_cast<ZeltPassLayer*>(Child(board, kEventBoardTag)), nullptr);
+        EXPECT_EQ(Child(board, kFeastDimTag), nullptr);
+        // Its close button: the board goes and the end board refreshes its coins.
+        std::string error;
+        ASSERT_TRUE(harness_.press("89/800/1/1", &error)) << error;
+        harness_.wait(0.6);
+        EXPECT_EQ(Child(board, kEventBoardTag), nullptr);
+        EXPECT_EQ(Child(board, kFeastDimTag) != nullptr, c.fills);
+        harness_.tap(Vec2(240, 400));
+        EXPECT_EQ(data->getLifeLimitTime(), c.fills ? 900u : 0u);
+        EXPECT_EQ(data->GetContinueLevel(), c.fills ? 15 : 16);
+    }
+}
+
+TEST_F(EventBoardsTest, AtTheTopOfTheFeastAndThePassTheBarsShowFullAndNothingMoreIsOffered) {
+    // Feast points past the last stage with the last reward not yet collected, and a pass at its
+    // last level: the won level's points still count, the bars stay full, nothing opens.
+    GlobalData* data = Load(41, 1, 2, 11300, static_cast<unsigned>(kNow - 1000));
     data->setZeltPassData(0, 0);
-    data->setZeltPassData(2, 0);
-    CompleteGameLayer* board = OpenEndBoard(40, 40);
-    harness_.wait(3.4);
-    auto* pass = dynamic_cast<ZeltPassLayer*>(Child(board, kEventBoardTag));
-    ASSERT_NE(pass, nullptr);
+    data->setZeltPassData(2, 320);
+    const int coins = data->getTotalCoin();
+    CompleteGameLayer* board = OpenEndBoard(40, 30);
+    harness_.wait(5.0);
     EXPECT_EQ(Child(board, kFeastDimTag), nullptr);
-    pass->CloseCallBack(nullptr);
-    harness_.wait(0.6);
     EXPECT_EQ(Child(board, kEventBoardTag), nullptr);
-    ASSERT_NE(Child(board, kFeastDimTag), nullptr);
-    harness_.tap(Vec2(240, 400));
-    EXPECT_EQ(data->getLifeLimitTime(), 900u);
+    EXPECT_EQ(data->GetContinueLevel(), 11330);
+    EXPECT_EQ(data->getZeltPassData(2), 321);
+    EXPECT_EQ(data->getTotalCoin(), coins);
+    Node* picture = Child(Child(board, kWinStreakBadgeTag), kLevelEventPictureTag);
+    auto* feastBar = dynamic_cast<ProgressTimer*>(Child(picture, kLevelEventBarTag));
+    ASSERT_NE(feastBar, nullptr);
+    EXPECT_FLOAT_EQ(feastBar->getPercentage(), 100.0f);
+    Node* pass = Child(Child(board, CompleteGameLayer::kBoardTag), kZeltPassButtonTag);
+    auto* passBar = dynamic_cast<ProgressTimer*>(Child(pass, kZeltPassButtonTag));
+    ASSERT_NE(passBar, nullptr);
+    EXPECT_FLOAT_EQ(passBar->getPercentage(), 100.0f);
+}
+
+TEST_F(EventBoardsTest, CloseBeforeTheBadgesStillCountsTheStreakAndTheLevelEvent) {
+    struct Case {
+        int cycle, value, points;
+        int stored;    // the level event's value after Close
+        bool cakeBox;  // the won level fills a cake stage: its box comes instead of the map
+    } cases[] = {
+        {5, 100, 10, 110, false},  // the strawberry feast
+        {4, 2, 0, 3, true},        // the cake activity's stage of 3 wins
+        {4, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cycle << " " << c.value);
+        TearDown();
+        SetUp();
+        GlobalData* data = Load(41, 2, c.cycle, c.value, static_cast<unsigned>(kNow - 1000));
+        CompleteGameLayer* board = OpenEndBoard(40, c.points);
+        harness_.wait(0.5);
+        std::string error;
+        ASSERT_TRUE(harness_.press("89/10/20/3", &error)) << error;
+        EXPECT_EQ(data->GetContinueWin(), 3);
+        EXPECT_EQ(data->GetContinueLevel(), c.stored);
+        EXPECT_EQ(EndBoardRewards::Of(board)->CakeBoxShown(), c.cakeBox);
+        const WeakRef<CompleteGameLayer> kept(board);
+        harness_.wait(2.0);
+        // The board goes with its scene unless the cake box holds it; the badges never come, and
+        // nothing is counted twice.
+        EXPECT_EQ(kept.get() != nullptr, c.cakeBox);
+        EXPECT_EQ(Child(kept.get(), kWinStreakBadgeTag), nullptr);
+        EXPECT_EQ(data->GetContinueWin(), 3);
+        EXPECT_EQ(data->GetContinueLevel(), c.stored);
+    }
 }
 
 TEST_F(EventBoardsTest, HitAreasOpenTheEventBoards) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -276,6 +277,98 @@ TEST_F(PreLevelBoosterTest, AnUnlimitedBoosterIsChosenUntilItsWindowEnds) {
     EXPECT_EQ(Stock(), (std::array<int, 3>{1, 0, 1}));
     EXPECT_EQ(Quest(MissionQuestBooster4), quest + 1);
     EXPECT_EQ(StartFlags(), (std::array<int, 3>{1, 0, 0}));
+}
+
+namespace {
+
+// Booster j's time board shows `left` seconds as minutes within the hour and seconds; the
+// tick writes it once a second, so it may still show one second more.
+void ExpectClockShows(BeginLevelLayer* begin, int j, long long left) {
+    Label* minutes = begin->BoosterClockLabel(j, 0);
+    Label* seconds = begin->BoosterClockLabel(j, 2);
+    ASSERT_TRUE(minutes && seconds);
+    const std::string shown = minutes->getString() + ":" + seconds->getString();
+    const auto text = [](long long l) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld", l % 3600 / 60, l % 60);
+        return std::string(buf);
+    };
+    EXPECT_TRUE(shown == text(left) || shown == text(left + 1)) << shown << " for " << left << " s left";
+    EXPECT_FLOAT_EQ(minutes->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(seconds->getScale(), 1.0f);
+}
+
+}  // namespace
+
+TEST_F(PreLevelBoosterTest, AnUnlimitedWindowCountsDownOnItsButtonAndItsEndTurnsTheButtonBack) {
+    struct Case {
+        int j;
+        unsigned length;
+        long long ago;  // how long before the board the window started (negative: in the future)
+        int stock;
+        const char* after;  // the state picture once the window has ended
+        bool gift = false;  // a first start of newest level 15: the row waits for its gift
+    } cases[] = {
+        {0, 300, 100, 2, "Select_BoosterBoardBtn.png"},      // 03:20 left
+        {1, 7300, 3600, 0, "Select_BoosterBuyBtn.png"},      // 01:01:40 left shows 01:40
+        {2, 2800, 100, 0, "Select_BoosterBuyBtn.png"},       // 45:00 left
+        {0, 300, -50, 1, "Select_BoosterBoardBtn.png"},      // the clock was set back: ended at once
+        {0, 300, 100, 0, "Select_BoosterBuyBtn.png", true},  // the tick ran before the row came
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.j << " " << c.length << " " << c.ago);
+        TearDown();
+        SetUp();
+        GlobalData* data = GlobalData::instance();
+        const long long start = Clock::instance().now() - c.ago;
+        data->setSpecialToolLimit(c.j, 0, c.length);
+        data->setSpecialToolLimit(c.j, 1, static_cast<unsigned>(start));
+        std::array<int, 3> stock{};
+        stock[c.j] = c.stock;
+        BeginLevelLayer* begin = c.gift ? OpenBoard(14, 15, stock) : OpenBoard(20, 30, stock);
+        ASSERT_NE(begin, nullptr);
+        if (c.gift) {
+            harness_.wait(1.5);
+            Press(kGiftTakePath);
+            harness_.wait(1.0);
+        }
+        const auto left = [&] {
+            return static_cast<long long>(c.length) - (Clock::instance().now() - start);
+        };
+        if (c.ago >= 0) {
+            ASSERT_NE(Item(begin, c.j)->getChildByTag(BoosterTimeBoardTag), nullptr);
+            EXPECT_EQ(Frame(begin, c.j), "Select_BoosterInfiniteBtn.png");
+            ExpectClockShows(begin, c.j, left());
+            harness_.wait(3.0);
+            ExpectClockShows(begin, c.j, left());
+            // Time passes until two seconds are left.
+            harness_.advanceClock(static_cast<double>(left() - 2));
+            harness_.wait(1.0);
+            ExpectClockShows(begin, c.j, left());
+            EXPECT_EQ(data->getSpecialToolLimit(c.j, 0), c.length);
+            EXPECT_EQ(StartFlags()[c.j], 1);
+            harness_.wait(3.0);
+        }
+        // The window is over: cleared in the store, the button as without it, and not chosen.
+        EXPECT_EQ(data->getSpecialToolLimit(c.j, 0), 0u);
+        EXPECT_EQ(data->getSpecialToolLimit(c.j, 1), 0u);
+        EXPECT_EQ(Item(begin, c.j)->getChildByTag(BoosterTimeBoardTag), nullptr);
+        EXPECT_EQ(begin->BoosterClockLabel(c.j, 0), nullptr);
+        EXPECT_EQ(Frame(begin, c.j), c.after);
+        EXPECT_EQ(Item(begin, c.j)->getChildByTag(BoosterSelectedTag), nullptr);
+        EXPECT_EQ(StartFlags(), (std::array<int, 3>{}));
+        ASSERT_NE(Count(begin, c.j), nullptr);
+        // A tap now chooses a stocked booster, or opens the shop for an empty one (the gift's
+        // tutorial lets no other booster be tapped).
+        if (c.gift) continue;
+        Press(ItemPath(c.j));
+        if (c.stock > 0) {
+            EXPECT_EQ(Frame(begin, c.j), "Select_BoosterSelectBtn.png");
+            EXPECT_EQ(StartFlags()[c.j], 1);
+        } else {
+            EXPECT_NE(begin->getChildByTag(SpecialToolBuyLayerTag), nullptr);
+        }
+    }
 }
 
 TEST_F(PreLevelBoosterTest, AnUnlockGiftComesFirstAndCloseTakesItBack) {
