@@ -306,11 +306,12 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
 
 namespace {
 
-bool HasEndBoard(engine::Node* node, int depth = 0) {
-    if (!node || depth > 3) return false;
-    if (dynamic_cast<CompleteGameLayer*>(node)) return true;
-    for (engine::Node* child : node->getChildren())
-        if (HasEndBoard(child, depth + 1)) return true;
+// The end board opens on the running scene itself, so only the scene's own children are looked
+// at (the board beside it holds hundreds of nodes, and this runs every frame of the end bonus).
+bool HasEndBoard(engine::Scene* scene) {
+    if (!scene) return false;
+    for (engine::Node* child : scene->getChildren())
+        if (dynamic_cast<CompleteGameLayer*>(child)) return true;
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -160,10 +161,14 @@ BENCHMARK(BM_StoreOpenAndLoad)
 
 // The store's part of the frame that ends a level: the daily-quest tallies, the level's best
 // score with its flush, the newest level; with state.range(0) in one transaction as the board
-// makes them. The worst iteration is reported too: a frame's budget is per frame.
+// makes them. The worst iteration is reported too: a frame's budget is per frame. With
+// state.range(1) the level ends come that many milliseconds apart (untimed), as in play, where
+// seconds pass between them and the store's background work (the log's sync, its copy into the
+// database) runs in between; without, they come back to back and meet that work.
 void BM_LevelEndWrites(benchmark::State& state) {
     SavedState saved(5000);
     const bool batched = state.range(0) != 0;
+    const auto gap = std::chrono::milliseconds(state.range(1));
     KeyValueStore store;
     if (!store.open(saved.path(), nullptr)) {
         state.SkipWithError("the saved state did not open");
@@ -187,14 +192,23 @@ void BM_LevelEndWrites(benchmark::State& state) {
             store.setIntegerForKey("Mode1_Level", ++level);
         }
         timings.stop();
+        if (gap.count() > 0) std::this_thread::sleep_for(gap);
     }
     store.close();
     timings.report("frame", kFrameGoalSeconds);
 }
 BENCHMARK(BM_LevelEndWrites)
-    ->ArgNames({"batched"})
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"batched", "gap_ms"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+// Past the store's log limit (about 170 level ends) twice, with pauses longer than the quiet the
+// background copy waits for.
+BENCHMARK(BM_LevelEndWrites)
+    ->ArgNames({"batched", "gap_ms"})
+    ->Args({1, 60})
+    ->Iterations(400)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

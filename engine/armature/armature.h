@@ -105,6 +105,7 @@ class Armature : public Node {
 public:
     // Null (and one log line) when no registered description has that name.
     static Armature* create(const std::string& name);
+    using Node::init;
     bool init(const std::string& name);
     ~Armature() override;
 

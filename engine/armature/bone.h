@@ -10,6 +10,7 @@ namespace engine {
 class Bone : public Node {
 public:
     static Bone* create(const std::string& name);
+    using Node::init;
     bool init(const std::string& name);
 
     const std::string& getBoneName() const { return boneName_; }

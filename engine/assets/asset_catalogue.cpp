@@ -328,6 +328,7 @@ bool AssetCatalogue::loadFromString(const std::string& json, const std::string& 
     mergeInto(particles_, st.particles);
     mergeInto(armatures_, st.armatures);
     mergeInto(sounds_, st.sounds);
+    ++generation_;
     return true;
 }
 
@@ -339,6 +340,12 @@ void AssetCatalogue::clear() {
     armatures_.clear();
     sounds_.clear();
     missing_.clear();
+    ++generation_;
+}
+
+std::uint64_t AssetCatalogue::generation() const {
+    // Both counters only grow, so their sum changes whenever either does.
+    return generation_ + FileUtils::instance().lookupGeneration();
 }
 
 std::optional<Size> AssetCatalogue::pictureSize(const std::string& name) const {
@@ -365,6 +372,7 @@ std::optional<Size> AssetCatalogue::frameSize(const std::string& name) const {
 
 void AssetCatalogue::addFrame(const std::string& name, const Size& size) {
     frames_[name] = size;
+    ++generation_;
 }
 
 std::optional<FontInfo> AssetCatalogue::font(const std::string& name) const {

@@ -18,6 +18,7 @@
 //   }
 // Missing members take the defaults of the structs below (particle duration -1 = endless).
 // A malformed entry is skipped with a log line; the rest of the file still loads.
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -90,9 +91,19 @@ public:
     std::vector<std::string> allNames() const;
 
     // Tests can make a listed name (or a real file) fail as if the file were missing.
-    void markMissing(const std::string& name) { missing_.insert(name); }
-    void clearMissing() { missing_.clear(); }
+    void markMissing(const std::string& name) {
+        missing_.insert(name);
+        ++generation_;
+    }
+    void clearMissing() {
+        missing_.clear();
+        ++generation_;
+    }
     bool isMarkedMissing(const std::string& name) const { return missing_.count(name) != 0; }
+    // Changes with every load, clear, added frame and name marked or unmarked missing (and with
+    // the file lookups' own generation): an answer kept from earlier is still good while the
+    // generation stays the same.
+    std::uint64_t generation() const;
 
 private:
     std::unordered_map<std::string, Size> pictures_;
@@ -102,6 +113,7 @@ private:
     std::unordered_map<std::string, ArmatureInfo> armatures_;
     std::unordered_map<std::string, SoundInfo> sounds_;
     std::set<std::string> missing_;
+    std::uint64_t generation_ = 0;
 };
 
 // Width and height from the IHDR chunk of PNG bytes (the first 24 bytes are enough); nothing

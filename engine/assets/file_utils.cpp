@@ -1,11 +1,19 @@
 #include "engine/assets/file_utils.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/assets/asset_catalogue.h"
 #include "engine/base/log.h"
@@ -45,12 +53,12 @@ FileUtils& FileUtils::instance() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> roots) {
     roots_ = std::move(roots);
-    found_.clear();
+    clearLookupCache();
 }
 
 void FileUtils::addSearchPath(const std::string& root, bool front) {
     if (std::find(roots_.begin(), roots_.end(), root) != roots_.end()) return;
-    found_.clear();
+    clearLookupCache();
     if (front) {
         roots_.insert(roots_.begin(), root);
     } else {
@@ -111,6 +119,66 @@ std::optional<std::string> FileUtils::readFile(const std::string& name, std::str
         return std::nullopt;
     }
     return text;
+}
+
+FileBytes::~FileBytes() {
+    if (mapped_ > 0) {
+        ::munmap(data_, mapped_);
+    } else {
+        std::free(data_);
+    }
+}
+
+void FileBytes::swap(FileBytes& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(mapped_, other.mapped_);
+}
+
+std::optional<FileBytes> FileUtils::readFileBytes(const std::string& name, std::string* fault) const {
+    std::optional<std::string> path = findFile(name, fault);
+    if (!path) return std::nullopt;
+    auto fail = [&](const char* why) -> std::optional<FileBytes> {
+        if (fault) *fault = why;
+        return std::nullopt;
+    };
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("cannot be opened");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("cannot be opened");
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    FileBytes bytes;
+    // Below this a heap block is cheaper than a mapping of its own.
+    constexpr std::size_t kMapFrom = 256 * 1024;
+#ifdef MAP_POPULATE
+    if (size >= kMapFrom) {
+        void* p = ::mmap(nullptr, size + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p != MAP_FAILED) {
+            bytes.data_ = static_cast<char*>(p);
+            bytes.mapped_ = size + 1;
+        }
+    }
+#endif
+    if (!bytes.data_) {
+        bytes.data_ = static_cast<char*>(std::malloc(size + 1));
+        if (!bytes.data_) return fail("out of memory");
+    }
+    char* const memory = bytes.data_;
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, memory + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail("read error");
+        if (n == 0) break;  // the file shrank meanwhile
+        got += static_cast<std::size_t>(n);
+    }
+    memory[got] = '\0';
+    bytes.size_ = got;
+    return bytes;
 }
 
 std::optional<std::string> FileUtils::fullPathForFilename(const std::string& name) const {

@@ -7,12 +7,42 @@
 // The roots do not change while the game runs, so the answer for each relative name (the path
 // found, or that there is none) is kept: the art is mostly described by the catalogue, and most
 // questions are about files that are not there. Setting or adding a root forgets every answer.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
+
+// A file's bytes in memory of their own, writable (for parsers that work in place), with a NUL
+// after them. A large file gets memory mapped in whole at once, which costs a fraction of
+// touching fresh memory page by page (a megabyte's fresh pages cost about as much as parsing it).
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(FileBytes&& other) noexcept { swap(other); }
+    FileBytes& operator=(FileBytes&& other) noexcept {
+        FileBytes gone(std::move(other));
+        swap(gone);
+        return *this;
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
+
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    friend class FileUtils;
+    void swap(FileBytes& other) noexcept;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;  // bytes mapped; 0 for memory from the heap
+};
 
 class FileUtils {
 public:
@@ -24,7 +54,13 @@ public:
     void addSearchPath(const std::string& root, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return roots_; }
     // Forgets the kept answers, for a caller that has put files under a root meanwhile.
-    void clearLookupCache() { found_.clear(); }
+    void clearLookupCache() {
+        found_.clear();
+        ++generation_;
+    }
+    // Changes whenever the kept answers are forgotten: a cache built on lookups is still good
+    // while this stays the same.
+    std::uint64_t lookupGeneration() const { return generation_; }
 
     // The full path of a file that exists under a root, or nothing.
     std::optional<std::string> fullPathForFilename(const std::string& name) const;
@@ -39,6 +75,7 @@ public:
     // "refused: leaves the asset root", ...). Readers that log their own line use these.
     std::optional<std::string> findFile(const std::string& name, std::string* fault = nullptr) const;
     std::optional<std::string> readFile(const std::string& name, std::string* fault = nullptr) const;
+    std::optional<FileBytes> readFileBytes(const std::string& name, std::string* fault = nullptr) const;
 
     // Whether a relative name has a ".." component (such names are never looked up).
     static bool isRefusedName(const std::string& name);
@@ -47,6 +84,7 @@ private:
     std::vector<std::string> roots_;
     // Relative name -> the full path under the first root that has it, or nothing.
     mutable std::unordered_map<std::string, std::optional<std::string>> found_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

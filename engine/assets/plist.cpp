@@ -30,19 +30,53 @@ struct ParseState {
 // The whole text of a scalar element or key: every text and CDATA piece, joined across the
 // comments and processing instructions between them, as other plist readers read it.
 // Whitespace-only text stays as written. The first piece is kept in the element itself (see
-// kParseOptions), the others are children.
-bool textOf(const pugi::xml_node& node, std::string& out, ParseState& st) {
-    out = node.value();
+// kParseOptions), the others are children. With a null `out` the text is only checked.
+bool textOf(const pugi::xml_node& node, std::string* out, ParseState& st) {
+    if (out) *out = node.value();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         const pugi::xml_node_type type = child.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-            out += child.value();
+            if (out) *out += child.value();
         } else if (type == pugi::node_element) {
             st.fault = std::string("<") + child.name() + "> inside <" + node.name() + ">";
             return false;
         }
     }
     return true;
+}
+
+// The element names of a plist. Named by their first letter and compared inline: a level list
+// has some 25 000 elements, and the library's string comparison per name was a sixth of a read.
+enum class Kind { String, Key, Integer, Real, Dict, Array, True, False, Data, Date, Other };
+
+inline bool named(const char* name, const char* literal) {
+    std::size_t i = 0;
+    for (; literal[i] != '\0'; ++i) {
+        if (name[i] != literal[i]) return false;
+    }
+    return name[i] == '\0';
+}
+
+inline Kind kindOf(const char* name) {
+    switch (name[0]) {
+        case 's': return named(name, "string") ? Kind::String : Kind::Other;
+        case 'k': return named(name, "key") ? Kind::Key : Kind::Other;
+        case 'i': return named(name, "integer") ? Kind::Integer : Kind::Other;
+        case 'r': return named(name, "real") ? Kind::Real : Kind::Other;
+        case 'a': return named(name, "array") ? Kind::Array : Kind::Other;
+        case 't': return named(name, "true") ? Kind::True : Kind::Other;
+        case 'f': return named(name, "false") ? Kind::False : Kind::Other;
+        case 'd':
+            if (named(name, "dict")) return Kind::Dict;
+            if (named(name, "data")) return Kind::Data;
+            return named(name, "date") ? Kind::Date : Kind::Other;
+        default: return Kind::Other;
+    }
+}
+
+// data and date elements are skipped, with their key.
+inline bool skipped(Kind kind) {
+    return kind == Kind::Data || kind == Kind::Date;
 }
 
 // Each parse function converts an element into `*out`, or, with a null `out`, only checks it
@@ -53,21 +87,21 @@ bool parseDict(const pugi::xml_node& node, Value* out, ParseState& st, int depth
     ValueMap map;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        if (std::strcmp(child.name(), "key") != 0) {
+        if (kindOf(child.name()) != Kind::Key) {
             st.fault = std::string("<") + child.name() + "> where a <key> was expected in a <dict>";
             return false;
         }
         std::string key;
-        if (!textOf(child, key, st)) return false;
+        if (!textOf(child, out ? &key : nullptr, st)) return false;
         pugi::xml_node valueNode = child.next_sibling();
         while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
         if (!valueNode) {
+            if (!out) textOf(child, &key, st);  // for the message; checked above
             st.fault = "key \"" + key + "\" has no value";
             return false;
         }
         child = valueNode;
-        const char* name = valueNode.name();
-        if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
+        if (skipped(kindOf(valueNode.name()))) {
             ++st.skipped;
             continue;
         }
@@ -93,8 +127,7 @@ bool parseArray(const pugi::xml_node& node, Value* out, ParseState& st, int dept
     ValueVector vec;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        const char* name = child.name();
-        if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
+        if (skipped(kindOf(child.name()))) {
             ++st.skipped;
             continue;
         }
@@ -145,26 +178,28 @@ bool parseElement(const pugi::xml_node& node, Value* out, ParseState& st, int de
         return false;
     }
     const char* name = node.name();
-    // Strings first: most of a level list is strings.
-    const bool isString = std::strcmp(name, "string") == 0;
-    if (isString || std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0) {
-        std::string text;
-        if (!textOf(node, text, st)) return false;
-        if (isString) {
-            if (out) *out = Value(std::move(text));
+    switch (kindOf(name)) {
+        case Kind::String: {
+            // Only checked when it is not wanted (most of a level list is strings).
+            if (!out) return textOf(node, nullptr, st);
+            std::string text;
+            if (!textOf(node, &text, st)) return false;
+            *out = Value(std::move(text));
             return true;
         }
-        return name[0] == 'i' ? parseInteger(text.c_str(), out, st) : parseReal(text.c_str(), out, st);
-    }
-    if (std::strcmp(name, "dict") == 0) return parseDict(node, out, st, depth);
-    if (std::strcmp(name, "array") == 0) return parseArray(node, out, st, depth);
-    if (std::strcmp(name, "true") == 0) {
-        if (out) *out = Value(true);
-        return true;
-    }
-    if (std::strcmp(name, "false") == 0) {
-        if (out) *out = Value(false);
-        return true;
+        case Kind::Integer:
+        case Kind::Real: {
+            std::string text;
+            if (!textOf(node, &text, st)) return false;
+            return name[0] == 'i' ? parseInteger(text.c_str(), out, st) : parseReal(text.c_str(), out, st);
+        }
+        case Kind::Dict: return parseDict(node, out, st, depth);
+        case Kind::Array: return parseArray(node, out, st, depth);
+        case Kind::True:
+        case Kind::False:
+            if (out) *out = Value(name[0] == 't');
+            return true;
+        default: break;
     }
     st.fault = std::string("unknown element <") + name + ">";
     return false;
@@ -193,11 +228,42 @@ pugi::xml_node documentRoot(const pugi::xml_document& doc, const pugi::xml_parse
 }
 
 // Text is kept in its element rather than in a node of its own: a third fewer nodes to make.
-// Whitespace-only text is kept, as it is part of a string's value.
+// Whitespace-only text is part of a string's value, so it is kept. Where the body holds no
+// comment, processing instruction, CDATA section or declaration, a scalar's text is one piece
+// and whitespace-only text can only be an element's sole content (or indentation between
+// elements, which no value reads): keeping just that text reads the same values, without a node
+// for every indentation (half the nodes of a level list).
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata;
+constexpr unsigned kPlainBodyOptions =
+    pugi::parse_default | pugi::parse_embed_pcdata | pugi::parse_ws_pcdata_single;
 
-pugi::xml_parse_result loadInPlace(pugi::xml_document& doc, std::string& xml) {
-    return doc.load_buffer_inplace(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
+// Whether markup other than elements ("<!" or "<?") comes after the first element's start. A
+// comment before that start that looks like an element only makes the answer yes more often.
+bool bodyHasOtherMarkup(const char* text, std::size_t size) {
+    const char* const end = text + size;
+    const char* p = text;
+    for (;;) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!p || p + 1 >= end) return false;
+        const char next = p[1];
+        ++p;
+        if (next != '!' && next != '?' && next != '/') break;
+    }
+    for (const char mark : {'!', '?'}) {
+        for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, mark, static_cast<std::size_t>(end - q))));
+             ++q) {
+            if (q[-1] == '<') return true;
+        }
+    }
+    return false;
+}
+
+unsigned optionsFor(const char* text, std::size_t size) {
+    return bodyHasOtherMarkup(text, size) ? kParseOptions : kPlainBodyOptions;
+}
+
+pugi::xml_parse_result loadInPlace(pugi::xml_document& doc, FileBytes& xml) {
+    return doc.load_buffer_inplace(xml.data(), xml.size(), optionsFor(xml.data(), xml.size()), pugi::encoding_utf8);
 }
 
 Value convertRoot(const pugi::xml_node& root, ParseState& st) {
@@ -209,12 +275,13 @@ Value convertRoot(const pugi::xml_node& root, ParseState& st) {
 // Parses without logging; the caller writes the one line.
 Value parseQuietly(const std::string& xml, ParseState& st) {
     pugi::xml_document doc;
-    pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8);
+    pugi::xml_parse_result res =
+        doc.load_buffer(xml.data(), xml.size(), optionsFor(xml.data(), xml.size()), pugi::encoding_utf8);
     return convertRoot(documentRoot(doc, res, st), st);
 }
 
 // The same on a text that is not needed afterwards: parsed in place, without a copy.
-Value parseQuietlyInPlace(std::string& xml, ParseState& st) {
+Value parseQuietlyInPlace(FileBytes& xml, ParseState& st) {
     pugi::xml_document doc;
     pugi::xml_parse_result res = loadInPlace(doc, xml);
     return convertRoot(documentRoot(doc, res, st), st);
@@ -235,7 +302,7 @@ void report(const std::string& name, const ParseState& st) {
 
 Value readRoot(const std::string& name, Value::Type wanted) {
     ParseState st;
-    std::optional<std::string> text = FileUtils::instance().readFile(name, &st.fault);
+    std::optional<FileBytes> text = FileUtils::instance().readFileBytes(name, &st.fault);
     if (!text) {
         report(name, st);
         return Value::Null;
@@ -328,7 +395,7 @@ std::shared_ptr<const ValueMap> readPlistDictionaryShared(const std::string& nam
 }
 
 struct PlistDictionaryFile::Parts {
-    std::string text;  // the document points into it (parsed in place)
+    FileBytes text;  // the document points into it (parsed in place)
     pugi::xml_document doc;
     // The root dictionary's values by key (the last one of a key that comes twice); the elements
     // of those that are arrays, without the skipped data/date elements.
@@ -341,7 +408,7 @@ PlistDictionaryFile::~PlistDictionaryFile() = default;
 
 std::shared_ptr<const PlistDictionaryFile> PlistDictionaryFile::read(const std::string& name) {
     ParseState st;
-    std::optional<std::string> text = FileUtils::instance().readFile(name, &st.fault);
+    std::optional<FileBytes> text = FileUtils::instance().readFileBytes(name, &st.fault);
     if (!text) {
         report(name, st);
         return nullptr;
@@ -361,18 +428,17 @@ std::shared_ptr<const PlistDictionaryFile> PlistDictionaryFile::read(const std::
         pugi::xml_node value = key.next_sibling();
         while (value && value.type() != pugi::node_element) value = value.next_sibling();
         if (!value) break;  // not after the check above: every key has its value
-        const char* kind = value.name();
-        if (std::strcmp(kind, "data") != 0 && std::strcmp(kind, "date") != 0) {
+        const Kind kind = kindOf(value.name());
+        if (!skipped(kind)) {
             std::string keyText;
-            textOf(key, keyText, st);  // cannot fail after the check above
+            textOf(key, &keyText, st);  // cannot fail after the check above
             parts.values[keyText] = value;
-            if (std::strcmp(kind, "array") == 0) {
+            if (kind == Kind::Array) {
                 std::vector<pugi::xml_node>& elements = parts.arrays[keyText];
                 elements.clear();
                 for (pugi::xml_node e = firstElement(value); e; e = e.next_sibling()) {
                     if (e.type() != pugi::node_element) continue;
-                    if (std::strcmp(e.name(), "data") != 0 && std::strcmp(e.name(), "date") != 0)
-                        elements.push_back(e);
+                    if (!skipped(kindOf(e.name()))) elements.push_back(e);
                 }
             } else {
                 parts.arrays.erase(keyText);

@@ -41,8 +41,15 @@ Color4B LayerColor::getColor4B() const {
 
 void LayerColor::appendDumpFields(DumpFields& out) const {
     const Color3B& c = getColor();
-    out.emplace_back(
-        "color", "[" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + "]");
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    std::string color = "[";
+    color += std::to_string(c.r);
+    color += ", ";
+    color += std::to_string(c.g);
+    color += ", ";
+    color += std::to_string(c.b);
+    color += "]";
+    out.emplace_back("color", color);
 }
 
 }  // namespace engine

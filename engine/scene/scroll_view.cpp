@@ -392,8 +392,17 @@ void ScrollView::onExit() {
 void ScrollView::appendDumpFields(DumpFields& out) const {
     Vec2 o = getContentOffset();
     Size c = getContainerSize();
-    out.emplace_back("offset", "[" + jsonNumber(o.x) + ", " + jsonNumber(o.y) + "]");
-    out.emplace_back("contentSize", "[" + jsonNumber(c.width) + ", " + jsonNumber(c.height) + "]");
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    auto pair = [](float a, float b) {
+        std::string s = "[";
+        s += jsonNumber(a);
+        s += ", ";
+        s += jsonNumber(b);
+        s += "]";
+        return s;
+    };
+    out.emplace_back("offset", pair(o.x, o.y));
+    out.emplace_back("contentSize", pair(c.width, c.height));
 }
 
 }  // namespace engine

@@ -22,7 +22,10 @@ SpriteFrame* SpriteFrame::create(const std::string& name, const Size& size, cons
 SpriteFrame* SpriteFrame::createWithFile(const std::string& file) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
     if (!texture) return nullptr;  // the cache logged
-    return createWithTexture(texture);
+    SpriteFrame* f = createWithTexture(texture);
+    // The cache's own texture, which getTexture() would look up again by name.
+    if (f && f->fromFile_) f->texture_.reset(texture);
+    return f;
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
@@ -83,8 +86,19 @@ SpriteFrame* SpriteFrameCache::find(const std::string& name) const {
     AssetCatalogue& catalogue = AssetCatalogue::instance();
     if (name.empty() || catalogue.isMarkedMissing(name)) return nullptr;
     if (auto it = frames_.find(name); it != frames_.end()) return it->second.get();
-    if (std::optional<Size> size = catalogue.frameSize(name)) return SpriteFrame::create(name, *size);
-    return nullptr;
+    // A frame the catalogue describes is made once and shared (frames are never changed), until
+    // the catalogue changes: a board shows the same few frames some hundreds of times.
+    const std::uint64_t generation = catalogue.generation();
+    auto made = catalogueFrames_.find(name);
+    if (made != catalogueFrames_.end() && made->second.generation == generation) return made->second.frame.get();
+    std::optional<Size> size = catalogue.frameSize(name);
+    if (!size) {
+        if (made != catalogueFrames_.end()) catalogueFrames_.erase(made);
+        return nullptr;
+    }
+    SpriteFrame* f = SpriteFrame::create(name, *size);
+    if (f) catalogueFrames_[name] = CatalogueFrame{RefPtr<SpriteFrame>(f), generation};
+    return f;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
@@ -105,6 +119,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
+    catalogueFrames_.clear();
     loadedSheets_.clear();
 }
 

@@ -5,6 +5,7 @@
 // or from the asset catalogue's "frames"), or a whole picture file used as a frame (frame
 // animations made of separate files). Sheets and files are strict: a frame name is never looked
 // up as a file, nor a file name as a frame.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,6 +65,12 @@ private:
     SpriteFrame* find(const std::string& name) const;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_set<std::string> loadedSheets_;
+    // Frames made from the catalogue's entries, with the catalogue's generation then.
+    struct CatalogueFrame {
+        RefPtr<SpriteFrame> frame;
+        std::uint64_t generation = 0;
+    };
+    mutable std::unordered_map<std::string, CatalogueFrame> catalogueFrames_;
 };
 
 }  // namespace engine

@@ -23,26 +23,32 @@ TextureCache* TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& file) {
-    // Looked up every time, so that a catalogue reloaded or a name marked missing (as a deleted
-    // file) is seen at once; the cached object only keeps texture identity stable.
-    std::optional<Size> size = file.empty() ? std::nullopt : AssetCatalogue::instance().pictureSize(file);
+    // A board makes some hundreds of sprites of a few pictures: the catalogue's answer for a
+    // name is kept until the catalogue or the file lookups change (a name marked missing, as a
+    // deleted file, is seen at the next call); the cached object keeps texture identity stable.
+    const AssetCatalogue& catalogue = AssetCatalogue::instance();
+    const std::uint64_t generation = catalogue.generation();
+    auto it = textures_.find(file);
+    if (it != textures_.end() && it->second.generation == generation) return it->second.texture.get();
+    std::optional<Size> size = file.empty() ? std::nullopt : catalogue.pictureSize(file);
     if (!size) {
-        textures_.erase(file);
+        if (it != textures_.end()) textures_.erase(it);
         log("TextureCache: no picture \"%s\"", file.c_str());
         return nullptr;
     }
-    if (auto it = textures_.find(file); it != textures_.end() && it->second->getContentSize() == *size) {
-        return it->second.get();
+    if (it != textures_.end() && it->second.texture->getContentSize() == *size) {
+        it->second.generation = generation;
+        return it->second.texture.get();
     }
     Texture2D* t = Texture2D::create(file, *size, false);
     if (!t) return nullptr;
-    textures_[file] = t;
+    textures_[file] = Entry{RefPtr<Texture2D>(t), generation};
     return t;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
     auto it = textures_.find(file);
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 void TextureCache::removeTextureForKey(const std::string& file) {
@@ -55,7 +61,7 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() <= 1) {
+        if (it->second.texture->getReferenceCount() <= 1) {
             it = textures_.erase(it);
         } else {
             ++it;

@@ -2,6 +2,7 @@
 // Textures, headless: a texture is the picture a sprite shows (its name and size); nothing is
 // uploaded anywhere. A sprite's texture names exactly what the sprite shows, so that
 // Sprite::createWithTexture(other->getTexture()) makes a sprite with the other one's picture.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -27,7 +28,9 @@ private:
     bool isFrame_ = false;
 };
 
-// Textures of picture files by name, loaded once.
+// Textures of picture files by name, loaded once. A name's answer is kept while the asset
+// catalogue and the file lookups stay as they were (AssetCatalogue::generation()); any change
+// there, a name marked missing included, makes the next call look the name up again.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -41,7 +44,11 @@ public:
     void removeUnusedTextures();
 
 private:
-    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    struct Entry {
+        RefPtr<Texture2D> texture;
+        std::uint64_t generation = 0;  // of the catalogue when the name was last looked up
+    };
+    std::unordered_map<std::string, Entry> textures_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
@@ -15,8 +16,9 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <string>
 #include <thread>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/base/log.h"
 
@@ -113,14 +115,19 @@ bool hasWord(const std::string& sql, const std::string& word) {
 // must not wait for the disk on the frame that commits it. An fdatasync of the log file holds
 // every frame written to it so far, commits included.
 //
-// The main connection checkpoints only at a plain flush (its automatic checkpoint is off, so that
-// no commit on a frame copies the log into the database). When the log has grown past
-// kCheckpointBytes, this thread copies it in with a connection of its own after the sync; the
-// main connection's next commit then starts the log over, syncing the log's new header (once
-// per 4 MiB of log, so rarely on a frame).
+// It also keeps the log short, off the main thread. The main connection checkpoints only at a
+// plain flush (its automatic checkpoint is off, so that no commit on a frame copies the log into
+// the database). Once the log holds kCheckpointFrames, this thread copies it in with a connection
+// of its own and starts it over there: the first write into a log started over syncs the log's
+// new header, which would otherwise fall on the main thread's next commit. It does that when the
+// main connection has committed nothing for kQuiet, so that a commit rarely meets the write lock
+// it holds meanwhile (a commit that does waits, as for any other connection); a log that grows
+// past kForceFrames without such a pause is shortened anyway.
 class LogSyncer {
 public:
-    static constexpr off_t kCheckpointBytes = off_t{4} << 20;
+    static constexpr int kCheckpointFrames = 1024;  // 4 MiB of 4 KiB pages
+    static constexpr int kForceFrames = 16 * kCheckpointFrames;
+    static constexpr std::chrono::milliseconds kQuiet{50};
 
     LogSyncer(std::string dbPath, std::string logPath) : dbPath_(std::move(dbPath)), logPath_(std::move(logPath)) {}
     ~LogSyncer() {
@@ -135,6 +142,13 @@ public:
     LogSyncer(const LogSyncer&) = delete;
     LogSyncer& operator=(const LogSyncer&) = delete;
 
+    // The main connection's write-ahead log hook: called after each of its commits with the
+    // frames the log now holds.
+    static int onCommit(void* self, sqlite3*, const char*, int frames) {
+        static_cast<LogSyncer*>(self)->committed(frames);
+        return SQLITE_OK;
+    }
+
     void request() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -144,56 +158,108 @@ public:
                 log("key-value store: syncing '%s' failed", logPath_.c_str());
             }
             ++requested_;
-            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+            startLocked();
         }
         wake_.notify_all();
     }
-    // Until every sync asked so far has been made.
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return synced_ == requested_; });
-    }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void committed(int frames) {
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            frames_ = frames;
+            lastCommit_ = Clock::now();
+            ++commits_;
+            if (frames_ >= kCheckpointFrames) {
+                startLocked();
+                wake = true;
+            }
+        }
+        if (wake) wake_.notify_all();
+    }
+
+    void startLocked() {
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+
+    // Whether the log should be shortened now: long, and the main connection quiet (or the log
+    // far too long), and not tried already since the last commit.
+    bool shorteningDueLocked(Clock::time_point now) const {
+        if (frames_ < kCheckpointFrames || triedAtCommit_ == commits_) return false;
+        return frames_ >= kForceFrames || now - lastCommit_ >= kQuiet;
+    }
+
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || synced_ != requested_; });
-            if (synced_ == requested_) return;  // stopping with nothing left to sync
-            const unsigned target = requested_;
-            lock.unlock();
-            int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                const bool failed = ::fdatasync(fd) != 0;
-                struct stat st {};
-                const bool large = ::fstat(fd, &st) == 0 && st.st_size > kCheckpointBytes;
-                ::close(fd);
-                if (large) checkpoint();
+            if (synced_ != requested_) {
+                const unsigned target = requested_;
+                lock.unlock();
+                const bool failed = !syncLog();
                 lock.lock();
                 failed_ = failed_ || failed;
-                lock.unlock();
+                synced_ = target;
+                continue;
             }
-            lock.lock();
-            synced_ = target;
-            done_.notify_all();
+            if (stop_) return;
+            const Clock::time_point now = Clock::now();
+            if (shorteningDueLocked(now)) {
+                triedAtCommit_ = commits_;
+                lock.unlock();
+                const bool restarted = shortenLog();
+                lock.lock();
+                if (restarted && triedAtCommit_ == commits_) frames_ = 0;
+                continue;
+            }
+            if (frames_ >= kCheckpointFrames && triedAtCommit_ != commits_) {
+                wake_.wait_until(lock, lastCommit_ + kQuiet);
+            } else {
+                wake_.wait(lock);
+            }
         }
     }
 
-    // On this thread only: copies the synced log into the database and starts the log over.
-    void checkpoint() {
+    bool syncLog() {
+        const int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return true;  // no log (yet): nothing to sync
+        const bool ok = ::fdatasync(fd) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    // On this thread only: copies the log into the database and, when all of it was copied,
+    // starts it over with a write of its own (the database header's user version, rewritten as
+    // it is), which syncs the new header here. True when the log was started over.
+    bool shortenLog() {
         if (!checkpointer_) {
             if (sqlite3_open_v2(dbPath_.c_str(), &checkpointer_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                 nullptr) != SQLITE_OK) {
                 sqlite3_close(checkpointer_);
                 checkpointer_ = nullptr;
-                return;
+                return false;
             }
             sqlite3_exec(checkpointer_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+            // Never waits for a lock: the main connection's commit goes first, this tries later.
+            sqlite3_busy_timeout(checkpointer_, 0);
         }
         // Passive: copies what no reader still needs, taking no lock a writer waits for. Under
         // synchronous=NORMAL it syncs the log before copying and the database after.
         int logFrames = -1, copied = -1;
-        sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        if (sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) !=
+                SQLITE_OK ||
+            logFrames <= 0 || copied != logFrames)
+            return false;
+        int version = 0;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(checkpointer_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            version = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        const std::string rewrite = "PRAGMA user_version = " + std::to_string(version);
+        return sqlite3_exec(checkpointer_, rewrite.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
     std::string dbPath_;
@@ -201,15 +267,77 @@ private:
     sqlite3* checkpointer_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_;
     unsigned requested_ = 0, synced_ = 0;
+    int frames_ = 0;             // in the log after the main connection's last commit
+    unsigned commits_ = 0;       // of the main connection
+    unsigned triedAtCommit_ = 0;  // the commit count when shortening was last tried
+    Clock::time_point lastCommit_{};
     bool stop_ = false;
     bool failed_ = false;  // a sync failed since the main thread last asked
 };
 
-struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+// The rows of the table read through once: the keys side by side in one buffer and an
+// open-addressed index over them, so that reading a saved state of thousands of keys makes no
+// allocation per key. The first row of a key wins.
+class KeySnapshot {
+public:
+    void reserve(std::size_t rows) {
+        rows_.reserve(rows);
+        keys_.reserve(rows * 24);
+    }
+    void add(std::string_view key, std::optional<int> value) {
+        rows_.push_back({static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()),
+                         hashOf(key), value});
+        keys_.append(key);
+    }
+    // Builds the index over the rows added.
+    void finish() {
+        std::size_t slots = 16;
+        while (slots < rows_.size() * 2) slots *= 2;
+        mask_ = slots - 1;
+        index_.assign(slots, 0);
+        for (std::uint32_t row = 0; row < rows_.size(); ++row) {
+            const Row& r = rows_[row];
+            std::size_t at = r.hash & mask_;
+            bool duplicate = false;
+            for (; index_[at] != 0; at = (at + 1) & mask_) {
+                if (sameKey(rows_[index_[at] - 1], r.hash, keyOf(r))) {
+                    duplicate = true;
+                    break;
+                }
+            }
+            if (!duplicate) index_[at] = row + 1;
+        }
+    }
+    // The cell of a key (nullopt inside: no number), or null when the key is absent.
+    const std::optional<int>* find(std::string_view key) const {
+        if (index_.empty()) return nullptr;
+        const std::uint32_t hash = hashOf(key);
+        for (std::size_t at = hash & mask_; index_[at] != 0; at = (at + 1) & mask_) {
+            const Row& r = rows_[index_[at] - 1];
+            if (sameKey(r, hash, key)) return &r.value;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Row {
+        std::uint32_t offset, length, hash;
+        std::optional<int> value;
+    };
+    static std::uint32_t hashOf(std::string_view key) {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+    }
+    std::string_view keyOf(const Row& r) const { return std::string_view(keys_).substr(r.offset, r.length); }
+    bool sameKey(const Row& r, std::uint32_t hash, std::string_view key) const {
+        return r.hash == hash && r.length == key.size() && std::memcmp(keys_.data() + r.offset, key.data(), key.size()) == 0;
+    }
+
+    std::string keys_;
+    std::vector<Row> rows_;
+    std::vector<std::uint32_t> index_;  // 0: free; else a row's number + 1
+    std::size_t mask_ = 0;
 };
 
 // A value set but not in the file yet: inside a transaction, or after a failed write.
@@ -249,7 +377,7 @@ struct KeyValueStore::Impl {
     // and answers from memory. A row of that pass costs about a tenth of a key search, so it
     // starts once the searches reach 1/64 of the rows: a load of a few hundred keys from a huge
     // table goes on searching. A cell without a number is kept as nullopt.
-    std::unordered_map<std::string, std::optional<int>, KeyHash, std::equal_to<>> snapshot;
+    KeySnapshot snapshot;
     enum class Snapshot { None, Loaded, Failed } snapshotState = Snapshot::None;
     sqlite3_stmt* scan = nullptr;
     std::size_t searches = 0;       // key searches of the transaction so far
@@ -260,6 +388,7 @@ struct KeyValueStore::Impl {
     std::unique_ptr<LogSyncer> syncer;
 
     ~Impl() {
+        if (syncer) sqlite3_wal_hook(db, nullptr, nullptr);
         syncer.reset();
         // The last connection's close copies the log into the database and deletes it: synced.
         if (!inMemory && db) sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
@@ -272,7 +401,7 @@ struct KeyValueStore::Impl {
 
     void forgetSnapshot() {
         readOpen = false;
-        snapshot.clear();
+        snapshot = KeySnapshot();
         snapshotState = Snapshot::None;
         searches = 0;
         estimatedRows = 0;
@@ -304,7 +433,7 @@ struct KeyValueStore::Impl {
 
     // The transaction's snapshot once reading through pays; null outside a transaction, before
     // then, or when the table could not be read through (the reads then search key by key).
-    const decltype(snapshot)* transactionSnapshot(const std::string& path) {
+    const KeySnapshot* transactionSnapshot(const std::string& path) {
         if (!readOpen || snapshotState == Snapshot::Failed) return nullptr;
         if (snapshotState == Snapshot::Loaded) return &snapshot;
         if (++searches <= kSearchesBeforeSnapshot) return nullptr;
@@ -321,15 +450,16 @@ struct KeyValueStore::Impl {
         while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(scan, 0));
             if (!k) continue;  // a NULL key
-            snapshot.try_emplace(std::string(k, static_cast<std::size_t>(sqlite3_column_bytes(scan, 0))),
-                                 cellValue(scan, 1));
+            snapshot.add(std::string_view(k, static_cast<std::size_t>(sqlite3_column_bytes(scan, 0))),
+                         cellValue(scan, 1));
         }
         if (rc != SQLITE_DONE) {
             log("key-value store: reading '%s' through failed: %s", path.c_str(), lastError().c_str());
-            snapshot.clear();
+            snapshot = KeySnapshot();
             snapshotState = Snapshot::Failed;
             return nullptr;
         }
+        snapshot.finish();
         snapshotState = Snapshot::Loaded;
         return &snapshot;
     }
@@ -596,8 +726,9 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     if (*mode != "wal")
         log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
     else {
-        sqlite3_wal_autocheckpoint(impl->db, 0);
         impl->syncer = std::make_unique<LogSyncer>(path, path + "-wal");
+        // Replaces the automatic checkpoint, which would copy the log on a frame.
+        sqlite3_wal_hook(impl->db, &LogSyncer::onCommit, impl->syncer.get());
     }
     if (!impl->exec(impl->syncer ? kSynchronousWal : kSynchronousRollback, why) || !impl->exec(kCreateTable, why) ||
         !impl->prepareStatements(why)) {
@@ -670,9 +801,9 @@ int KeyValueStore::getIntegerForKey(const char* key, int defaultValue) const {
     }
     if (auto known = impl_->overlay(key)) return known->value_or(defaultValue);
     if (const auto* snapshot = impl_->transactionSnapshot(path_)) {
-        auto it = snapshot->find(std::string_view(key));
-        if (it == snapshot->end()) return defaultValue;
-        if (it->second) return *it->second;
+        const std::optional<int>* cell = snapshot->find(key);
+        if (!cell) return defaultValue;
+        if (*cell) return **cell;
         log("key-value store: value of '%s' is not a number", key);
         return defaultValue;
     }
@@ -771,7 +902,7 @@ bool KeyValueStore::hasKey(const char* key) const {
     if (!impl_ || !key) return false;
     if (auto known = impl_->overlay(key)) return known->has_value();
     if (const auto* snapshot = impl_->transactionSnapshot(path_))
-        return snapshot->count(std::string_view(key)) > 0;
+        return snapshot->find(key) != nullptr;
     sqlite3_stmt* s = impl_->get;
     StatementUse use(s);
     sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);

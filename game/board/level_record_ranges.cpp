@@ -62,9 +62,22 @@ std::string LevelRecordRangeFault(const ValueMap& record) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             const int low = range.low[i % range.period], high = range.high[i % range.period];
             if (values[i] >= low && values[i] <= high) continue;
-            std::string where = range.list ? " (integer " + std::to_string(i + 1) + ")" : "";
-            return "\"" + std::string(range.key) + "\"" + where + " " + std::to_string(values[i]) +
-                   " is outside " + std::to_string(low) + ".." + std::to_string(high);
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary.
+            std::string fault = "\"";
+            fault += range.key;
+            fault += "\"";
+            if (range.list) {
+                fault += " (integer ";
+                fault += std::to_string(i + 1);
+                fault += ")";
+            }
+            fault += " ";
+            fault += std::to_string(values[i]);
+            fault += " is outside ";
+            fault += std::to_string(low);
+            fault += "..";
+            fault += std::to_string(high);
+            return fault;
         }
     }
     return {};

@@ -611,31 +611,29 @@ void PlayingGameScene::BuildOutline(int c, Node* tile) {
     const bool noLeft = col == 0 || absent(c - 1);
     const bool noRight = col == 7 || absent(c + 1);
     const Vec2 mid = CentreOf(tile);
-    const auto line = [&](const char* name, int tag) {
+    // A corner stands for the two lines it joins, so those lines are not drawn.
+    const bool corner1 = noUp && noLeft && (row == 0 || col == 0 || absent(c - 9));
+    const bool corner2 = noUp && noRight;
+    const bool corner3 = noDown && noLeft && (col == 0 || row == 8 || absent(c + 7));
+    const bool corner4 = noDown && noRight && (col == 7 || row == 8 || absent(c + 9));
+    const auto add = [&](const char* name, int tag) {
         if (Sprite* s = MakeBoardSprite(name, false)) {
             s->setPosition(mid);
-            tile->addChild(s, 1, tag);
+            if (tag >= 0) {
+                tile->addChild(s, 1, tag);
+            } else {
+                tile->addChild(s, 1);
+            }
         }
     };
-    if (noUp) line("qv_cube_line1.png", board_tag::kOutlineTop);
-    if (noDown) line("qv_cube_line2.png", board_tag::kOutlineBottom);
-    if (noLeft) line("qv_cube_line3.png", board_tag::kOutlineLeft);
-    if (noRight) line("qv_cube_line4.png", board_tag::kOutlineRight);
-    const auto corner = [&](const char* name, int lineA, int lineB) {
-        tile->removeChildByTag(lineA);
-        tile->removeChildByTag(lineB);
-        if (Sprite* s = MakeBoardSprite(name, false)) {
-            s->setPosition(mid);
-            tile->addChild(s, 1);
-        }
-    };
-    if (noUp && noLeft && (row == 0 || col == 0 || absent(c - 9)))
-        corner("qv_cube_corner_1.png", board_tag::kOutlineTop, board_tag::kOutlineLeft);
-    if (noUp && noRight) corner("qv_cube_corner_2.png", board_tag::kOutlineTop, board_tag::kOutlineRight);
-    if (noDown && noLeft && (col == 0 || row == 8 || absent(c + 7)))
-        corner("qv_cube_corner_3.png", board_tag::kOutlineBottom, board_tag::kOutlineLeft);
-    if (noDown && noRight && (col == 7 || row == 8 || absent(c + 9)))
-        corner("qv_cube_corner_4.png", board_tag::kOutlineBottom, board_tag::kOutlineRight);
+    if (noUp && !corner1 && !corner2) add("qv_cube_line1.png", board_tag::kOutlineTop);
+    if (noDown && !corner3 && !corner4) add("qv_cube_line2.png", board_tag::kOutlineBottom);
+    if (noLeft && !corner1 && !corner3) add("qv_cube_line3.png", board_tag::kOutlineLeft);
+    if (noRight && !corner2 && !corner4) add("qv_cube_line4.png", board_tag::kOutlineRight);
+    if (corner1) add("qv_cube_corner_1.png", -1);
+    if (corner2) add("qv_cube_corner_2.png", -1);
+    if (corner3) add("qv_cube_corner_3.png", -1);
+    if (corner4) add("qv_cube_corner_4.png", -1);
 }
 
 void PlayingGameScene::Init_BeeEnergy_Positon() {

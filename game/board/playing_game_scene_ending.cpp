@@ -691,6 +691,8 @@ void PlayingGameScene::CompleteSafeShowEnd(float) {
 void PlayingGameScene::TransToGameOver(float) {
     Scene* running = Director::getInstance()->getRunningScene();
     if (!running || running->getChildByTag(OverLayerTag)) return;
+    // The end board's own writes (the stars, the tallies) share the level end's one commit.
+    engine::KeyValueStore::Transaction saving;
     GlobalData* data = GlobalData::instance();
     data->SetLevelScore(m_iScore);
     data->setLevelRewardCoin(m_iRewardCoin);

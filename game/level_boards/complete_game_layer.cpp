@@ -13,6 +13,7 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/clock.h"
+#include "engine/services/key_value_store.h"
 #include "game/level_boards/end_board_events.h"
 #include "game/level_boards/end_board_rules.h"
 #include "game/level_boards/win_backdrop.h"
@@ -375,6 +376,8 @@ void CompleteGameLayer::ShowShinPic(Vec2 p, int star) {
 // --- The coin panel and the materials ---------------------------------------------------------
 
 void CompleteGameLayer::ShowCompleteNum(float) {
+    // The materials' and the tallies' writes of this step share one commit.
+    KeyValueStore::Transaction saving;
     GlobalData* data = GlobalData::instance();
     m_iRewardShown = data->getLevelRewardCoin();
     if (m_iCurrentLevel + 1 == m_iNewestLevel) AddMaterialRow();

@@ -8,6 +8,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
+#include "engine/services/key_value_store.h"
 #include "game/daily/daily_mission_progress.h"
 #include "game/level_boards/board_part.h"
 #include "game/level_boards/event_badges.h"
@@ -49,6 +50,7 @@ void EndBoardRewards::InitDailyMission() {
 }
 
 void EndBoardRewards::DailyMissionProgressGo(float) {
+    KeyValueStore::Transaction saving;  // the missions' writes in one commit
     StoreDailyMissionProgress(m_iMissionsToday);
 }
 

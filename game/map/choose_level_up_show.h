@@ -39,7 +39,7 @@ public:
     void LifeEnterCall(engine::Ref* sender);
     void LifeZeroEnterCall(engine::Ref* sender);
     void GetDailyMissionCall(engine::Ref* sender);
-    void ShowSafeCoinback();
+    void ShowSafeCoinback() override;
     void SettingMenuCall(engine::Ref* sender);
     void MenuShowOFF();
     void MusicButtonCallFor(engine::Ref* sender);

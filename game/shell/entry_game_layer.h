@@ -31,6 +31,7 @@ public:
     void FaceBookCallFor(engine::Ref* sender);
     void DeleteAccountCallFor(engine::Ref* sender);
     void PrivacyPolicyCallFor(engine::Ref* sender);
+    using engine::Layer::onKeyReleased;
     void onKeyReleased(int keyCode);
 
     int m_iLevelOfCurrent = 0;

@@ -11,6 +11,8 @@ using namespace engine;
 using namespace global_data_detail;
 
 void GlobalData::setTimeRecord(int month, int day) {
+    // One commit for the writes below, made durable off the frame (see GlobalData::Write).
+    KeyValueStore::Transaction saving;
     Put(SavedKeyOf("m_iRecordMonth"), month);
     Put(SavedKeyOf("m_iRecordDay"), day);
     KeyValueStore::instance().flush();
@@ -71,6 +73,8 @@ unsigned int GlobalData::getLifeLimitTime() const {
 
 void GlobalData::setSpecialToolLimit(int index, int field, unsigned int value) {
     if (!IndexOk(index, 0, 2, "SpecialToolLimit") || !IndexOk(field, 0, 1, "SpecialToolLimit field")) return;
+    // One commit for the writes below, made durable off the frame (see GlobalData::Write).
+    KeyValueStore::Transaction saving;
     Put(SavedKeyOf("SpecialToolLimit_%d_%d"), index, field, static_cast<int>(value));
     if (field == 0 && value == 0) Put(SavedKeyOf("SpecialToolLimit_%d_%d"), index, 1, 0);
     KeyValueStore::instance().flush();

@@ -216,6 +216,8 @@ void GlobalData::GrantZeltReward(int kind, int amount) {
 }
 
 void GlobalData::getZeltPassAllReward() {
+    // One commit for the writes below, made durable off the frame (see GlobalData::Write).
+    KeyValueStore::Transaction saving;
     // Slots are the levels of the pass board: a reward is due when its level is at most the
     // level reached; the bonus bank once the top level is reached.
     const int reached = m_iZeltPassData[0];
@@ -250,6 +252,8 @@ void GlobalData::setCinemaData(int slot, int field, int value) {
 }
 
 void GlobalData::FreshCinemaData() {
+    // One commit for the writes below, made durable off the frame (see GlobalData::Write).
+    KeyValueStore::Transaction saving;
     for (auto& slot : m_iCinemaData) slot[0] = slot[1] = 0;
     for (int prize = 1; prize <= 5; ++prize) {
         int slot = rand() % 9;

@@ -74,8 +74,16 @@ void GlobalData::Write(SavedKeyRow id, int i, int j, int value, bool flushByRule
     const std::string key = KeyText(row, i, j);
     if (key.empty()) return;
     KeyValueStore& store = KeyValueStore::instance();
+    if (!flushByRule || !row.flush) {
+        store.setIntegerForKey(key.c_str(), value);
+        return;
+    }
+    // Committed when the scope ends, as any set is, and made durable by a sync of the log off the
+    // main thread: a plain flush would copy the whole log into the database on this frame (some
+    // milliseconds of disk waits, several times on the frames of the end board).
+    KeyValueStore::Transaction durable(store);
     store.setIntegerForKey(key.c_str(), value);
-    if (flushByRule && row.flush) store.flush();
+    store.flush();
 }
 
 void GlobalData::LoadKeys(KeyLoad when) {

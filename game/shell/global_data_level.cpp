@@ -68,6 +68,8 @@ void GlobalData::SetLevelStar(int stars) {
     constexpr SavedKeyRow kLevelStars = SavedKeyOf("Mode%d_Level%d_Star");
     const int stored = Stored(kLevelStars, m_iModeOfGame, m_iCurrentLevel);
     if (stored >= stars && stored < 4) return;
+    // One commit for the writes below, made durable off the frame (see GlobalData::Write).
+    KeyValueStore::Transaction saving;
 
     // Each mode keeps its own total: challenge stars never count towards the level map's total.
     const long long gain = static_cast<long long>(stars) - stored;
@@ -90,7 +92,11 @@ void GlobalData::SetLevelStar(int stars) {
 void GlobalData::SetLevelScore(int score) {
     m_iLevelScore = score;
     constexpr SavedKeyRow kBest = SavedKeyOf("Mode1_Level%d_Score");
-    if (score > Stored(kBest, m_iCurrentLevel)) Save(kBest, m_iCurrentLevel, score);
+    if (score <= Stored(kBest, m_iCurrentLevel)) return;
+    // The end board opens on a frame of play: the best score is committed when the scope ends and
+    // its flush is the background sync, not a checkpoint that waits for the disk on that frame.
+    KeyValueStore::Transaction saving;
+    Save(kBest, m_iCurrentLevel, score);
 }
 
 int GlobalData::GetLevelRecordScore() const {

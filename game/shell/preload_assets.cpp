@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/armature/armature_data_manager.h"
+#include "engine/assets/asset_catalogue.h"
 #include "engine/assets/plist.h"
 #include "engine/base/format.h"
+#include "engine/scene/sprite_frame.h"
+#include "engine/scene/texture.h"
 #include "game/shell/music_play_manager.h"
 
 using namespace engine;
@@ -67,6 +70,24 @@ const char* const kEffectFiles[] = {
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+// What every board shows: the tiles, their outline and the plain fruits. Their first lookups (a
+// search of every asset root) are made here, at the cold start, not on the first board's
+// building frame.
+const char* const kBoardPictures[] = {"qv_cube1.png",         "qv_cube2.png",         "qv_cube_line1.png",
+                                      "qv_cube_line2.png",    "qv_cube_line3.png",    "qv_cube_line4.png",
+                                      "qv_cube_corner_1.png", "qv_cube_corner_2.png", "qv_cube_corner_3.png",
+                                      "qv_cube_corner_4.png", "InvisibleGrid.png"};
+
+void LookUpBoardPictures() {
+    for (const char* file : kBoardPictures)
+        if (AssetCatalogue::instance().pictureSize(file)) TextureCache::getInstance()->addImage(file);
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    for (int colour = 1; colour <= 6; ++colour) {
+        const std::string fruit = formatName64("Fruit%d.png", colour);
+        if (frames->hasSpriteFrame(fruit)) frames->getSpriteFrameByName(fruit);
+    }
+}
+
 }  // namespace
 
 void RegisterArmatureEntry(const char* base) {
@@ -85,6 +106,7 @@ void PreloadGameAssets() {
     for (const char* file : kMusicFiles) music->PreloadBackMusic(file);
     for (const char* file : kEffectFiles) music->PreloadSoundEffect(file);
     for (int i = 0; i <= 12; ++i) music->PreloadSoundEffect(formatName64("Music/FruitSelect_%d.mp3", i));
+    LookUpBoardPictures();
 }
 
 void PreloadMapArmatures() {

@@ -144,6 +144,5 @@ private:
     unsigned int m_uLifeSeconds = 0;
     int m_iCellHeight = 1900;
     bool m_bGranted = false;  // an offer was granted: the shop takes no further press
-    bool m_bWaiting = false;  // a purchase waits for the store
     bool m_bClosing = false;
 };

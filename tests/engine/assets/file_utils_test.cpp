@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "assets_test_support.h"
 
@@ -109,5 +111,34 @@ TEST_F(FileUtilsTest, AnswersAreKeptUntilTheRootsChange) {
     write("Other.txt");
     fu.setSearchPaths({dir.string()});
     EXPECT_TRUE(fu.isFileExist("Other.txt")) << "setting the roots forgot the miss";
+    fs::remove_all(dir);
+}
+
+// A reader that parses in place gets the file's bytes exactly, with a NUL after them, whether
+// the file is small (heap memory) or large (memory mapped for it).
+TEST_F(FileUtilsTest, FileBytesHoldTheWholeFileAndANul) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "file_utils_bytes";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string large(600 * 1024 + 3, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
+    const std::string cases[] = {"", "small\nfile", large};
+    FileUtils& fu = FileUtils::instance();
+    fu.setSearchPaths({dir.string()});
+    for (const std::string& text : cases) {
+        std::ofstream(dir / "Bytes.txt", std::ios::binary | std::ios::trunc) << text;
+        std::optional<FileBytes> bytes = fu.readFileBytes("Bytes.txt");
+        ASSERT_TRUE(bytes) << text.size();
+        ASSERT_EQ(bytes->size(), text.size());
+        EXPECT_EQ(std::string(bytes->data(), bytes->size()), text);
+        EXPECT_EQ(bytes->data()[bytes->size()], '\0');
+        bytes->data()[0] = 'Z';  // writable
+        FileBytes moved = std::move(*bytes);
+        EXPECT_EQ(moved.size(), text.size());
+    }
+    std::string fault;
+    EXPECT_FALSE(fu.readFileBytes("Absent.txt", &fault));
+    EXPECT_NE(fault.find("not found"), std::string::npos) << fault;
     fs::remove_all(dir);
 }

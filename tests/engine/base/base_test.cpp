@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -72,6 +74,35 @@ TEST(Format, NameThatDoesNotFitIsAnError) {
     EXPECT_EQ(formatName64("%s", longName.c_str()), "");
     EXPECT_FALSE(formatName(8, "%s", "12345678").has_value());
     EXPECT_EQ(formatName(9, "%s", "12345678").value(), "12345678");
+}
+
+// Names with one number take a shorter way than the general formatter: the same text, and the
+// same refusal when it does not fit.
+TEST(Format, OneNumberNamesReadAsPrintfWritesThem) {
+    struct Case {
+        const char* format;
+        int value;
+    } cases[] = {
+        {"Fruit%d.png", 3},       {"%d", 0},          {"%d", -7},        {"Bomb_Num_%d.png", 2147483647},
+        {"x%d", -2147483647 - 1}, {"%d.png", 12},     {"Mode%d_", 1},    {"%5d|", 42},
+        {"%d%%", 5},              {"100%% %d", 9},    {"%d-%d", 1},      {"%dx", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        char want[128];
+        if (std::strcmp(c.format, "%d-%d") == 0) {
+            std::snprintf(want, sizeof want, c.format, c.value, c.value);
+            EXPECT_EQ(formatName64(c.format, c.value, c.value), want);
+            continue;
+        }
+        std::snprintf(want, sizeof want, c.format, c.value);
+        EXPECT_EQ(formatName64(c.format, c.value), want);
+    }
+    EXPECT_EQ(formatName(13, "Fruit_%d.png", 10).value(), "Fruit_10.png");
+    EXPECT_FALSE(formatName(12, "Fruit_%d.png", 10).has_value()) << "12 characters need 13 with the end";
+    const std::string longFormat = std::string(60, 'x') + "%d";
+    EXPECT_EQ(formatName64(longFormat.c_str(), 123), longFormat.substr(0, 60) + "123");
+    EXPECT_EQ(formatName64((longFormat + "y").c_str(), 1234), "");
 }
 
 TEST(AffineTransform, InvertUndoesConcat) {

@@ -614,6 +614,34 @@ TEST(KeyValueStore, TransactionReadsOneSnapshot) {
     EXPECT_EQ(store.getIntegerForKey("b"), 2);
 }
 
+// A transaction that reads a large saved state through answers every key as stored, and keys
+// that are absent (or differ from a stored one by a byte or a length) as absent.
+TEST(KeyValueStore, TransactionReadingThousandsOfKeysAnswersEachAsStored) {
+    StoreOnFile f;
+    KeyValueStore& store = f.store;
+    ASSERT_TRUE(f.opened);
+    constexpr int kKeys = 6000;
+    auto keyOf = [](int i) { return "Mode1_Level" + std::to_string(i) + "_Score"; };
+    {
+        KeyValueStore::Transaction t(store);
+        for (int i = 0; i < kKeys; ++i) store.setIntegerForKey(keyOf(i).c_str(), i * 7 - 3);
+    }
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.open(f.path, nullptr));
+    int wrong = 0;
+    {
+        KeyValueStore::Transaction t(reopened);
+        for (int i = kKeys - 1; i >= 0; --i) {
+            if (reopened.getIntegerForKey(keyOf(i).c_str(), -1) != i * 7 - 3) ++wrong;
+            if (reopened.hasKey((keyOf(i) + "x").c_str())) ++wrong;
+            if (reopened.getIntegerForKey(("M" + keyOf(i).substr(1)).c_str(), -1) != i * 7 - 3) ++wrong;
+            if (reopened.getIntegerForKey(("m" + keyOf(i).substr(1)).c_str(), -1) != -1) ++wrong;
+        }
+        if (reopened.hasKey("") || reopened.getIntegerForKey("Mode1_Level", 9) != 9) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(KeyValueStore, EntriesShowTextAsNoNumber) {
     TempDir dir;
     const std::string path = dir.file("store.sqlite3");

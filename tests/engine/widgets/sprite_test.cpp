@@ -77,6 +77,48 @@ TEST_F(SpriteTest, NameMarkedMissingFailsEvenAfterEarlierLoads) {
     EXPECT_NE(Sprite::createWithSpriteFrameName("Fruit_2.png"), nullptr);
 }
 
+// Pictures and catalogue frames are looked up once and then kept, but a catalogue loaded again,
+// a name marked missing or unmarked, and new asset roots are each seen at the next sprite.
+TEST_F(SpriteTest, KeptAnswersFollowTheCatalogueAndTheRoots) {
+    AssetCatalogue& catalogue = AssetCatalogue::instance();
+    Sprite* first = Sprite::create("Board.png");
+    Sprite* second = Sprite::create("Board.png");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getTexture(), second->getTexture()) << "one texture per picture";
+    Sprite* frameA = Sprite::createWithSpriteFrameName("Catalogue_Frame.png");
+    Sprite* frameB = Sprite::createWithSpriteFrameName("Catalogue_Frame.png");
+    ASSERT_TRUE(frameA && frameB);
+    EXPECT_EQ(frameA->getContentSize(), Size(44, 22));
+    EXPECT_EQ(frameB->getContentSize(), Size(44, 22));
+
+    ASSERT_TRUE(catalogue.loadFromString(
+        R"({"pictures": {"Board.png": [10, 20]}, "frames": {"Catalogue_Frame.png": [8, 4]}})", "test"));
+    Sprite* resized = Sprite::create("Board.png");
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->getContentSize(), Size(10, 20));
+    EXPECT_EQ(first->getContentSize(), Size(200, 300)) << "a sprite made before keeps its picture";
+    Sprite* reframed = Sprite::createWithSpriteFrameName("Catalogue_Frame.png");
+    ASSERT_NE(reframed, nullptr);
+    EXPECT_EQ(reframed->getContentSize(), Size(8, 4));
+
+    catalogue.markMissing("Board.png");
+    catalogue.markMissing("Catalogue_Frame.png");
+    logLines.clear();
+    EXPECT_EQ(Sprite::create("Board.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("Catalogue_Frame.png"), nullptr);
+    EXPECT_EQ(logLines.size(), 2u);
+    catalogue.clearMissing();
+    EXPECT_NE(Sprite::create("Board.png"), nullptr);
+    EXPECT_NE(Sprite::createWithSpriteFrameName("Catalogue_Frame.png"), nullptr);
+
+    // A real file found under a root that goes away is not found any more.
+    ASSERT_NE(Sprite::create("Real.png"), nullptr);
+    FileUtils::instance().setSearchPaths({});
+    logLines.clear();
+    EXPECT_EQ(Sprite::create("Real.png"), nullptr);
+    EXPECT_EQ(logLines.size(), 1u);
+}
+
 TEST_F(SpriteTest, SheetThatCannotBeReadLoadsNothing) {
     EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Missing.plist"));
     EXPECT_FALSE(SpriteFrameCache::getInstance()->hasSpriteFrame("Fruit_1.png"));

@@ -1,5 +1,9 @@
 // Building the board: placement of narrow boards, the codes of pieces, bombs, locks and marks,
 // unlisted cells and the outline.
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
 #include <tuple>
 
 #include "board_model_env.h"
@@ -141,6 +145,58 @@ TEST_F(BoardBuild, UnlistedCellsStayOutOfTheBoard) {
     engine::Node* tile3 = board->getChildByTag(9003);
     ASSERT_NE(tile3, nullptr);
     EXPECT_NE(tile3->getChildByTag(1), nullptr);
+}
+
+// Every tile's outline on boards with gaps: a line on each side without a neighbour, and a
+// corner picture where two such sides meet (a top-left or bottom corner only when the diagonal
+// cell is missing too), which replaces the two lines it joins.
+TEST_F(BoardBuild, OutlinePicturesFollowTheMissingNeighbours) {
+    const std::function<bool(int)> shapes[] = {
+        [](int) { return true; },                                          // full board
+        [](int c) { return c != 0 && c != 9 && c != 35 && c != 36; },      // corner notch and a hole
+        [](int c) { return CellColumn(c) != 3 && CellRow(c) != 4; },       // a cross of gaps
+        [](int c) { return (CellRow(c) + CellColumn(c)) % 3 != 0; },       // diagonal stripes
+    };
+    for (std::size_t k = 0; k < std::size(shapes); ++k) {
+        SCOPED_TRACE(testing::Message() << "shape " << k);
+        const auto& listed = shapes[k];
+        ModelBoard* board =
+            LoadAndBuild(PlainLevel(BoardLine([&](int c) { return listed(c) ? StripeColour(c) : kNoCell; })));
+        for (int c = 0; c < kBoardCells; ++c) {
+            if (!listed(c)) continue;
+            const int row = CellRow(c), col = CellColumn(c);
+            const auto absent = [&](int r, int cl) {
+                return r < 0 || r > 8 || cl < 0 || cl > 7 || !listed(r * 8 + cl);
+            };
+            const bool up = absent(row - 1, col), down = absent(row + 1, col);
+            const bool left = absent(row, col - 1), right = absent(row, col + 1);
+            const bool c1 = up && left && absent(row - 1, col - 1);
+            const bool c2 = up && right;
+            const bool c3 = down && left && absent(row + 1, col - 1);
+            const bool c4 = down && right && absent(row + 1, col + 1);
+            std::multiset<std::string> want;
+            if (up && !c1 && !c2) want.insert("qv_cube_line1.png");
+            if (down && !c3 && !c4) want.insert("qv_cube_line2.png");
+            if (left && !c1 && !c3) want.insert("qv_cube_line3.png");
+            if (right && !c2 && !c4) want.insert("qv_cube_line4.png");
+            if (c1) want.insert("qv_cube_corner_1.png");
+            if (c2) want.insert("qv_cube_corner_2.png");
+            if (c3) want.insert("qv_cube_corner_3.png");
+            if (c4) want.insert("qv_cube_corner_4.png");
+            engine::Node* tile = board->getChildByTag(9000 + c);
+            ASSERT_NE(tile, nullptr) << "cell " << c;
+            std::multiset<std::string> got;
+            for (engine::Node* child : tile->getChildren()) {
+                const auto* picture = dynamic_cast<const engine::Sprite*>(child);
+                if (picture && picture->getPictureName().rfind("qv_cube_", 0) == 0)
+                    got.insert(picture->getPictureName());
+            }
+            EXPECT_EQ(got, want) << "cell " << c;
+            // The lines keep their tags (the corners have none).
+            EXPECT_EQ(tile->getChildByTag(1) != nullptr, want.count("qv_cube_line1.png") == 1) << "cell " << c;
+            EXPECT_EQ(tile->getChildByTag(4) != nullptr, want.count("qv_cube_line4.png") == 1) << "cell " << c;
+        }
+    }
 }
 
 TEST_F(BoardBuild, GroundsAndCovers) {
