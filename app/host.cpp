@@ -139,7 +139,8 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
 }
 
 // The store keeps a value it could not write at once and writes it later; one still unwritten
-// when the run ends would be lost with the process, so it fails the run.
+// when the run ends waits in the store's pending file for the next run (or is lost, without one),
+// so it fails the run.
 int reportStoreWrites(std::ostream& err, const std::string& store) {
     engine::KeyValueStore& kv = engine::KeyValueStore::instance();
     const bool allWritten = kv.writeUnwritten();
@@ -149,7 +150,11 @@ int reportStoreWrites(std::ostream& err, const std::string& store) {
         err << "all were written later\n";
         return 0;
     }
-    err << kv.unwrittenCount() << " value(s) could not be written and are lost\n";
+    if (kv.unwrittenKept())
+        err << kv.unwrittenCount() << " value(s) could not be written yet; the store's pending file keeps them "
+            << "for its next opening\n";
+    else
+        err << kv.unwrittenCount() << " value(s) could not be written and are lost\n";
     return 1;
 }
 

@@ -2,22 +2,29 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -25,13 +32,6 @@
 namespace engine {
 
 namespace {
-
-// Commits into the write-ahead log never sync (the log syncer and flush() make them durable),
-// and the main connection's only checkpoint is flush()'s, under FULL. NORMAL, not OFF: it still
-// syncs the header of a log started over, which keeps the file safe from a power cut at that
-// moment at the price of one sync then. A rollback journal keeps NORMAL too.
-const char* const kSynchronousWal = "PRAGMA synchronous = NORMAL";
-const char* const kSynchronousRollback = "PRAGMA synchronous = NORMAL";
 
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
@@ -111,172 +111,6 @@ bool hasWord(const std::string& sql, const std::string& word) {
     return false;
 }
 
-// Makes the write-ahead log durable off the main thread: a flush asked inside a transaction
-// must not wait for the disk on the frame that commits it. An fdatasync of the log file holds
-// every frame written to it so far, commits included.
-//
-// It also keeps the log short, off the main thread. The main connection checkpoints only at a
-// plain flush (its automatic checkpoint is off, so that no commit on a frame copies the log into
-// the database). Once the log holds kCheckpointFrames, this thread copies it in with a connection
-// of its own and starts it over there: the first write into a log started over syncs the log's
-// new header, which would otherwise fall on the main thread's next commit. It does that when the
-// main connection has committed nothing for kQuiet, so that a commit rarely meets the write lock
-// it holds meanwhile (a commit that does waits, as for any other connection); a log that grows
-// past kForceFrames without such a pause is shortened anyway.
-class LogSyncer {
-public:
-    static constexpr int kCheckpointFrames = 1024;  // 4 MiB of 4 KiB pages
-    static constexpr int kForceFrames = 16 * kCheckpointFrames;
-    static constexpr std::chrono::milliseconds kQuiet{50};
-
-    LogSyncer(std::string dbPath, std::string logPath) : dbPath_(std::move(dbPath)), logPath_(std::move(logPath)) {}
-    ~LogSyncer() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-        sqlite3_close(checkpointer_);
-    }
-    LogSyncer(const LogSyncer&) = delete;
-    LogSyncer& operator=(const LogSyncer&) = delete;
-
-    // The main connection's write-ahead log hook: called after each of its commits with the
-    // frames the log now holds.
-    static int onCommit(void* self, sqlite3*, const char*, int frames) {
-        static_cast<LogSyncer*>(self)->committed(frames);
-        return SQLITE_OK;
-    }
-
-    void request() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            // The log's sink belongs to the main thread: a failed sync is reported here.
-            if (failed_) {
-                failed_ = false;
-                log("key-value store: syncing '%s' failed", logPath_.c_str());
-            }
-            ++requested_;
-            startLocked();
-        }
-        wake_.notify_all();
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    void committed(int frames) {
-        bool wake = false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            frames_ = frames;
-            lastCommit_ = Clock::now();
-            ++commits_;
-            if (frames_ >= kCheckpointFrames) {
-                startLocked();
-                wake = true;
-            }
-        }
-        if (wake) wake_.notify_all();
-    }
-
-    void startLocked() {
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-    }
-
-    // Whether the log should be shortened now: long, and the main connection quiet (or the log
-    // far too long), and not tried already since the last commit.
-    bool shorteningDueLocked(Clock::time_point now) const {
-        if (frames_ < kCheckpointFrames || triedAtCommit_ == commits_) return false;
-        return frames_ >= kForceFrames || now - lastCommit_ >= kQuiet;
-    }
-
-    void run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            if (synced_ != requested_) {
-                const unsigned target = requested_;
-                lock.unlock();
-                const bool failed = !syncLog();
-                lock.lock();
-                failed_ = failed_ || failed;
-                synced_ = target;
-                continue;
-            }
-            if (stop_) return;
-            const Clock::time_point now = Clock::now();
-            if (shorteningDueLocked(now)) {
-                triedAtCommit_ = commits_;
-                lock.unlock();
-                const bool restarted = shortenLog();
-                lock.lock();
-                if (restarted && triedAtCommit_ == commits_) frames_ = 0;
-                continue;
-            }
-            if (frames_ >= kCheckpointFrames && triedAtCommit_ != commits_) {
-                wake_.wait_until(lock, lastCommit_ + kQuiet);
-            } else {
-                wake_.wait(lock);
-            }
-        }
-    }
-
-    bool syncLog() {
-        const int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return true;  // no log (yet): nothing to sync
-        const bool ok = ::fdatasync(fd) == 0;
-        ::close(fd);
-        return ok;
-    }
-
-    // On this thread only: copies the log into the database and, when all of it was copied,
-    // starts it over with a write of its own (the database header's user version, rewritten as
-    // it is), which syncs the new header here. True when the log was started over.
-    bool shortenLog() {
-        if (!checkpointer_) {
-            if (sqlite3_open_v2(dbPath_.c_str(), &checkpointer_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                nullptr) != SQLITE_OK) {
-                sqlite3_close(checkpointer_);
-                checkpointer_ = nullptr;
-                return false;
-            }
-            sqlite3_exec(checkpointer_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-            // Never waits for a lock: the main connection's commit goes first, this tries later.
-            sqlite3_busy_timeout(checkpointer_, 0);
-        }
-        // Passive: copies what no reader still needs, taking no lock a writer waits for. Under
-        // synchronous=NORMAL it syncs the log before copying and the database after.
-        int logFrames = -1, copied = -1;
-        if (sqlite3_wal_checkpoint_v2(checkpointer_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) !=
-                SQLITE_OK ||
-            logFrames <= 0 || copied != logFrames)
-            return false;
-        int version = 0;
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(checkpointer_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            version = sqlite3_column_int(s, 0);
-        sqlite3_finalize(s);
-        const std::string rewrite = "PRAGMA user_version = " + std::to_string(version);
-        return sqlite3_exec(checkpointer_, rewrite.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    std::string dbPath_;
-    std::string logPath_;
-    sqlite3* checkpointer_ = nullptr;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    unsigned requested_ = 0, synced_ = 0;
-    int frames_ = 0;             // in the log after the main connection's last commit
-    unsigned commits_ = 0;       // of the main connection
-    unsigned triedAtCommit_ = 0;  // the commit count when shortening was last tried
-    Clock::time_point lastCommit_{};
-    bool stop_ = false;
-    bool failed_ = false;  // a sync failed since the main thread last asked
-};
-
 // The rows of the table read through once: the keys side by side in one buffer and an
 // open-addressed index over them, so that reading a saved state of thousands of keys makes no
 // allocation per key. The first row of a key wins.
@@ -340,111 +174,829 @@ private:
     std::size_t mask_ = 0;
 };
 
-// A value set but not in the file yet: inside a transaction, or after a failed write.
-struct Unwritten {
-    int value;
-    bool failed;  // counted among the failed writes already
+// The game's writes leave the main thread as records: one per set outside a transaction, one per
+// transaction. The same bytes go into the pending file (so that a process killed before the
+// database has them loses nothing) and to the writer thread (which puts them in the database).
+// A record is a 32-byte header
+//   u32 magic, u32 flags (1: remove every key first), u64 sequence number, u32 payload bytes,
+//   u32 pairs, u64 checksum (FNV-1a of the header with the checksum zeroed, then the payload)
+// and per pair u32 key bytes, i32 value, the key's bytes; numbers in the machine's byte order
+// (the file never leaves the machine that wrote it).
+constexpr std::uint32_t kRecordMagic = 0x7276706bu;
+constexpr std::uint32_t kClearFlag = 1;
+constexpr std::size_t kRecordHeader = 32;
+constexpr std::size_t kPairHeader = 8;
+
+std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+template <typename T>
+void putNumber(std::string& out, std::size_t at, T v) {
+    std::memcpy(out.data() + at, &v, sizeof v);
+}
+
+template <typename T>
+T getNumber(const char* at) {
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+class RecordBuilder {
+public:
+    RecordBuilder(std::uint64_t seq, bool clear) : seq_(seq), clear_(clear) { bytes_.resize(kRecordHeader); }
+    void add(std::string_view key, int value) {
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + kPairHeader + key.size());
+        putNumber<std::uint32_t>(bytes_, at, static_cast<std::uint32_t>(key.size()));
+        putNumber<std::int32_t>(bytes_, at + 4, value);
+        std::memcpy(bytes_.data() + at + kPairHeader, key.data(), key.size());
+        ++pairs_;
+    }
+    unsigned pairs() const { return pairs_; }
+    std::string finish() {
+        putNumber<std::uint32_t>(bytes_, 0, kRecordMagic);
+        putNumber<std::uint32_t>(bytes_, 4, clear_ ? kClearFlag : 0);
+        putNumber<std::uint64_t>(bytes_, 8, seq_);
+        putNumber<std::uint32_t>(bytes_, 16, static_cast<std::uint32_t>(bytes_.size() - kRecordHeader));
+        putNumber<std::uint32_t>(bytes_, 20, pairs_);
+        putNumber<std::uint64_t>(bytes_, 24, 0);
+        putNumber<std::uint64_t>(bytes_, 24, fnv1a(bytes_.data(), bytes_.size()));
+        return std::move(bytes_);
+    }
+
+private:
+    std::uint64_t seq_;
+    bool clear_;
+    unsigned pairs_ = 0;
+    std::string bytes_;
+};
+
+struct RecordView {
+    std::uint64_t seq = 0;
+    bool clear = false;
+    std::string_view payload;  // checked: the pairs fill it exactly
+    std::size_t size = 0;      // of the whole record
+};
+
+// The record at the start of data, when one is there whole and intact.
+std::optional<RecordView> readRecord(std::string_view data) {
+    if (data.size() < kRecordHeader || getNumber<std::uint32_t>(data.data()) != kRecordMagic) return std::nullopt;
+    const std::uint32_t flags = getNumber<std::uint32_t>(data.data() + 4);
+    const std::uint32_t payloadBytes = getNumber<std::uint32_t>(data.data() + 16);
+    const std::uint32_t pairs = getNumber<std::uint32_t>(data.data() + 20);
+    if ((flags & ~kClearFlag) != 0 || payloadBytes > data.size() - kRecordHeader) return std::nullopt;
+    char header[kRecordHeader];
+    std::memcpy(header, data.data(), kRecordHeader);
+    std::memset(header + 24, 0, 8);
+    const std::uint64_t sum = fnv1a(data.data() + kRecordHeader, payloadBytes, fnv1a(header, kRecordHeader));
+    if (sum != getNumber<std::uint64_t>(data.data() + 24)) return std::nullopt;
+    RecordView r;
+    r.seq = getNumber<std::uint64_t>(data.data() + 8);
+    r.clear = (flags & kClearFlag) != 0;
+    r.payload = data.substr(kRecordHeader, payloadBytes);
+    r.size = kRecordHeader + payloadBytes;
+    // The pairs must fill the payload exactly, so that reading them never leaves it.
+    std::size_t at = 0;
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        if (r.payload.size() - at < kPairHeader) return std::nullopt;
+        const std::uint32_t keyBytes = getNumber<std::uint32_t>(r.payload.data() + at);
+        if (keyBytes > r.payload.size() - at - kPairHeader) return std::nullopt;
+        at += kPairHeader + keyBytes;
+    }
+    if (at != r.payload.size()) return std::nullopt;
+    return r;
+}
+
+template <typename F>
+void eachPair(const RecordView& r, F&& onPair) {
+    for (std::size_t at = 0; at < r.payload.size();) {
+        const std::uint32_t keyBytes = getNumber<std::uint32_t>(r.payload.data() + at);
+        const int value = getNumber<std::int32_t>(r.payload.data() + at + 4);
+        onPair(r.payload.substr(at + kPairHeader, keyBytes), value);
+        at += kPairHeader + keyBytes;
+    }
+}
+
+// The records a file holds from its start: each intact, each numbered above the one before. A
+// file started over from its beginning keeps older records behind the new ones; they end the
+// reading there, as does a record cut short or damaged.
+template <typename F>
+std::size_t eachRecord(std::string_view data, F&& onRecord) {
+    std::size_t at = 0, count = 0;
+    std::uint64_t last = 0;
+    while (at < data.size()) {
+        std::optional<RecordView> r = readRecord(data.substr(at));
+        if (!r || (count > 0 && r->seq <= last)) break;
+        onRecord(*r);
+        last = r->seq;
+        at += r->size;
+        ++count;
+    }
+    return at;
+}
+
+// Runs SQL on a connection; false (with *why) when it fails.
+bool execOn(sqlite3* db, const char* sql, std::string* why) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    *why = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+bool stepDone(sqlite3* db, sqlite3_stmt* s, std::string* why) {
+    StatementUse use(s);
+    if (sqlite3_step(s) == SQLITE_DONE) return true;
+    *why = sqlite3_errmsg(db);
+    return false;
+}
+
+struct Statement {
+    sqlite3_stmt** target;
+    const char* sql;
+};
+
+// Prepares statements kept for the connection's life; false (with *why) when one fails.
+bool prepareAll(sqlite3* db, std::initializer_list<Statement> statements, std::string* why) {
+    for (const Statement& st : statements) {
+        if (sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.target, nullptr) != SQLITE_OK) {
+            *why = sqlite3_errmsg(db);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A commit waiting for the writer: the record, and whether the log is to be synced after it.
+struct Submitted {
+    std::uint64_t seq = 0;
+    std::string record;  // empty: nothing to write, only the sync
+    unsigned sets = 0;
+    bool sync = false;
+    bool counted = false;  // among the failed writes already
+};
+
+// Puts the records into the database, in their order, each batch in one write transaction of a
+// connection of its own. With a thread it does that off the main thread, which never waits for
+// the disk or for SQLite on a frame; the main thread reads what it has not seen written from its
+// own records meanwhile. Without one (the in-memory store) it writes at once on the caller's
+// connection.
+//
+// A batch that cannot be written (another connection holds the write lock beyond the busy
+// timeout, the disk is full, ...) stays queued and is tried again at the next round with new
+// records, when the main thread asks, or after kRetry. The writer never logs: the log belongs to
+// the main thread, which takes the writer's lines when it next uses the store.
+//
+// The thread also watches the file for other connections' commits (PRAGMA data_version changes
+// only for those) so that the main thread can forget what it has read of the file.
+class Writer {
+public:
+    static constexpr std::chrono::milliseconds kRound{100};
+    static constexpr std::chrono::milliseconds kRetry{250};
+
+    // With logPath empty there is no log to sync (an in-memory database). Owns db when threaded.
+    Writer(sqlite3* db, std::string path, std::string logPath, bool threaded, int busyTimeoutMs)
+        : db_(db), path_(std::move(path)), logPath_(std::move(logPath)), threaded_(threaded), busyMs_(busyTimeoutMs) {}
+
+    ~Writer() {
+        stop();
+        for (sqlite3_stmt* s : {set_, deleteAll_, begin_, commit_, rollback_, dataVersion_}) sqlite3_finalize(s);
+        if (threaded_) {
+            // The last connection's close copies the log into the database and deletes it: synced.
+            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+        }
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    bool prepare(std::string* why) {
+        // A key already stored has its value changed where it is: one page of the log, where a
+        // replacement would remove the row and add it anew.
+        if (!prepareAll(db_,
+                        {{&set_, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+                         {&deleteAll_, "DELETE FROM kv"},
+                         {&begin_, "BEGIN IMMEDIATE"},
+                         {&commit_, "COMMIT"},
+                         {&rollback_, "ROLLBACK"},
+                         {&dataVersion_, "PRAGMA data_version"}},
+                        why))
+            return false;
+        // Before the main thread reads anything: a commit of another connection after this is seen.
+        dataVersion();
+        if (threaded_) thread_ = std::thread([this] { run(); });
+        return true;
+    }
+
+    // Queues a record. The thread is not woken for it (waking it costs the frame more than the
+    // rest of a level end's writes): it takes what is queued at its next round, within kRound.
+    void submit(Submitted s) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(s));
+        fresh_ = true;
+        if (!threaded_) attempt(lock);
+    }
+
+    // The sequence number of the last record in the database.
+    std::uint64_t written() const { return written_.load(std::memory_order_acquire); }
+    // Sets whose first write failed, each counted once.
+    unsigned failedSets() const { return failedSets_.load(std::memory_order_relaxed); }
+    // Counts the commits of other connections seen.
+    unsigned foreignCommits() const { return foreignCommits_.load(std::memory_order_acquire); }
+    bool hasLines() const { return hasLines_.load(std::memory_order_acquire); }
+    std::vector<std::string> takeLines() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hasLines_.store(false, std::memory_order_relaxed);
+        return std::move(lines_);
+    }
+
+    // Waits until everything submitted so far has been tried once more (waiting for the lock up
+    // to the busy timeout). True when all of it is written.
+    bool settle() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (queue_.empty() && !writing_) return true;
+        const unsigned target = ++retryAsked_;
+        if (!threaded_) {
+            attempt(lock);
+        } else {
+            startLocked();
+            wake_.notify_one();
+            served_.wait(lock, [&] { return retryServed_ >= target; });
+        }
+        return queue_.empty();
+    }
+
+    // Writes everything submitted, then copies the log into the database with a full sync; waits.
+    void flush() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!threaded_) {
+            attempt(lock);
+            return;
+        }
+        const unsigned target = ++flushAsked_;
+        startLocked();
+        wake_.notify_one();
+        served_.wait(lock, [&] { return flushServed_ >= target; });
+    }
+
+    void setBusyTimeout(int milliseconds) { busyMs_.store(milliseconds, std::memory_order_relaxed); }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void startLocked() {
+        if (threaded_ && !thread_.joinable() && !stop_) thread_ = std::thread([this] { run(); });
+    }
+
+    void addLineLocked(std::string line) {
+        lines_.push_back(std::move(line));
+        hasLines_.store(true, std::memory_order_release);
+    }
+
+    template <typename... Args>
+    std::string format(const char* fmt, Args... args) {
+        char buf[512];
+        std::snprintf(buf, sizeof buf, fmt, args...);
+        return buf;
+    }
+
+    // Rounds every kRound: the records queued meanwhile, then the watch. A flush or a settle is
+    // served at once.
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        Clock::time_point nextRound = Clock::now() + kRound;
+        for (;;) {
+            if (stop_) return;
+            if (flushServed_ != flushAsked_) {
+                const unsigned target = flushAsked_;
+                if (attempt(lock)) {
+                    lock.unlock();
+                    checkpoint();
+                    lock.lock();
+                }
+                flushServed_ = target;
+                served_.notify_all();
+                continue;
+            }
+            if (retryServed_ != retryAsked_) {
+                attempt(lock);
+                continue;
+            }
+            const Clock::time_point now = Clock::now();
+            if (now < nextRound) {
+                wake_.wait_until(lock, nextRound);
+                continue;
+            }
+            nextRound = now + kRound;
+            if (!queue_.empty() && (!failing_ || fresh_ || now >= nextRetry_)) attempt(lock);
+            lock.unlock();
+            dataVersion();
+            lock.lock();
+        }
+    }
+
+    // With the lock held; releases it while writing. True when the queue is written.
+    bool attempt(std::unique_lock<std::mutex>& lock) {
+        const unsigned asked = retryAsked_;
+        fresh_ = false;
+        if (queue_.empty()) {
+            retryServed_ = asked;
+            served_.notify_all();
+            return true;
+        }
+        std::vector<Submitted> batch(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+        queue_.clear();
+        const int busyMs = busyMs_.load(std::memory_order_relaxed);
+        writing_ = true;
+        lock.unlock();
+        std::string why;
+        const bool ok = write(batch, busyMs, &why);
+        bool syncFailed = false;
+        if (ok && !logPath_.empty()) {
+            for (const Submitted& s : batch) {
+                if (!s.sync) continue;
+                syncFailed = !syncLog();
+                break;
+            }
+        }
+        lock.lock();
+        writing_ = false;
+        if (ok) {
+            if (failing_) {
+                unsigned sets = 0;
+                for (const Submitted& s : batch) sets += s.sets;
+                addLineLocked(format("key-value store: the %u value(s) kept for '%s' are written now", sets,
+                                     path_.c_str()));
+            }
+            if (syncFailed) addLineLocked(format("key-value store: syncing '%s' failed", logPath_.c_str()));
+            failing_ = false;
+            written_.store(batch.back().seq, std::memory_order_release);
+        } else {
+            unsigned fresh = 0, sets = 0;
+            for (Submitted& s : batch) {
+                sets += s.sets;
+                if (!s.counted) {
+                    s.counted = true;
+                    fresh += s.sets;
+                }
+            }
+            failedSets_.fetch_add(fresh, std::memory_order_relaxed);
+            // One line when the trouble starts; the next one when the values are written.
+            if (!failing_)
+                addLineLocked(format("key-value store: writing %u value(s) to '%s' failed: %s; they are kept "
+                                     "and written later",
+                                     sets, path_.c_str(), why.c_str()));
+            failing_ = true;
+            nextRetry_ = Clock::now() + kRetry;
+            queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+        }
+        retryServed_ = asked;
+        served_.notify_all();
+        return ok;
+    }
+
+    bool write(const std::vector<Submitted>& batch, int busyMs, std::string* why) {
+        sqlite3_busy_timeout(db_, busyMs);
+        bool ok = stepDone(db_, begin_, why);
+        for (std::size_t i = 0; ok && i < batch.size(); ++i) {
+            if (batch[i].record.empty()) continue;
+            const std::optional<RecordView> r = readRecord(batch[i].record);
+            if (!r) continue;  // made by this process: never happens
+            if (r->clear) ok = stepDone(db_, deleteAll_, why);
+            eachPair(*r, [&](std::string_view key, int value) {
+                if (!ok) return;
+                sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+                sqlite3_bind_int64(set_, 2, value);
+                ok = stepDone(db_, set_, why);
+            });
+        }
+        ok = ok && stepDone(db_, commit_, why);
+        if (!ok && !sqlite3_get_autocommit(db_)) {
+            std::string ignored;
+            stepDone(db_, rollback_, &ignored);
+        }
+        return ok;
+    }
+
+    bool syncLog() {
+        const int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return true;  // no log (yet): nothing to sync
+        const bool ok = ::fdatasync(fd) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    // Under synchronous=FULL the checkpoint syncs the log before copying it and the database after.
+    void checkpoint() {
+        std::string why, line;
+        sqlite3_busy_timeout(db_, busyMs_.load(std::memory_order_relaxed));
+        if (!execOn(db_, "PRAGMA synchronous = FULL", &why)) {
+            line = format("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
+        } else {
+            int busy = 0;
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(FULL)", -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW) {
+                busy = sqlite3_column_int(s, 0);
+            } else {
+                busy = -1;
+                why = sqlite3_errmsg(db_);
+            }
+            sqlite3_finalize(s);
+            if (busy < 0)
+                line = format("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
+            else if (busy != 0)
+                line = format("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
+            execOn(db_, "PRAGMA synchronous = NORMAL", &why);
+        }
+        if (!line.empty()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            addLineLocked(std::move(line));
+        }
+    }
+
+    void dataVersion() {
+        StatementUse use(dataVersion_);
+        if (sqlite3_step(dataVersion_) != SQLITE_ROW) return;
+        const std::int64_t v = sqlite3_column_int64(dataVersion_, 0);
+        if (dataVersionSeen_ && v != lastDataVersion_) foreignCommits_.fetch_add(1, std::memory_order_release);
+        lastDataVersion_ = v;
+        dataVersionSeen_ = true;
+    }
+
+    sqlite3* db_;
+    std::string path_, logPath_;
+    const bool threaded_;
+    std::atomic<int> busyMs_;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* dataVersion_ = nullptr;
+    std::int64_t lastDataVersion_ = 0;  // the writer's own: on its thread (or before it starts)
+    bool dataVersionSeen_ = false;
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, served_;
+    std::deque<Submitted> queue_;
+    bool fresh_ = false;    // a record came since the last try
+    bool writing_ = false;  // a batch is being written
+    bool failing_ = false;  // the last try failed
+    bool stop_ = false;
+    Clock::time_point nextRetry_{};
+    unsigned retryAsked_ = 0, retryServed_ = 0, flushAsked_ = 0, flushServed_ = 0;
+    std::vector<std::string> lines_;
+    std::atomic<bool> hasLines_{false};
+    std::atomic<std::uint64_t> written_{0};
+    std::atomic<unsigned> failedSets_{0};
+    std::atomic<unsigned> foreignCommits_{0};
+};
+
+// The store's pending file beside the database: every record is copied into it (at the end, or
+// at its start once everything before is in the database) before the call that made it returns,
+// so a killed process leaves what the database lacks there; the next open takes it up. The file
+// is mapped into memory: a record costs a copy, not a system call, on the frame that makes it, and
+// the mapped pages are the file's own, so they outlast the process. Each open store holds a file
+// of its own, locked (flock), so that two stores on one database (two processes, or tests) never
+// share one; a file nobody holds is left over from a process that ended without closing.
+class PendingFile {
+public:
+    static constexpr int kNames = 16;
+    static constexpr std::size_t kStartSize = 64 * 1024;
+    static std::string nameFor(const std::string& db, int n) {
+        return n == 0 ? db + "-pending" : db + "-pending-" + std::to_string(n + 1);
+    }
+
+    ~PendingFile() { close(false); }
+
+    // Takes up every left-over file: onRecord gets their records, oldest file first. Then keeps a
+    // file of its own (one of them, or a new one) locked and mapped. False (with *why) when none
+    // can be held.
+    template <typename F>
+    bool open(const std::string& db, F&& onRecord, std::string* why) {
+        for (int n = 0; n < kNames; ++n) {
+            const std::string name = nameFor(db, n);
+            const bool exists = ::access(name.c_str(), F_OK) == 0;
+            if (!exists && fd_ >= 0) continue;
+            const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | (exists ? 0 : O_CREAT), 0644);
+            if (fd < 0) continue;
+            struct stat held {}, named {};
+            // Another store's; or one that was removed while this waited to open it.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(name.c_str(), &named) != 0 ||
+                held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+                ::close(fd);
+                continue;
+            }
+            std::size_t validEnd = 0;
+            if (exists) {
+                std::string data;
+                if (!readAll(fd, &data)) {
+                    *why = "cannot read '" + name + "'";
+                    ::close(fd);
+                    close(false);
+                    return false;
+                }
+                validEnd = eachRecord(data, [&](const RecordView& r) {
+                    lastSeq_ = std::max(lastSeq_, r.seq);
+                    onRecord(r);
+                });
+            }
+            if (fd_ >= 0) {
+                others_.push_back(fd);
+                leftOver_.push_back(name);
+                continue;
+            }
+            // This one is kept: its records stay in it until they are in the database.
+            fd_ = fd;
+            path_ = name;
+            end_ = validEnd;
+            if (!map(std::max<std::size_t>(kStartSize, static_cast<std::size_t>(held.st_size)))) {
+                *why = "cannot map '" + name + "': " + std::strerror(errno);
+                close(false);
+                return false;
+            }
+        }
+        if (fd_ < 0) {
+            *why = "no pending file can be made beside it";
+            for (int fd : others_) ::close(fd);
+            others_.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // Once the left-over records are in this file (or the database), the other left-over files go.
+    void dropLeftOvers() {
+        if (!leftOver_.empty() && map_) ::msync(map_, end_, MS_SYNC);
+        for (const std::string& name : leftOver_) ::unlink(name.c_str());
+        for (int fd : others_) ::close(fd);
+        leftOver_.clear();
+        others_.clear();
+    }
+
+    // The highest sequence number of the records taken up.
+    std::uint64_t lastSeq() const { return lastSeq_; }
+    const std::string& path() const { return path_; }
+
+    // At the start when restart (everything before is in the database).
+    bool append(const std::string& record, bool restart) {
+        const std::size_t at = restart ? 0 : end_;
+        if (at + record.size() > size_ && !map(std::max(size_ * 2, at + record.size() + kStartSize))) return false;
+        std::memcpy(static_cast<char*>(map_) + at, record.data(), record.size());
+        end_ = at + record.size();
+        return true;
+    }
+
+    // Lets the file go: removed when nothing in it is still needed.
+    void close(bool remove) {
+        if (map_) ::munmap(map_, size_);
+        map_ = nullptr;
+        size_ = 0;
+        if (fd_ >= 0) {
+            if (remove) ::unlink(path_.c_str());
+            ::close(fd_);
+        }
+        fd_ = -1;
+        for (int fd : others_) ::close(fd);
+        others_.clear();
+    }
+
+private:
+    // Makes the file (at least) size bytes long and maps all of it.
+    bool map(std::size_t size) {
+        const long page = ::sysconf(_SC_PAGESIZE);
+        const std::size_t step = page > 0 ? static_cast<std::size_t>(page) : 4096;
+        size = (size + step - 1) / step * step;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return false;
+        if (static_cast<std::size_t>(st.st_size) < size && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return false;
+        void* m = map_ ? ::mremap(map_, size_, size, MREMAP_MAYMOVE)
+                       : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (m == MAP_FAILED) return false;
+        map_ = m;
+        size_ = size;
+        return true;
+    }
+
+    static bool readAll(int fd, std::string* out) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return false;
+        out->resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < out->size()) {
+            const ssize_t n = ::pread(fd, out->data() + done, out->size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        out->resize(done);
+        return true;
+    }
+
+    int fd_ = -1;
+    std::string path_;
+    void* map_ = nullptr;
+    std::size_t size_ = 0;  // mapped, and at least the file's length
+    std::size_t end_ = 0;   // of the records written
+    std::uint64_t lastSeq_ = 0;
+    std::vector<std::string> leftOver_;  // taken up, to be removed
+    std::vector<int> others_;            // their descriptors, locked until then
 };
 
 }  // namespace
 
+// The main thread's side. Reads answer from what the store knows before they go to the file: the
+// values the game set (written or not), the answers the file gave before, and the table read
+// through once. That knowledge holds until another connection commits to the file, which the
+// writer's watch reports; the main thread then forgets what the file said (within the 0.1 s of a
+// watch, at the first use of the store outside a transaction). So a frame that sets and reads
+// keys the game used before makes no SQLite call at all.
 struct KeyValueStore::Impl {
+    using Answer = std::optional<std::optional<int>>;  // empty: absent; inside, empty: no number
+    struct Cell {
+        bool present;
+        std::optional<int> value;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <typename T>
+    using KeyMap = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+    static constexpr std::uint64_t kInScope = ~std::uint64_t{0};
+
     sqlite3* db = nullptr;
     bool inMemory = true;
+    std::string path;
     sqlite3_stmt* get = nullptr;
-    sqlite3_stmt* set = nullptr;
-    sqlite3_stmt* deleteAll = nullptr;
     sqlite3_stmt* all = nullptr;
-    // The transaction controls, kept prepared: a level end runs them on a frame of play, where
-    // parsing them each time would cost more than the writes.
+    sqlite3_stmt* scan = nullptr;
     sqlite3_stmt* beginRead = nullptr;
-    sqlite3_stmt* beginWrite = nullptr;
-    sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
+    std::unique_ptr<Writer> writer;
+    std::unique_ptr<PendingFile> pendingFile;
 
-    // What reads must answer over the file's contents: values not written yet, and a removal of
-    // every key not written yet (older keys of the file then read as absent).
-    std::map<std::string, Unwritten, std::less<>> unwritten;
-    bool clearFirst = false;
-    // A write failed and none has succeeded since: further tries do not wait for the lock, so
-    // that a connection holding it for long stalls the game once, not at every set.
-    bool writesFailing = false;
+    KeyMap<Cell> known;
+    KeySnapshot snapshot;
+    bool snapshotLoaded = false;
+    bool complete = false;  // every key the file holds is known: an unknown key is absent
+    // Keys whose last set the database may not have yet, with that set's record; a removal of
+    // every key likewise (0: none). kInScope: in the open transaction, not submitted yet.
+    KeyMap<std::uint64_t> pending;
+    std::uint64_t clearSeq = 0;
+    // The open transaction's writes.
+    std::map<std::string, int, std::less<>> scopeSets;
+    bool scopeClear = false;
     int depth = 0;
     bool readOpen = false;
     bool flushWanted = false;
+
+    std::uint64_t nextSeq = 1, lastSubmitted = 0, seenWritten = 0;
+    unsigned seenForeign = 0;
+    bool filingFails = false;       // the pending file refused the last record (logged once)
+    std::uint64_t lastUnfiled = 0;  // the last record the pending file could not take
+
     // Inside a transaction the reads share one snapshot of the file, so a transaction that reads
     // many keys (loading the saved state, not a level end's handful) reads the table through once
     // and answers from memory. A row of that pass costs about a tenth of a key search, so it
     // starts once the searches reach 1/64 of the rows: a load of a few hundred keys from a huge
     // table goes on searching. A cell without a number is kept as nullopt.
-    KeySnapshot snapshot;
-    enum class Snapshot { None, Loaded, Failed } snapshotState = Snapshot::None;
-    sqlite3_stmt* scan = nullptr;
+    bool scanFailed = false;
     std::size_t searches = 0;       // key searches of the transaction so far
     std::size_t estimatedRows = 0;  // of the table, from its size in pages; 0 until needed
     static constexpr std::size_t kSearchesBeforeSnapshot = 32;
     static constexpr std::size_t kRowsPerSearch = 64;
     static constexpr std::size_t kRowsPerPage = 68;  // of the store's rows in 4 KiB pages
-    std::unique_ptr<LogSyncer> syncer;
 
     ~Impl() {
-        if (syncer) sqlite3_wal_hook(db, nullptr, nullptr);
-        syncer.reset();
+        if (writer) writer->stop();  // a batch under way is finished first
+        const bool allWritten = !writer || writer->written() >= lastSubmitted;
+        writer.reset();
+        if (pendingFile) pendingFile->close(allWritten);
         // The last connection's close copies the log into the database and deletes it: synced.
         if (!inMemory && db) sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* s : {get, set, deleteAll, all, scan, beginRead, beginWrite, commit, rollback})
-            sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {get, all, scan, beginRead, rollback}) sqlite3_finalize(s);
         sqlite3_close(db);
     }
 
-    bool overlaid() const { return clearFirst || !unwritten.empty(); }
-
-    void forgetSnapshot() {
-        readOpen = false;
-        snapshot = KeySnapshot();
-        snapshotState = Snapshot::None;
-        searches = 0;
-        estimatedRows = 0;
+    static Answer present(std::optional<int> v) {
+        Answer a;
+        a.emplace(v);  // emplaced, not converted: GCC 12 warns falsely on the conversion
+        return a;
     }
 
-    // Ends the open transaction (a read, or a write that failed part-way) without writing.
-    void endRead() {
-        if (sqlite3_get_autocommit(db)) return;
-        std::string why;
-        run(rollback, &why);
-    }
-
-    // The removal of every key and the values not written yet, in the transaction that is open.
-    bool writeUnwrittenRows(std::string* why) {
-        auto stepped = [&](sqlite3_stmt* s) {
-            StatementUse use(s);
-            if (sqlite3_step(s) == SQLITE_DONE) return true;
-            *why = lastError();
-            return false;
-        };
-        if (clearFirst && !stepped(deleteAll)) return false;
-        for (const auto& [key, entry] : unwritten) {
-            sqlite3_bind_text(set, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(set, 2, entry.value);
-            if (!stepped(set)) return false;
+    // Takes in what the writer did since the last use: records written, other connections'
+    // commits (outside a transaction), its log lines.
+    // Inside a transaction only the log lines: its reads must not mix states of the file (a key
+    // known as written may be read from the file, which the transaction's snapshot may predate).
+    void refresh() {
+        if (!writer) return;
+        if (depth == 0) {
+            const std::uint64_t w = writer->written();
+            if (w != seenWritten) {
+                seenWritten = w;
+                for (auto it = pending.begin(); it != pending.end();)
+                    it = it->second <= w ? pending.erase(it) : std::next(it);
+                if (clearSeq <= w) clearSeq = 0;
+            }
+            const unsigned f = writer->foreignCommits();
+            if (f != seenForeign) {
+                seenForeign = f;
+                forgetFile();
+            }
         }
-        return true;
+        if (writer->hasLines())
+            for (const std::string& line : writer->takeLines()) logLine(line);
     }
 
-    // The transaction's snapshot once reading through pays; null outside a transaction, before
-    // then, or when the table could not be read through (the reads then search key by key).
-    const KeySnapshot* transactionSnapshot(const std::string& path) {
-        if (!readOpen || snapshotState == Snapshot::Failed) return nullptr;
-        if (snapshotState == Snapshot::Loaded) return &snapshot;
-        if (++searches <= kSearchesBeforeSnapshot) return nullptr;
+    // Another connection changed the file: what it said before may be stale.
+    void forgetFile() {
+        snapshot = KeySnapshot();
+        snapshotLoaded = false;
+        complete = clearSeq != 0;
+        for (auto it = known.begin(); it != known.end();)
+            it = pending.count(it->first) ? std::next(it) : known.erase(it);
+    }
+
+    Answer lookup(std::string_view key) {
+        auto it = known.find(key);
+        if (it != known.end()) return it->second.present ? present(it->second.value) : Answer();
+        if (snapshotLoaded) {
+            const std::optional<int>* cell = snapshot.find(key);
+            return cell ? present(*cell) : Answer();
+        }
+        if (complete) return Answer();
+        Answer a;
+        if (!readFile(key, &a)) return Answer();
+        if (!snapshotLoaded) known.emplace(std::string(key), Cell{a.has_value(), a ? *a : std::nullopt});
+        return a;
+    }
+
+    // The file's answer; false when it could not be read (nothing is kept then).
+    bool readFile(std::string_view key, Answer* out) {
+        if (depth > 0 && !readOpen && !scanFailed) {
+            std::string why;
+            readOpen = run(beginRead, &why);
+            if (!readOpen) {
+                log("key-value store: a read transaction on '%s' failed: %s", path.c_str(), why.c_str());
+                scanFailed = true;
+            }
+        }
+        if (readThrough()) {
+            const std::optional<int>* cell = snapshot.find(key);
+            *out = cell ? present(*cell) : Answer();
+            return true;
+        }
+        sqlite3_stmt* s = get;
+        StatementUse use(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            *out = present(cellValue(s, 0));
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            *out = Answer();
+            return true;
+        }
+        log("key-value store: read of '%.*s' failed: %s", static_cast<int>(key.size()), key.data(),
+            lastError().c_str());
+        return false;
+    }
+
+    // Inside a read transaction, once reading the table through pays: reads it into the snapshot.
+    bool readThrough() {
+        if (!readOpen || scanFailed) return false;
+        if (++searches <= kSearchesBeforeSnapshot) return false;
         if (estimatedRows == 0) {
             std::string why;
             std::optional<std::string> pages = queryText("PRAGMA page_count", &why);
             estimatedRows = std::max<std::size_t>(
                 1, (pages ? std::strtoull(pages->c_str(), nullptr, 10) : 0) * kRowsPerPage);
         }
-        if (searches * kRowsPerSearch < estimatedRows) return nullptr;
+        if (searches * kRowsPerSearch < estimatedRows) return false;
         StatementUse use(scan);
+        snapshot = KeySnapshot();
         snapshot.reserve(estimatedRows);
         int rc;
         while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
@@ -456,25 +1008,120 @@ struct KeyValueStore::Impl {
         if (rc != SQLITE_DONE) {
             log("key-value store: reading '%s' through failed: %s", path.c_str(), lastError().c_str());
             snapshot = KeySnapshot();
-            snapshotState = Snapshot::Failed;
-            return nullptr;
+            scanFailed = true;
+            return false;
         }
         snapshot.finish();
-        snapshotState = Snapshot::Loaded;
-        return &snapshot;
+        // What was known from single reads is in the snapshot too; the game's own values stay.
+        for (auto it = known.begin(); it != known.end();)
+            it = pending.count(it->first) ? std::next(it) : known.erase(it);
+        snapshotLoaded = true;
+        complete = true;
+        return true;
     }
-    // The value reads answer from the overlay: a value, "absent" (nullopt inside), or nothing
-    // known (the file decides).
-    std::optional<std::optional<int>> overlay(const char* key) const {
-        if (!overlaid()) return std::nullopt;
-        auto it = unwritten.find(std::string_view(key));
-        if (it != unwritten.end()) return std::optional<int>(it->second.value);
-        if (clearFirst) {
-            std::optional<std::optional<int>> absent;
-            absent.emplace();  // emplaced, not converted: GCC 12 warns falsely on the conversion
-            return absent;
+
+    void set(std::string_view key, int value) {
+        auto it = known.find(key);
+        if (it != known.end())
+            it->second = Cell{true, value};
+        else
+            known.emplace(std::string(key), Cell{true, value});
+        if (depth > 0) {
+            auto s = scopeSets.find(key);
+            if (s != scopeSets.end())
+                s->second = value;
+            else
+                scopeSets.emplace(std::string(key), value);
+            markPending(key, kInScope);
+            return;
         }
-        return std::nullopt;
+        const std::uint64_t seq = nextSeq++;
+        RecordBuilder record(seq, false);
+        record.add(key, value);
+        markPending(key, seq);
+        submit(record.finish(), seq, 1, false);
+    }
+
+    void markPending(std::string_view key, std::uint64_t seq) {
+        auto it = pending.find(key);
+        if (it != pending.end())
+            it->second = seq;
+        else
+            pending.emplace(std::string(key), seq);
+    }
+
+    void removeAll() {
+        known.clear();
+        snapshot = KeySnapshot();
+        snapshotLoaded = false;
+        complete = true;
+        pending.clear();
+        if (depth > 0) {
+            scopeClear = true;
+            scopeSets.clear();
+            clearSeq = kInScope;
+            return;
+        }
+        const std::uint64_t seq = nextSeq++;
+        clearSeq = seq;
+        submit(RecordBuilder(seq, true).finish(), seq, 0, false);
+    }
+
+    // The outermost transaction ends: its writes go as one record.
+    void endScope() {
+        if (readOpen) endRead();
+        readOpen = false;
+        scanFailed = false;
+        searches = 0;
+        estimatedRows = 0;
+        const bool writes = scopeClear || !scopeSets.empty();
+        if (writes || flushWanted) {
+            const std::uint64_t seq = nextSeq++;
+            std::string bytes;
+            unsigned sets = 0;
+            if (writes) {
+                RecordBuilder record(seq, scopeClear);
+                for (const auto& [key, value] : scopeSets) {
+                    record.add(key, value);
+                    markPending(key, seq);
+                }
+                if (scopeClear) clearSeq = seq;
+                sets = record.pairs();
+                bytes = record.finish();
+            }
+            submit(std::move(bytes), seq, sets, flushWanted);
+        }
+        scopeSets.clear();
+        scopeClear = false;
+        flushWanted = false;
+    }
+
+    void submit(std::string record, std::uint64_t seq, unsigned sets, bool sync) {
+        if (pendingFile && !record.empty()) {
+            // Everything before is in the database: the file starts over, and stays small.
+            const bool restart = writer->written() == lastSubmitted;
+            if (pendingFile->append(record, restart)) {
+                filingFails = false;
+            } else {
+                if (!filingFails)
+                    log("key-value store: cannot write '%s': %s; values the database has not taken yet would be "
+                        "lost if the game were killed now",
+                        pendingFile->path().c_str(), std::strerror(errno));
+                filingFails = true;
+                lastUnfiled = seq;
+            }
+        }
+        lastSubmitted = seq;
+        writer->submit(Submitted{seq, std::move(record), sets, sync, false});
+    }
+
+    std::size_t unwrittenCount() const { return pending.size() + (clearSeq != 0 ? 1 : 0); }
+
+    // Ends the open read transaction without writing.
+    void endRead() {
+        if (sqlite3_get_autocommit(db)) return;
+        std::string why;
+        run(rollback, &why);
     }
 
     std::string lastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -651,39 +1298,13 @@ struct KeyValueStore::Impl {
     }
 
     bool prepareStatements(std::string* why) {
-        struct {
-            sqlite3_stmt** target;
-            const char* sql;
-        } statements[] = {
-            {&get, "SELECT value FROM kv WHERE key = ?1"},
-            {&set, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
-            {&deleteAll, "DELETE FROM kv"},
-            {&all, "SELECT key, value FROM kv ORDER BY key"},
-            {&scan, "SELECT key, value FROM kv"},
-            {&beginRead, "BEGIN"},
-            {&beginWrite, "BEGIN IMMEDIATE"},
-            {&commit, "COMMIT"},
-            {&rollback, "ROLLBACK"},
-        };
-        for (auto& st : statements) {
-            if (sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.target, nullptr) !=
-                SQLITE_OK) {
-                *why = lastError();
-                return false;
-            }
-        }
-        // A key already stored has its value changed where it is: one page of the log, where
-        // the replacement above removes the row and adds it anew (its table page, the last
-        // table page and the key's index page).
-        sqlite3_stmt* update = nullptr;
-        if (sqlite3_prepare_v3(db,
-                               "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                               -1, SQLITE_PREPARE_PERSISTENT, &update, nullptr) == SQLITE_OK) {
-            sqlite3_finalize(set);
-            set = update;
-        }
-        return true;
+        return prepareAll(db,
+                          {{&get, "SELECT value FROM kv WHERE key = ?1"},
+                           {&all, "SELECT key, value FROM kv ORDER BY key"},
+                           {&scan, "SELECT key, value FROM kv"},
+                           {&beginRead, "BEGIN"},
+                           {&rollback, "ROLLBACK"}},
+                          why);
     }
 };
 
@@ -698,7 +1319,51 @@ std::unique_ptr<KeyValueStore::Impl> openMemory() {
             why.empty() ? impl->lastError().c_str() : why.c_str());
         return nullptr;
     }
+    impl->writer = std::make_unique<Writer>(impl->db, "", "", false, 0);
+    if (!impl->writer->prepare(&why)) {
+        log("key-value store: cannot make an in-memory store: %s", why.c_str());
+        return nullptr;
+    }
     return impl;
+}
+
+// Takes up what the pending files of runs that ended without closing hold: the records in their
+// order, as one transaction of this store, into its own pending file and on to the database.
+void takeUpLeftOvers(KeyValueStore::Impl& impl) {
+    bool clear = false;
+    std::map<std::string, int, std::less<>> sets;
+    unsigned records = 0;
+    std::string why;
+    impl.pendingFile = std::make_unique<PendingFile>();
+    const bool held = impl.pendingFile->open(
+        impl.path,
+        [&](const RecordView& r) {
+            ++records;
+            if (r.clear) {
+                clear = true;
+                sets.clear();
+            }
+            eachPair(r, [&](std::string_view key, int value) { sets.insert_or_assign(std::string(key), value); });
+        },
+        &why);
+    if (!held) {
+        log("key-value store: %s: %s; values the database has not taken yet would be lost if the game were killed",
+            impl.path.c_str(), why.c_str());
+        impl.pendingFile.reset();
+        return;
+    }
+    impl.nextSeq = impl.pendingFile->lastSeq() + 1;
+    if (records == 0) return;
+    log("key-value store: '%s': %zu value(s) left by a run that did not close the store are written now",
+        impl.path.c_str(), sets.size());
+    impl.depth = 1;
+    if (clear) impl.removeAll();
+    for (const auto& [key, value] : sets) impl.set(key, value);
+    impl.depth = 0;
+    // Appended behind the records it holds, not over them: they are not in the database yet.
+    impl.lastSubmitted = impl.pendingFile->lastSeq();
+    impl.endScope();
+    impl.pendingFile->dropLeftOvers();
 }
 
 std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyTimeoutMs, std::string* why) {
@@ -710,6 +1375,7 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     }
     auto impl = std::make_unique<KeyValueStore::Impl>();
     impl->inMemory = false;
+    impl->path = path;
     // An existing file is never created anew: if it vanished meanwhile the open fails.
     // Only the main thread uses the connection, so it goes without SQLite's per-call mutex.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
@@ -727,17 +1393,25 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     if (!impl->validate(why)) return nullptr;
     std::optional<std::string> mode = impl->queryText("PRAGMA journal_mode = WAL", why);
     if (!mode) return nullptr;
-    if (*mode != "wal")
-        log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
-    else {
-        impl->syncer = std::make_unique<LogSyncer>(path, path + "-wal");
-        // Replaces the automatic checkpoint, which would copy the log on a frame.
-        sqlite3_wal_hook(impl->db, &LogSyncer::onCommit, impl->syncer.get());
-    }
-    if (!impl->exec(impl->syncer ? kSynchronousWal : kSynchronousRollback, why) || !impl->exec(kCreateTable, why) ||
+    const bool wal = *mode == "wal";
+    if (!wal) log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
+    // Commits never sync (a flush does); NORMAL, not OFF: a log started over still has its
+    // header synced, which keeps the file safe from a power cut at that moment.
+    if (!impl->exec("PRAGMA synchronous = NORMAL", why) || !impl->exec(kCreateTable, why) ||
         !impl->prepareStatements(why)) {
         return nullptr;
     }
+    // The writer's connection; it runs the log's checkpoints too, on its thread.
+    sqlite3* writerDb = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        *why = writerDb ? sqlite3_errmsg(writerDb) : "out of memory";
+        sqlite3_close(writerDb);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(writerDb, 1);
+    impl->writer = std::make_unique<Writer>(writerDb, path, wal ? path + "-wal" : "", true, busyTimeoutMs);
+    if (!execOn(writerDb, "PRAGMA synchronous = NORMAL", why) || !impl->writer->prepare(why)) return nullptr;
+    takeUpLeftOvers(*impl);
     return impl;
 }
 
@@ -769,7 +1443,6 @@ bool KeyValueStore::open(const std::string& path, std::string* error) {
     path_ = path;
     sets_ = 0;
     flushes_ = 0;
-    failedWrites_ = 0;
     return true;
 }
 
@@ -779,23 +1452,40 @@ void KeyValueStore::openInMemory() {
     path_.clear();
     sets_ = 0;
     flushes_ = 0;
-    failedWrites_ = 0;
 }
 
 void KeyValueStore::close() {
-    if (impl_ && !impl_->inMemory && !writeUnwritten())
-        log("key-value store: %zu value(s) could not be written to '%s' and are lost", unwrittenCount(),
-            path_.c_str());
+    if (impl_ && !impl_->inMemory && !writeUnwritten()) {
+        const std::size_t count = unwrittenCount();
+        if (!impl_->pendingFile || impl_->lastUnfiled > impl_->writer->written())
+            log("key-value store: %zu value(s) could not be written to '%s' and are lost", count, path_.c_str());
+        else
+            log("key-value store: %zu value(s) could not be written to '%s' yet; '%s' keeps them for its next "
+                "opening",
+                count, path_.c_str(), impl_->pendingFile->path().c_str());
+    }
     openInMemory();
+}
+
+bool KeyValueStore::unwrittenKept() const {
+    return impl_ && impl_->pendingFile && impl_->lastUnfiled <= impl_->writer->written();
 }
 
 void KeyValueStore::setBusyTimeout(int milliseconds) {
     busyTimeoutMs_ = milliseconds < 0 ? 0 : milliseconds;
-    if (impl_) sqlite3_busy_timeout(impl_->db, busyTimeoutMs_);
+    if (!impl_) return;
+    sqlite3_busy_timeout(impl_->db, busyTimeoutMs_);
+    if (impl_->writer) impl_->writer->setBusyTimeout(busyTimeoutMs_);
+}
+
+unsigned KeyValueStore::failedWrites() const {
+    return impl_ && impl_->writer ? impl_->writer->failedSets() : 0;
 }
 
 std::size_t KeyValueStore::unwrittenCount() const {
-    return impl_ ? impl_->unwritten.size() + (impl_->clearFirst ? 1 : 0) : 0;
+    if (!impl_) return 0;
+    impl_->refresh();
+    return impl_->unwrittenCount();
 }
 
 int KeyValueStore::getIntegerForKey(const char* key, int defaultValue) const {
@@ -803,25 +1493,11 @@ int KeyValueStore::getIntegerForKey(const char* key, int defaultValue) const {
         log("key-value store: read of %s refused", key ? "a key without a store" : "a null key");
         return defaultValue;
     }
-    if (auto known = impl_->overlay(key)) return known->value_or(defaultValue);
-    if (const auto* snapshot = impl_->transactionSnapshot(path_)) {
-        const std::optional<int>* cell = snapshot->find(key);
-        if (!cell) return defaultValue;
-        if (*cell) return **cell;
-        log("key-value store: value of '%s' is not a number", key);
-        return defaultValue;
-    }
-    sqlite3_stmt* s = impl_->get;
-    StatementUse use(s);
-    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-        std::optional<int> v = cellValue(s, 0);
-        if (v) return *v;
-        log("key-value store: value of '%s' is not a number", key);
-        return defaultValue;
-    }
-    if (rc != SQLITE_DONE) log("key-value store: read of '%s' failed: %s", key, impl_->lastError().c_str());
+    impl_->refresh();
+    const Impl::Answer a = impl_->lookup(key);
+    if (!a) return defaultValue;
+    if (*a) return **a;
+    log("key-value store: value of '%s' is not a number", key);
     return defaultValue;
 }
 
@@ -831,86 +1507,23 @@ void KeyValueStore::setIntegerForKey(const char* key, int value) {
         return;
     }
     ++sets_;
-    Impl& impl = *impl_;
-    // Behind values that wait, or inside a transaction, the value joins them: written in order
-    // with them, never before them.
-    if (impl.depth > 0 || impl.overlaid()) {
-        impl.unwritten.insert_or_assign(key, Unwritten{value, false});
-        if (impl.depth == 0) commitUnwritten(!impl.writesFailing);
-        return;
-    }
-    sqlite3_stmt* s = impl.set;
-    StatementUse use(s);
-    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
-    sqlite3_bind_int64(s, 2, value);
-    if (sqlite3_step(s) == SQLITE_DONE) return;
-    log("key-value store: write of '%s' failed: %s; it is kept and written later", key,
-        impl.lastError().c_str());
-    impl.unwritten.insert_or_assign(key, Unwritten{value, true});
-    impl.writesFailing = true;
-    ++failedWrites_;
-}
-
-bool KeyValueStore::commitUnwritten(bool wait, bool inReadTransaction) {
-    Impl& impl = *impl_;
-    if (!impl.overlaid()) {
-        if (inReadTransaction) impl.endRead();
-        return true;
-    }
-    std::string why;
-    bool ok = false;
-    sqlite3_busy_timeout(impl.db, wait ? busyTimeoutMs_ : 0);
-    if (inReadTransaction) {
-        // The writes join the read transaction of the scope: one lock taken, one commit. The
-        // upgrade fails at once (no busy wait) when another connection writes now or wrote since
-        // the scope's snapshot; the writes then take the ordinary way below.
-        ok = impl.writeUnwrittenRows(&why) && impl.run(impl.commit, &why);
-        if (!ok) impl.endRead();
-    }
-    if (!ok) {
-        why.clear();
-        ok = impl.run(impl.beginWrite, &why) && impl.writeUnwrittenRows(&why) && impl.run(impl.commit, &why);
-        if (!ok) impl.endRead();
-    }
-    sqlite3_busy_timeout(impl.db, busyTimeoutMs_);
-    if (ok) {
-        if (impl.writesFailing)
-            log("key-value store: the %zu value(s) kept for '%s' are written now", unwrittenCount(),
-                path_.c_str());
-        impl.unwritten.clear();
-        impl.clearFirst = false;
-        impl.writesFailing = false;
-        return true;
-    }
-    unsigned fresh = 0;
-    for (auto& [key, entry] : impl.unwritten) {
-        if (!entry.failed) {
-            entry.failed = true;
-            ++fresh;
-        }
-    }
-    failedWrites_ += fresh;
-    // One line when the trouble starts; the next one when the values are written.
-    if (!impl.writesFailing)
-        log("key-value store: writing %zu value(s) to '%s' failed: %s; they are kept and written later",
-            unwrittenCount(), path_.c_str(), why.c_str());
-    impl.writesFailing = true;
-    return false;
+    impl_->refresh();
+    impl_->set(key, value);
 }
 
 bool KeyValueStore::writeUnwritten() {
-    return !impl_ || impl_->depth > 0 || commitUnwritten(true);
+    if (!impl_ || impl_->depth > 0) return true;
+    impl_->refresh();
+    if (impl_->unwrittenCount() == 0) return true;
+    impl_->writer->settle();
+    impl_->refresh();
+    return impl_->unwrittenCount() == 0;
 }
 
 bool KeyValueStore::hasKey(const char* key) const {
     if (!impl_ || !key) return false;
-    if (auto known = impl_->overlay(key)) return known->has_value();
-    if (const auto* snapshot = impl_->transactionSnapshot(path_))
-        return snapshot->find(key) != nullptr;
-    sqlite3_stmt* s = impl_->get;
-    StatementUse use(s);
-    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
-    return sqlite3_step(s) == SQLITE_ROW;
+    impl_->refresh();
+    return impl_->lookup(key).has_value();
 }
 
 void KeyValueStore::flush() {
@@ -920,34 +1533,15 @@ void KeyValueStore::flush() {
         impl_->flushWanted = true;
         return;
     }
-    if (!commitUnwritten(!impl_->writesFailing) || impl_->inMemory) return;
-    // Under synchronous=FULL the checkpoint syncs the log before copying it and the database after.
-    std::string why;
-    if (!impl_->exec("PRAGMA synchronous = FULL", &why)) {
-        log("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
-        return;
-    }
-    std::optional<std::string> busy = impl_->queryText("PRAGMA wal_checkpoint(FULL)", &why);
-    if (!busy) {
-        log("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
-    } else if (*busy != "0") {
-        log("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
-    }
-    impl_->exec(impl_->syncer ? kSynchronousWal : kSynchronousRollback, &why);
-    // The log is wholly in the database now, so the next write starts it over and syncs its new
-    // header: a disk wait on whatever frame writes next (a level end). A one-page write here (the
-    // header's user version, rewritten as it is) starts the log over within the flush instead.
-    if (busy && *busy == "0") {
-        std::optional<std::string> version = impl_->queryText("PRAGMA user_version", &why);
-        if (version) impl_->exec(("PRAGMA user_version = " + *version).c_str(), &why);
-    }
+    impl_->refresh();
+    impl_->writer->flush();
+    impl_->refresh();
 }
 
 void KeyValueStore::deleteAll() {
     if (!impl_) return;
-    impl_->unwritten.clear();
-    impl_->clearFirst = true;
-    if (impl_->depth == 0) commitUnwritten(!impl_->writesFailing);
+    impl_->refresh();
+    impl_->removeAll();
 }
 
 KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store) {
@@ -959,29 +1553,23 @@ KeyValueStore::Transaction::~Transaction() {
 }
 
 void KeyValueStore::begin() {
-    if (!impl_ || impl_->depth++ > 0) return;
-    std::string why;
-    impl_->readOpen = impl_->run(impl_->beginRead, &why);
-    if (!impl_->readOpen)
-        log("key-value store: a read transaction on '%s' failed: %s", path_.c_str(), why.c_str());
+    if (!impl_) return;
+    if (impl_->depth == 0) impl_->refresh();
+    ++impl_->depth;
 }
 
 void KeyValueStore::end() {
     if (!impl_ || impl_->depth == 0 || --impl_->depth > 0) return;
-    Impl& impl = *impl_;
-    const bool inRead = impl.readOpen;
-    impl.forgetSnapshot();
-    const bool written = commitUnwritten(!impl.writesFailing, inRead);
-    if (!impl.flushWanted) return;
-    impl.flushWanted = false;
-    if (written && impl.syncer) impl.syncer->request();
+    impl_->endScope();
+    impl_->refresh();
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
     std::vector<Entry> out;
     if (!impl_) return out;
-    const Impl& impl = *impl_;
-    if (!impl.clearFirst) {
+    Impl& impl = *impl_;
+    impl.refresh();
+    if (impl.clearSeq == 0) {
         sqlite3_stmt* s = impl.all;
         StatementUse use(s);
         int rc;
@@ -990,13 +1578,16 @@ std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
             if (sqlite3_column_type(s, 0) == SQLITE_NULL) continue;
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-            if (impl.unwritten.count(key) == 0) out.push_back({std::move(key), cellValue(s, 1)});
+            if (impl.pending.count(key) == 0) out.push_back({std::move(key), cellValue(s, 1)});
         }
         if (rc != SQLITE_DONE)
             log("key-value store: listing '%s' failed: %s", path_.c_str(), impl.lastError().c_str());
     }
-    if (!impl.unwritten.empty()) {
-        for (const auto& [key, entry] : impl.unwritten) out.push_back({key, entry.value});
+    if (!impl.pending.empty()) {
+        for (const auto& entry : impl.pending) {
+            auto it = impl.known.find(entry.first);
+            if (it != impl.known.end() && it->second.present) out.push_back({entry.first, it->second.value});
+        }
         std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     }
     return out;

@@ -1,15 +1,22 @@
 #pragma once
 // The saved state: integers under text keys, in one SQLite database file
 // (table kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL), WAL mode).
-// Every set is committed at once, so a value survives the process being killed right after the
-// set returns; flush() additionally makes the writes durable on disk. Inside a Transaction the
-// sets of the scope are committed together when it ends, so a scope that ends within a frame
-// keeps that promise for the frame.
+// Every set is kept at once, so a value survives the process being killed right after the set
+// returns: the set's record goes into the store's pending file beside the database (the file's
+// name with "-pending") before the call returns, and a thread of the store's own puts it into the
+// database moments later; a store opened after a killed run takes up what that file holds. Reads
+// answer the game's own values at once, written or not. flush() additionally makes the writes
+// durable on disk. Inside a Transaction the sets of the scope go as one record when it ends, so a
+// scope that ends within a frame keeps that promise for the frame.
+//
+// Other programs may use the file meanwhile: their commits are seen within a moment (0.1 s)
+// outside a transaction; the reads of one transaction see one state of the file.
 //
 // A set that cannot be written (another connection holds the write lock beyond the busy
 // timeout, the disk is full, ...) is not lost: the value stays unwritten, reads answer it, and
-// it is written with the next set, transaction or flush; failedWrites() and unwrittenCount()
-// tell the host whether anything was still missing at the end.
+// it is tried again with the next set, every moment after, at a flush and at the close;
+// failedWrites() and unwrittenCount() tell the host whether anything was still missing at the
+// end, and unwrittenKept() whether the pending file keeps it for the next opening.
 //
 // Values are 32-bit on the game's side. A value another tool wrote that does not fit in 32 bits
 // is read as its low 32 bits (two's complement), the way the game turns an unsigned time into an
@@ -45,7 +52,7 @@ public:
     // Back to an empty in-memory store (tests).
     void openInMemory();
     // Writes what is unwritten (waiting for the lock), releases the file; the store is an empty
-    // in-memory one afterwards.
+    // in-memory one afterwards. What could not be written stays in the pending file.
     void close();
     // The open file, empty for an in-memory store.
     const std::string& path() const { return path_; }
@@ -55,9 +62,9 @@ public:
     void setIntegerForKey(const char* key, int value);
     bool hasKey(const char* key) const;
     // Writes what is unwritten and checkpoints the write-ahead log into the database with a full
-    // sync. Inside a Transaction the flush is made once when the scope ends, by syncing the log
-    // off the main thread after the commit (durable within moments, with no disk wait on the
-    // frame; the log reaches the database file at the next plain flush).
+    // sync; waits for both. Inside a Transaction the flush is made once when the scope ends, by
+    // syncing the log off the main thread after the scope's writes (durable within moments, with
+    // no disk wait on the frame; the log reaches the database file at the next plain flush).
     void flush();
     // Removes every key.
     void deleteAll();
@@ -86,12 +93,14 @@ public:
     // The same with 0 for a value that is no number.
     std::vector<std::pair<std::string, std::int64_t>> allEntries() const;
 
-    // Sets that could not be written when they were made (each counted once), and the values
-    // still unwritten now.
-    unsigned failedWrites() const { return failedWrites_; }
+    // Sets whose first write failed (each counted once), and the values still unwritten now.
+    unsigned failedWrites() const;
     std::size_t unwrittenCount() const;
     // Tries once more, waiting for the lock, to write what is unwritten; true when nothing is left.
     bool writeUnwritten();
+    // Whether the pending file holds every value still unwritten (they are written at the next
+    // opening of the file); false when there is none to hold them.
+    bool unwrittenKept() const;
     // How long a write waits for another connection's write lock (default 1000 ms).
     void setBusyTimeout(int milliseconds);
     // Counters for tests: sets and flushes since opening.
@@ -103,14 +112,11 @@ public:
 private:
     void begin();
     void end();
-    // With inReadTransaction the scope's read transaction is still open and the writes try it first.
-    bool commitUnwritten(bool wait, bool inReadTransaction = false);
 
     std::unique_ptr<Impl> impl_;
     std::string path_;
     unsigned sets_ = 0;
     unsigned flushes_ = 0;
-    unsigned failedWrites_ = 0;
     int busyTimeoutMs_ = 1000;
 };
 

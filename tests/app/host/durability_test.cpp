@@ -70,7 +70,7 @@ TEST(HostDurability, KillsWhilePlayingLoseNothingStoredAndLeaveTheFileWhole) {
     SCOPED_TRACE("PELMORA_DURABILITY_SEED=" + std::to_string(seed));
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     const std::string store = (scratchDir() / "durability.sqlite3").string();
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
+    for (const char* suffix : {"", "-wal", "-shm", "-pending"}) fs::remove(store + suffix);
 
     std::map<std::string, int> stored;  // the highest value of each progress key known stored
     engine::LogSink quiet = engine::setLogSink([](const std::string&) {});

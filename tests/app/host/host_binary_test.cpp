@@ -3,9 +3,11 @@
 #include <rapidjson/document.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "child_process.h"
 
@@ -148,8 +150,7 @@ TEST_F(HostBinaryTest, CorruptStoreStopsTheHostAndIsLeftUntouched) {
 TEST_F(HostBinaryTest, ContestedStoreLosesNothingOnceTheLockGoes) {
     for (bool released : {true, false}) {
         SCOPED_TRACE(released ? "lock released during the run" : "lock held to the end");
-        fs::remove(store);
-        fs::remove(store + "-wal");
+        for (const char* suffix : {"", "-wal", "-pending"}) fs::remove(store + suffix);
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
         std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closer(other, &sqlite3_close);
@@ -169,7 +170,11 @@ TEST_F(HostBinaryTest, ContestedStoreLosesNothingOnceTheLockGoes) {
         ASSERT_TRUE(dumped.IsObject()) << line;
         ASSERT_TRUE(dumped.HasMember("DailyMissonType_0_2")) << line;
         EXPECT_EQ(dumped["DailyMissonType_0_2"].GetInt(), 10);
-        if (released) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        if (released) {
+            // Past the store's busy timeout first, so that a write fails before the lock goes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        }
         ASSERT_TRUE(host.send("frames 2\nquit\n"));
         const int status = host.wait();
         const std::string err = host.err();
@@ -178,16 +183,17 @@ TEST_F(HostBinaryTest, ContestedStoreLosesNothingOnceTheLockGoes) {
         if (released) {
             EXPECT_EQ(status, 0) << err;
             EXPECT_NE(err.find("all were written later"), std::string::npos) << err;
-            ChildResult after = run("dump store\n");
-            ASSERT_EQ(after.status, 0) << after.err;
-            auto reread = parse(after.outLines().at(0));
-            ASSERT_TRUE(reread.IsObject());
-            EXPECT_EQ(reread["DailyMissonType_0_2"].GetInt(), 10);
-            EXPECT_EQ(reread["other"].GetInt(), 1);
         } else {
             EXPECT_EQ(status, 1) << err;
-            EXPECT_NE(err.find("could not be written and are lost"), std::string::npos) << err;
+            EXPECT_NE(err.find("the store's pending file keeps them"), std::string::npos) << err;
         }
+        // Either way the next run reads them (held to the end, it writes them from the pending file).
+        ChildResult after = run("dump store\n");
+        ASSERT_EQ(after.status, 0) << after.err;
+        auto reread = parse(after.outLines().at(0));
+        ASSERT_TRUE(reread.IsObject());
+        EXPECT_EQ(reread["DailyMissonType_0_2"].GetInt(), 10);
+        EXPECT_EQ(reread["other"].GetInt(), 1);
     }
 }
 

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -116,6 +118,16 @@ int valueInFile(const std::string& path, const char* key) {
     }
     sqlite3_close(db);
     return out;
+}
+
+// Waits up to five seconds for what the store's writer thread does in its own time.
+template <typename F>
+bool eventually(F&& holds) {
+    for (int i = 0; i < 500; ++i) {
+        if (holds()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return holds();
 }
 
 bool haveSqliteShell() {
@@ -458,6 +470,85 @@ TEST(KeyValueStore, EveryReturnedSetSurvivesSigkill) {
     EXPECT_EQ(missing, 0) << "of " << last << " reported sets";
 }
 
+// A run killed while another connection kept its writes out of the database: its pending file
+// holds them and the next opening writes them. Of a damaged file the intact records before the
+// damage are taken up.
+TEST(KeyValueStore, AKilledRunsUnwrittenValuesAreTakenUpByTheNextOpening) {
+    TempDir dir;
+    const std::string base = dir.file("base.sqlite3");
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(base, nullptr));
+        store.setIntegerForKey("kept", 1);
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        WriteLockHolder holder(base);
+        KeyValueStore store;
+        store.setBusyTimeout(0);
+        if (!holder.ok() || !store.open(base, nullptr)) _exit(2);
+        store.setIntegerForKey("a", 1);
+        {
+            KeyValueStore::Transaction t(store);
+            store.setIntegerForKey("b", 2);
+            store.setIntegerForKey("c", 3);
+        }
+        store.setIntegerForKey("a", 4);
+        const char done = 1;
+        if (write(fds[1], &done, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char done = 0;
+    pollfd p{fds[0], POLLIN, 0};
+    const bool reported = ::poll(&p, 1, 30000) > 0 && read(fds[0], &done, 1) == 1;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(fds[0]);
+    ASSERT_TRUE(reported);
+    ASSERT_EQ(valueInFile(base, "a"), -1);
+    const std::string pending = readBytes(base + "-pending");
+    // Three records: a=1 (41 bytes), b=2 and c=3 (50), a=4 (41); the rest of the file is unused.
+    ASSERT_GE(pending.size(), 132u);
+    EXPECT_EQ(pending.find_first_not_of('\0', 132), std::string::npos);
+    const std::string records = pending.substr(0, 132);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int a, b;  // -1: absent
+    } cases[] = {
+        {"whole", pending, 4, 2},
+        {"the records alone", records, 4, 2},
+        {"the last record cut short", records.substr(0, records.size() - 5), 1, 2},
+        {"the middle record damaged", records.substr(0, 80) + "x" + records.substr(81), 1, -1},
+        {"not a pending file", std::string(200, '\x5a'), -1, -1},
+        {"empty", "", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".sqlite3");
+        fs::copy_file(base, path);
+        if (fs::exists(base + "-wal")) fs::copy_file(base + "-wal", path + "-wal");
+        std::ofstream(path + "-pending", std::ios::binary) << c.bytes;
+        LogCapture logs;
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path, nullptr));
+        EXPECT_EQ(store.getIntegerForKey("a", -1), c.a);
+        EXPECT_EQ(store.getIntegerForKey("b", -1), c.b);
+        EXPECT_EQ(store.getIntegerForKey("kept", -1), 1);
+        store.close();
+        EXPECT_EQ(valueInFile(path, "a"), c.a);
+        EXPECT_EQ(valueInFile(path, "b"), c.b);
+        EXPECT_EQ(valueInFile(path, "holder"), -1);
+        EXPECT_FALSE(fs::exists(path + "-pending"));
+    }
+}
+
 TEST(KeyValueStore, InstanceIsInMemoryUntilOpened) {
     KeyValueStore& store = KeyValueStore::instance();
     EXPECT_EQ(store.path(), "");
@@ -487,6 +578,7 @@ TEST(KeyValueStore, WritesBlockedByAnotherWriterAreKeptUntilTheLockGoes) {
         store.setBusyTimeout(20);
         ASSERT_TRUE(store.open(path, nullptr));
         store.setIntegerForKey("a", 1);
+        ASSERT_TRUE(store.writeUnwritten());
         WriteLockHolder holder(path);
         ASSERT_TRUE(holder.ok());
         LogCapture logs;
@@ -507,7 +599,7 @@ TEST(KeyValueStore, WritesBlockedByAnotherWriterAreKeptUntilTheLockGoes) {
 
         holder.release();
         c.writeLater(store);
-        EXPECT_EQ(store.unwrittenCount(), 0u);
+        EXPECT_TRUE(eventually([&] { return store.unwrittenCount() == 0; }));
         EXPECT_EQ(valueInFile(path, "a"), 2);
         EXPECT_EQ(valueInFile(path, "b"), 3);
         EXPECT_EQ(valueInFile(path, "holder"), 1);
@@ -527,18 +619,23 @@ TEST(KeyValueStore, AWriteWaitsForALockHeldBriefly) {
         holder.release();
     });
     store.setIntegerForKey("coins", 9);
+    EXPECT_TRUE(store.writeUnwritten());
     other.join();
     EXPECT_EQ(store.failedWrites(), 0u);
     EXPECT_EQ(valueInFile(path, "coins"), 9);
 }
 
-TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreReported) {
+// Values the lock kept out of the database until the close are kept in the pending file, and the
+// next opening writes them, the removal of the older keys included.
+TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreKeptForTheNextOpening) {
     StoreOnFile f(0);
     const std::string& path = f.path;
     KeyValueStore& store = f.store;
     ASSERT_TRUE(f.opened);
-    WriteLockHolder holder(path);
-    ASSERT_TRUE(holder.ok());
+    store.setIntegerForKey("old", 5);
+    ASSERT_TRUE(store.writeUnwritten());
+    auto holder = std::make_unique<WriteLockHolder>(path);
+    ASSERT_TRUE(holder->ok());
     LogCapture logs;
     {
         KeyValueStore::Transaction t(store);
@@ -547,14 +644,29 @@ TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreReported) {
         store.deleteAll();
         store.setIntegerForKey("y", 3);
     }
+    EXPECT_FALSE(store.writeUnwritten());
     EXPECT_EQ(store.failedWrites(), 1u);
     // The removal of the older keys waits too.
     EXPECT_EQ(store.unwrittenCount(), 2u);
     EXPECT_FALSE(store.hasKey("x"));
-    EXPECT_FALSE(store.hasKey("holder"));
+    EXPECT_FALSE(store.hasKey("old"));
+    EXPECT_TRUE(store.unwrittenKept());
     store.close();
-    EXPECT_NE(logs.text().find("lost"), std::string::npos) << logs.text();
+    EXPECT_NE(logs.text().find("keeps them"), std::string::npos) << logs.text();
     EXPECT_EQ(store.unwrittenCount(), 0u);
+    EXPECT_EQ(valueInFile(path, "old"), 5);
+    EXPECT_TRUE(fs::exists(path + "-pending"));
+
+    holder.reset();
+    ASSERT_TRUE(store.open(path, nullptr));
+    EXPECT_EQ(store.getIntegerForKey("y"), 3);
+    using Entries = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(store.allEntries(), (Entries{{"y", 3}}));
+    store.close();
+    EXPECT_EQ(valueInFile(path, "y"), 3);
+    EXPECT_EQ(valueInFile(path, "old"), -1);
+    EXPECT_EQ(valueInFile(path, "holder"), -1);
+    EXPECT_FALSE(fs::exists(path + "-pending"));
 }
 
 TEST(KeyValueStore, TransactionCommitsItsSetsTogetherWhenItEnds) {
@@ -563,6 +675,7 @@ TEST(KeyValueStore, TransactionCommitsItsSetsTogetherWhenItEnds) {
     KeyValueStore& store = f.store;
     ASSERT_TRUE(f.opened);
     store.setIntegerForKey("a", 1);
+    ASSERT_TRUE(store.writeUnwritten());
     {
         KeyValueStore::Transaction t(store);
         EXPECT_EQ(store.getIntegerForKey("a"), 1);
@@ -578,6 +691,7 @@ TEST(KeyValueStore, TransactionCommitsItsSetsTogetherWhenItEnds) {
         EXPECT_EQ(valueInFile(path, "b"), -1);
         EXPECT_EQ(store.flushCount(), 1u);
     }
+    ASSERT_TRUE(store.writeUnwritten());
     EXPECT_EQ(valueInFile(path, "a"), 2);
     EXPECT_EQ(valueInFile(path, "b"), 3);
     EXPECT_EQ(store.setCount(), 3u);
@@ -592,6 +706,7 @@ TEST(KeyValueStore, TransactionReadsOneSnapshot) {
     KeyValueStore& store = f.store;
     ASSERT_TRUE(f.opened);
     store.setIntegerForKey("a", 1);
+    ASSERT_TRUE(store.writeUnwritten());
     ASSERT_TRUE(runSql(path, "INSERT INTO kv VALUES ('text', 'abc')"));
     LogCapture quiet;
     {
@@ -610,7 +725,8 @@ TEST(KeyValueStore, TransactionReadsOneSnapshot) {
         store.setIntegerForKey("b", 2);
         EXPECT_EQ(store.getIntegerForKey("b"), 2);
     }
-    EXPECT_EQ(store.getIntegerForKey("a"), 5);
+    // Once the transaction is over, the other connection's value is seen within a moment.
+    EXPECT_TRUE(eventually([&] { return store.getIntegerForKey("a") == 5; }));
     EXPECT_EQ(store.getIntegerForKey("b"), 2);
 }
 
@@ -626,6 +742,8 @@ TEST(KeyValueStore, TransactionReadingThousandsOfKeysAnswersEachAsStored) {
         KeyValueStore::Transaction t(store);
         for (int i = 0; i < kKeys; ++i) store.setIntegerForKey(keyOf(i).c_str(), i * 7 - 3);
     }
+    // Another store on the file reads what the database holds.
+    ASSERT_TRUE(store.writeUnwritten());
     KeyValueStore reopened;
     ASSERT_TRUE(reopened.open(f.path, nullptr));
     int wrong = 0;
