@@ -426,8 +426,7 @@ public:
         const unsigned target = ++retryAsked_;
         if (!threaded_) {
             attempt(lock);
-        } else {
-            startLocked();
+        } else if (thread_.joinable()) {  // stopped: nothing more is written
             wake_.notify_one();
             served_.wait(lock, [&] { return retryServed_ >= target; });
         }
@@ -441,8 +440,8 @@ public:
             attempt(lock);
             return;
         }
+        if (!thread_.joinable()) return;
         const unsigned target = ++flushAsked_;
-        startLocked();
         wake_.notify_one();
         served_.wait(lock, [&] { return flushServed_ >= target; });
     }
@@ -460,10 +459,6 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-
-    void startLocked() {
-        if (threaded_ && !thread_.joinable() && !stop_) thread_ = std::thread([this] { run(); });
-    }
 
     void addLineLocked(std::string line) {
         lines_.push_back(std::move(line));
