@@ -602,25 +602,22 @@ private:
     void checkpoint() {
         std::string why, line;
         sqlite3_busy_timeout(db_, busyMs_.load(std::memory_order_relaxed));
-        if (!execOn(db_, "PRAGMA synchronous = FULL", &why)) {
-            line = format("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
-        } else {
-            int busy = 0;
+        int busy = -1;  // the checkpoint's busy column; -1: it did not run
+        if (execOn(db_, "PRAGMA synchronous = FULL", &why)) {
             sqlite3_stmt* s = nullptr;
             if (sqlite3_prepare_v2(db_, "PRAGMA wal_checkpoint(FULL)", -1, &s, nullptr) == SQLITE_OK &&
-                sqlite3_step(s) == SQLITE_ROW) {
+                sqlite3_step(s) == SQLITE_ROW)
                 busy = sqlite3_column_int(s, 0);
-            } else {
-                busy = -1;
+            else
                 why = sqlite3_errmsg(db_);
-            }
             sqlite3_finalize(s);
-            if (busy < 0)
-                line = format("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
-            else if (busy != 0)
-                line = format("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
-            execOn(db_, "PRAGMA synchronous = NORMAL", &why);
+            std::string ignored;
+            execOn(db_, "PRAGMA synchronous = NORMAL", &ignored);
         }
+        if (busy < 0)
+            line = format("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
+        else if (busy != 0)
+            line = format("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
         if (!line.empty()) {
             std::lock_guard<std::mutex> lock(mutex_);
             addLineLocked(std::move(line));
@@ -886,7 +883,7 @@ struct KeyValueStore::Impl {
     ~Impl() {
         if (writer) writer->stop();  // a batch under way is finished first
         const bool allWritten = !writer || writer->written() >= lastSubmitted;
-        writer.reset();
+        writer.reset();  // its connection closes before the main one, the last
         if (pendingFile) pendingFile->close(allWritten);
         // The last connection's close copies the log into the database and deletes it: synced.
         if (!inMemory && db) sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
@@ -929,6 +926,11 @@ struct KeyValueStore::Impl {
         snapshot = KeySnapshot();
         snapshotLoaded = false;
         complete = clearSeq != 0;
+        keepOnlyPending();
+    }
+
+    // Drops what is known from the file; the game's values not written yet stay.
+    void keepOnlyPending() {
         for (auto it = known.begin(); it != known.end();)
             it = pending.count(it->first) ? std::next(it) : known.erase(it);
     }
@@ -1008,8 +1010,7 @@ struct KeyValueStore::Impl {
         }
         snapshot.finish();
         // What was known from single reads is in the snapshot too; the game's own values stay.
-        for (auto it = known.begin(); it != known.end();)
-            it = pending.count(it->first) ? std::next(it) : known.erase(it);
+        keepOnlyPending();
         snapshotLoaded = true;
         complete = true;
         return true;
@@ -1121,21 +1122,10 @@ struct KeyValueStore::Impl {
 
     std::string lastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-    bool exec(const char* sql, std::string* why) {
-        char* message = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-        *why = message ? message : lastError();
-        sqlite3_free(message);
-        return false;
-    }
+    bool exec(const char* sql, std::string* why) { return execOn(db, sql, why); }
 
     // Steps a prepared statement that gives no rows.
-    bool run(sqlite3_stmt* s, std::string* why) {
-        StatementUse use(s);
-        if (sqlite3_step(s) == SQLITE_DONE) return true;
-        *why = lastError();
-        return false;
-    }
+    bool run(sqlite3_stmt* s, std::string* why) { return stepDone(db, s, why); }
 
     // The first column of the first row of a one-statement query.
     std::optional<std::string> queryText(const char* sql, std::string* why) {
