@@ -615,6 +615,26 @@ bool showLoadedRoad(LevelDesign& level, Rng& rng, ShowTargets& targets) {
     return true;
 }
 
+// Drop obstacles and stones of three layers, with the targets that count a hit on exactly three
+// layers: each of them takes one such hit. Stones stay where they are, so they go where nothing
+// lies below.
+bool showThreeLayerTargets(LevelDesign& level, Rng& rng, ShowTargets& targets) {
+    std::vector<int> feet, cells;
+    for (int c = 0; c < kCells; ++c)
+        if (freePlain(level, c)) (lowestInColumn(level, c) ? feet : cells).push_back(c);
+    shuffle(feet, rng);
+    shuffle(cells, rng);
+    const std::size_t n = 3;
+    if (feet.size() < n || cells.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        level.cells[feet[i]] = -7;
+        level.cells[cells[i]] = -3;
+    }
+    targets.push_back({-3, static_cast<int>(n)});
+    targets.push_back({-7, static_cast<int>(n)});
+    return true;
+}
+
 bool showFourPortalPairs(LevelDesign& level, Rng& rng, ShowTargets&) {
     return addPortalPairs(level, rng, 4) == 4;
 }
@@ -676,6 +696,7 @@ const std::vector<Showcase>& showcases() {
         {260, "a colour machine facing down over a portal, three portal pairs", showDownMachineAndPortals},
         {270, "locks by parameter, energy drinks worth 4, 5 and over 5", showLocksAndDrinks},
         {287, "four portal pairs", showFourPortalPairs},
+        {302, "targets of three-layer drop obstacles and stones", showThreeLayerTargets},
         {357, "a road carrying double ice and buried sticks", showLoadedRoad},
     };
     return list;
