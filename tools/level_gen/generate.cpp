@@ -441,7 +441,9 @@ LevelDesign buildLevel(int index, bool challenge, LevelNote* note) {
             for (const Want& w : wants) dup = dup || w.kind == kind.target;
             if (kind.target != 0 && !dup && wants.size() < 3) wants.push_back({kind.target, 100, cap});
         }
-        // A showcase draws from numbers of its own: the level's other choices stay as they were.
+        // A showcase draws from numbers of its own, and its targets come beside the fruit
+        // targets that the plan gives: the level's other choices stay as they were.
+        const int plannedFruits = plan.targetCount - static_cast<int>(wants.size());
         if (const Showcase* show = challenge ? nullptr : showcaseFor(index)) {
             Rng showRng(levelSeed(kNormalList, index, kShowcaseSalt + static_cast<std::uint64_t>(attempt)));
             ShowTargets counted;
@@ -458,7 +460,7 @@ LevelDesign buildLevel(int index, bool challenge, LevelNote* note) {
         }
         keepColours(level, colors, rng);
         // Fruit targets fill the rest: colours of the level, with uneven shares.
-        const int fruitTargets = std::max(wants.empty() ? 1 : 0, plan.targetCount - static_cast<int>(wants.size()));
+        const int fruitTargets = std::max(wants.empty() ? 1 : 0, plannedFruits);
         for (int t = 0; t < fruitTargets && t < static_cast<int>(colors.size()) && wants.size() < 3; ++t)
             wants.push_back({colors[static_cast<std::size_t>(t)], rng.range(80, 120), kUncapped});
         level.targets.clear();

@@ -635,6 +635,15 @@ bool showThreeLayerTargets(LevelDesign& level, Rng& rng, ShowTargets& targets) {
     return true;
 }
 
+// Colour balls in pairs (as the colour-ball kind places them), counted by the target of pairs
+// set off together.
+bool showDoubleRainbows(LevelDesign& level, Rng& rng, ShowTargets& targets) {
+    const int balls = placeColourBalls(level, rng, 3);
+    if (balls < 6) return false;
+    targets.push_back({14, balls / 2});
+    return true;
+}
+
 bool showFourPortalPairs(LevelDesign& level, Rng& rng, ShowTargets&) {
     return addPortalPairs(level, rng, 4) == 4;
 }
@@ -697,6 +706,7 @@ const std::vector<Showcase>& showcases() {
         {270, "locks by parameter, energy drinks worth 4, 5 and over 5", showLocksAndDrinks},
         {287, "four portal pairs", showFourPortalPairs},
         {302, "targets of three-layer drop obstacles and stones", showThreeLayerTargets},
+        {341, "colour-ball pairs counted as double rainbows", showDoubleRainbows},
         {357, "a road carrying double ice and buried sticks", showLoadedRoad},
     };
     return list;

@@ -434,6 +434,7 @@ const Shown kShown[] = {
     {Field::Target, 10, 10, "brambles"},
     {Field::Target, 11, 11, "coconuts"},
     {Field::Target, 13, 13, "colour balls"},
+    {Field::Target, 14, 14, "colour-ball pairs set off together"},
     {Field::Target, 15, 15, "keys"},
     {Field::Target, 16, 16, "buried sticks"},
     {Field::Target, 17, 18, "colour obstacles", false},
