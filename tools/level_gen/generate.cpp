@@ -713,10 +713,15 @@ std::vector<LevelDesign> remakeNormalLevels(const std::vector<int>& indices, std
 }
 
 std::vector<LevelDesign> makeChallengeList(std::vector<LevelNote>* notes, const BuildOptions& options) {
-    std::vector<LevelDesign> levels;
     std::vector<int> all;
     for (int i = 0; i < kChallengeLevels; ++i) all.push_back(i);
-    for (auto& [level, note] : buildLevels(all, true, options)) {
+    return remakeChallengeLevels(all, notes, options);
+}
+
+std::vector<LevelDesign> remakeChallengeLevels(const std::vector<int>& indices, std::vector<LevelNote>* notes,
+                                               const BuildOptions& options) {
+    std::vector<LevelDesign> levels;
+    for (auto& [level, note] : buildLevels(indices, true, options)) {
         levels.push_back(level);
         if (notes) notes->push_back(note);
     }

@@ -287,9 +287,31 @@ int placeLineMarks(LevelDesign& level, Rng& rng, int size) {
     return blasts;
 }
 
+// The turn-end dig-out looks for sticks off the board's outer ring only.
+bool stickComesOut(int c) {
+    const int row = c / kColumns, col = c % kColumns;
+    return row >= 1 && row <= kRows - 2 && col >= 1 && col <= kColumns - 2;
+}
+
 int placeSticks(LevelDesign& level, Rng& rng, int size) {
-    return scatter(level, rng, 2 + 2 * size, 0, kRows - 1,
-                   [&](int c) { level.ground[c] = size >= 2 && rng.permille(400) ? 6 : 5; });
+    int n = scatter(level, rng, 2 + 2 * size, 0, kRows - 1,
+                    [&](int c) { level.ground[c] = size >= 2 && rng.permille(400) ? 6 : 5; });
+    // A stick on the outer ring would never come out: it moves to a free cell inside. Its
+    // draws come only then, so boards without such a stick stay as they were.
+    for (int c = 0; c < kCells; ++c) {
+        const int stick = level.ground[c];
+        if ((stick != 5 && stick != 6) || stickComesOut(c)) continue;
+        level.ground[c] = 0;
+        std::vector<int> inside;
+        for (int d : freeCells(level, rng, 1, kRows - 2))
+            if (stickComesOut(d)) inside.push_back(d);
+        if (inside.empty()) {
+            --n;
+            continue;
+        }
+        level.ground[inside.front()] = stick;
+    }
+    return n;
 }
 
 // Balls in pairs, one above the other (they fall together and stay side by side): a chain that
@@ -593,8 +615,7 @@ bool showLoadedRoad(LevelDesign& level, Rng& rng, ShowTargets& targets) {
     std::vector<int> inner, outer;
     for (int c = 0; c < kCells; ++c) {
         if (level.ground[c] < 11 || level.ground[c] > 14) continue;
-        const int row = c / kColumns, col = c % kColumns;
-        (row >= 1 && row <= 7 && col >= 1 && col <= 6 ? inner : outer).push_back(c);
+        (stickComesOut(c) ? inner : outer).push_back(c);
     }
     if (inner.size() < 3) return false;
     shuffle(inner, rng);

@@ -141,6 +141,10 @@ void CheckRecord(const char* file, int index, const Value& entry, std::vector<st
         if (In(element, -36, -31) && !machineColours.insert(element).second)
             fault("two colour machines of colour " + std::to_string(-30 - element) +
                   ": the board feeds one of them, the other never fires");
+        const int carried = In(ground, 101, 199) ? (ground - 100) % 10 : ground;
+        if ((carried == 5 || carried == 6) && !(In(cell / 8, 1, 7) && In(cell % 8, 1, 6)))
+            fault("the buried stick in cell " + std::to_string(cell) +
+                  " lies on the outer ring, where it is never dug out");
         if (In(ground, 21, 39)) ++portalEnds[ground - 20].first;
         if (In(ground, 41, 59)) ++portalEnds[ground - 40].second;
     }
