@@ -16,6 +16,13 @@ bool columnBottom(const LevelDesign& level, int c) {
     return c + kColumns >= kCells || level.cells[c + kColumns] == kNoCell;
 }
 
+// No board cell below c in its column: a piece that stays here holds up no cell.
+bool lowestInColumn(const LevelDesign& level, int c) {
+    for (int b = c + kColumns; b < kCells; b += kColumns)
+        if (level.cells[b] != kNoCell) return false;
+    return true;
+}
+
 // Plain-fruit cells with nothing under or over them in the rows asked for, shuffled.
 std::vector<int> freeCells(const LevelDesign& level, Rng& rng, int lo = 0, int hi = kRows - 1) {
     std::vector<int> cells;
@@ -154,6 +161,9 @@ int placeEnergyDrinks(LevelDesign& level, Rng& rng, int size) {
     const int n = scatter(level, rng, 1 + size / 2, 0, kRows - 1, [&](int c) {
         level.cells[c] = -48;
         level.param[c] = rng.range(1, 3);
+        // A parameter of 1 also locks the piece, and a locked drink does not fall: worth 1 only
+        // where nothing lies below, so that no cell under it waits for it to go.
+        if (level.param[c] == 1 && !lowestInColumn(level, c)) level.param[c] = 2;
     });
     return n > 0 ? kUncapped : 0;
 }
@@ -466,13 +476,6 @@ int placeCoconuts(LevelDesign& level, Rng& rng, int size) {
 }
 
 // ---- showcases: codes, facings and parameter values that no taught kind makes ---------------
-
-// No board cell below c in its column: a piece that stays here holds up no cell.
-bool lowestInColumn(const LevelDesign& level, int c) {
-    for (int b = c + kColumns; b < kCells; b += kColumns)
-        if (level.cells[b] != kNoCell) return false;
-    return true;
-}
 
 // No board cell above c in its column: the refill reaches c first.
 bool highestInColumn(const LevelDesign& level, int c) {

@@ -67,6 +67,11 @@ bool KnownElement(int e) {
     return ColourOf(e) || In(e, 13, 27) || In(e, -3, -1) || In(e, -18, -5) || In(e, -26, -21) ||
            In(e, -36, -31) || e == -38 || e == -40 || e == -41 || In(e, -46, -44) || e == -48 || e == -50;
 }
+// Pieces that the refill moves down into an empty cell below them.
+bool Falls(int e) {
+    return In(e, 1, 6) || In(e, 13, 15) || In(e, 41, 69) || In(e, 91, 106) || In(e, -3, -1) || In(e, -17, -11) ||
+           In(e, -48, -46) || In(e, -56, -50);
+}
 bool KnownGround(int g) {
     return g == 0 || In(g, 1, 3) || g == 5 || g == 6 || In(g, 10, 39) || In(g, 41, 59) || In(g, 100, 199);
 }
@@ -154,6 +159,20 @@ void CheckRecord(const char* file, int index, const Value& entry, std::vector<st
             fault("portal " + std::to_string(number) + " has " + std::to_string(ends.first) + " entrances and " +
                   std::to_string(ends.second) + " exits");
     if (colours.empty()) fault("the board has no fruit colour");
+    // A lock given by the parameter holds a piece where it is: one that would fall, with board
+    // cells below it, leaves those cells waiting for it to go.
+    std::set<int> listed;
+    for (std::size_t i = 0; i + 4 < line.size(); i += 5) listed.insert(line[i]);
+    for (std::size_t i = 0; i + 4 < line.size(); i += 5) {
+        const int cell = line[i], param = line[i + 2], element = line[i + 3];
+        if (!Falls(element) || !(param == 1 || In(param, 8, 10))) continue;
+        for (int below = cell + 8; below < 72; below += 8)
+            if (listed.count(below)) {
+                fault("the piece in cell " + std::to_string(cell) +
+                      " is locked by its parameter and holds up the cells below it");
+                break;
+            }
+    }
     // A 2 by 2 block is 16 with 17 to its right, 18 below and 19 below-right; a 3 by 3 block is
     // 20 in the middle of 24 25 26 / 23 21 / 27 22 19. Every cell of a block belongs to one.
     std::vector<bool> inBlock(72, false);
