@@ -72,7 +72,8 @@ private:
         std::sort(samples.begin(), samples.end());
         double total = 0;
         for (double s : samples) total += s;
-        return {total / static_cast<double>(samples.size()), samples[samples.size() * 99 / 100], samples.back()};
+        return {total / static_cast<double>(samples.size()), samples[samples.size() * 99 / 100],
+                samples.back()};
     }
     static double ThreadCpuSeconds() {
         timespec ts{};
@@ -92,9 +93,9 @@ class SavedState {
 public:
     // With first, those keys come first (as many as fit), then the game's per-level names.
     explicit SavedState(int keys, const std::vector<std::string>& first = {}) {
-        path_ = (fs::temp_directory_path() / ("pelmora-store-bench-" + std::to_string(getpid()) + "-" +
-                                              std::to_string(keys) + "-" + std::to_string(first.size()) +
-                                              ".sqlite3"))
+        path_ = (fs::temp_directory_path() /
+                 ("pelmora-store-bench-" + std::to_string(getpid()) + "-" + std::to_string(keys) + "-" +
+                  std::to_string(first.size()) + ".sqlite3"))
                     .string();
         remove();
         for (std::size_t i = 0; i < first.size() && static_cast<int>(keys_.size()) < keys; ++i)
@@ -275,7 +276,8 @@ void BM_LoadPlayerData(benchmark::State& state) {
     GlobalData::ResetForTests(true);
     state.counters["keys_read"] = static_cast<double>(loaded.size());
     if (state.iterations() > 0)
-        state.counters["open_of_goal"] = openSeconds / static_cast<double>(state.iterations()) / kLoadGoalSeconds;
+        state.counters["open_of_goal"] =
+            openSeconds / static_cast<double>(state.iterations()) / kLoadGoalSeconds;
     timings.report("load", kLoadGoalSeconds);
 }
 BENCHMARK(BM_LoadPlayerData)

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -19,8 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -163,7 +163,8 @@ private:
     }
     std::string_view keyOf(const Row& r) const { return std::string_view(keys_).substr(r.offset, r.length); }
     bool sameKey(const Row& r, std::uint32_t hash, std::string_view key) const {
-        return r.hash == hash && r.length == key.size() && std::memcmp(keys_.data() + r.offset, key.data(), key.size()) == 0;
+        return r.hash == hash && r.length == key.size() &&
+               std::memcmp(keys_.data() + r.offset, key.data(), key.size()) == 0;
     }
 
     std::string keys_;
@@ -227,10 +228,11 @@ struct Handoff {
 //
 // Hand-offs that cannot be committed (another connection holds the write lock beyond the busy
 // timeout, the disk is full, ...) stay queued, in memory only, and are tried again with the next
-// hand-off, when the main thread asks, at the close, and every kRetry meanwhile. A file found damaged (by the writer's
-// read-through before its first commit, by its writes or by the main thread's reads) is never written
-// again in the run: the hand-offs stay queued. The writer never logs: the log belongs to the main
-// thread, which takes the writer's lines when it next uses the store.
+// hand-off, when the main thread asks, at the close, and every kRetry meanwhile. A file found
+// damaged (by the writer's read-through before its first commit, by its writes or by the main
+// thread's reads) is never written again in the run: the hand-offs stay queued. The writer never
+// logs: the log belongs to the main thread, which takes the writer's lines when it next uses the
+// store.
 //
 // The thread also watches the file for other connections' commits (PRAGMA data_version changes
 // only for those) so that the main thread can forget what it has read of the file.
@@ -250,7 +252,8 @@ public:
 
     ~Writer() {
         stop();
-        for (sqlite3_stmt* s : {set_, deleteAll_, begin_, commit_, rollback_, dataVersion_}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {set_, deleteAll_, begin_, commit_, rollback_, dataVersion_})
+            sqlite3_finalize(s);
         if (threaded_) {
             if (damaged()) {
                 // A damaged file is left as it is: no copy of the log into it at the close.
@@ -404,9 +407,10 @@ private:
     void reportDamage(const std::string& why) {
         if (!markDamaged()) return;
         std::lock_guard<std::mutex> lock(mutex_);
-        addLineLocked(format("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it "
-                             "is left as it was",
-                             path_.c_str(), why.c_str()));
+        addLineLocked(
+            format("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it "
+                   "is left as it was",
+                   path_.c_str(), why.c_str()));
     }
 
     // Serves what is asked: a flush, a retry, the queued hand-offs; between them, every kRound,
@@ -458,7 +462,8 @@ private:
             served_.notify_all();
             return queue_.empty();
         }
-        std::vector<Handoff> batch(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+        std::vector<Handoff> batch(std::make_move_iterator(queue_.begin()),
+                                   std::make_move_iterator(queue_.end()));
         queue_.clear();
         const int busyMs = busyMs_.load(std::memory_order_relaxed);
         writing_ = true;
@@ -504,13 +509,15 @@ private:
                 failedSets_.fetch_add(fresh, std::memory_order_relaxed);
                 // One line when the trouble starts; the next one when the values are written.
                 if (!failing_)
-                    addLineLocked(format("key-value store: writing %u value(s) to '%s' failed: %s; they are kept "
-                                         "and tried again with the next write and at the close",
-                                         sets, path_.c_str(), why.c_str()));
+                    addLineLocked(
+                        format("key-value store: writing %u value(s) to '%s' failed: %s; they are kept "
+                               "and tried again with the next write and at the close",
+                               sets, path_.c_str(), why.c_str()));
                 failing_ = true;
                 nextRetry_ = Clock::now() + kRetry;
             }
-            queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+            queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
+                          std::make_move_iterator(batch.end()));
         }
         retryServed_ = asked;
         tried_ = std::max(tried_, batch.back().seq);
@@ -523,8 +530,9 @@ private:
     bool prepareWrites(std::string* why) {
         if (set_) return true;
         if (prepareAll(db_,
-                       {{&set_, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+                       {{&set_,
+                         "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
                         {&deleteAll_, "DELETE FROM kv"},
                         {&begin_, "BEGIN IMMEDIATE"},
                         {&commit_, "COMMIT"},
@@ -596,7 +604,8 @@ private:
         if (busy < 0)
             line = format("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
         else if (busy != 0)
-            line = format("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
+            line = format("key-value store: flush of '%s' incomplete: another connection is busy",
+                          path_.c_str());
         if (!line.empty()) {
             std::lock_guard<std::mutex> lock(mutex_);
             addLineLocked(std::move(line));
@@ -607,7 +616,8 @@ private:
         StatementUse use(dataVersion_);
         if (sqlite3_step(dataVersion_) != SQLITE_ROW) return;
         const std::int64_t v = sqlite3_column_int64(dataVersion_, 0);
-        if (dataVersionSeen_ && v != lastDataVersion_) foreignCommits_.fetch_add(1, std::memory_order_release);
+        if (dataVersionSeen_ && v != lastDataVersion_)
+            foreignCommits_.fetch_add(1, std::memory_order_release);
         lastDataVersion_ = v;
         dataVersionSeen_ = true;
     }
@@ -629,11 +639,11 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, served_;
     std::deque<Handoff> queue_;
-    bool fresh_ = false;     // a hand-off came since the last try
-    bool writing_ = false;   // a batch is being written
-    bool failing_ = false;   // the last try failed
-    bool idle_ = false;      // the thread waits for work
-    bool checked_ = false;   // the file has been read through (the writer's own, unlocked)
+    bool fresh_ = false;    // a hand-off came since the last try
+    bool writing_ = false;  // a batch is being written
+    bool failing_ = false;  // the last try failed
+    bool idle_ = false;     // the thread waits for work
+    bool checked_ = false;  // the file has been read through (the writer's own, unlocked)
     bool stop_ = false, stopped_ = false;
     Clock::time_point nextRetry_{};
     std::uint64_t submitted_ = 0, tried_ = 0;
@@ -760,7 +770,8 @@ struct KeyValueStore::Impl {
         if (!isDamage(rc) || damaged) return;
         const std::string why = lastError();
         if (writer->markDamaged())
-            log("key-value store: '%s' is damaged (%s: %s); nothing is written to it in this run and it is left as "
+            log("key-value store: '%s' is damaged (%s: %s); nothing is written to it in this run and it is "
+                "left as "
                 "it was",
                 path.c_str(), what, why.c_str());
         stopReading();
@@ -798,7 +809,8 @@ struct KeyValueStore::Impl {
         if (complete) return Answer();
         Answer a;
         if (!readFile(key, &a)) return Answer();
-        if (!snapshotLoaded && !damaged) known.emplace(std::string(key), Cell{a.has_value(), a ? *a : std::nullopt});
+        if (!snapshotLoaded && !damaged)
+            known.emplace(std::string(key), Cell{a.has_value(), a ? *a : std::nullopt});
         return a;
     }
 
@@ -1139,17 +1151,17 @@ struct KeyValueStore::Impl {
     }
 
     bool prepareStatements(std::string* why) {
-        return prepareAll(db,
-                          {{&get, "SELECT value FROM kv WHERE key = ?1"},
-                           {&beginRead, "BEGIN"},
-                           {&rollback, "ROLLBACK"}},
-                          why);
+        return prepareAll(
+            db,
+            {{&get, "SELECT value FROM kv WHERE key = ?1"}, {&beginRead, "BEGIN"}, {&rollback, "ROLLBACK"}},
+            why);
     }
 
     // A statement used by few runs (the listing, the read-through), prepared at its first use;
     // null (logged) when it cannot be.
     sqlite3_stmt* lazily(sqlite3_stmt** target, const char* sql) {
-        if (!*target && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) != SQLITE_OK) {
+        if (!*target &&
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) != SQLITE_OK) {
             log("key-value store: '%s': %s", path.c_str(), lastError().c_str());
             sqlite3_finalize(*target);
             *target = nullptr;
@@ -1200,7 +1212,8 @@ bool useWal(KeyValueStore::Impl& impl, bool made, bool* damaged, std::string* wh
         if (!check) return false;
         if (*check != "ok") {
             const std::string reason = *check;
-            log("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it is left as it was",
+            log("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it is left "
+                "as it was",
                 impl.path.c_str(), reason.c_str());
             *damaged = true;
             return true;
@@ -1208,7 +1221,8 @@ bool useWal(KeyValueStore::Impl& impl, bool made, bool* damaged, std::string* wh
     }
     std::optional<std::string> mode = impl.queryText("PRAGMA journal_mode = WAL", why);
     if (!mode) return false;
-    if (*mode != "wal") log("key-value store: %s: journal mode is %s, not WAL", impl.path.c_str(), mode->c_str());
+    if (*mode != "wal")
+        log("key-value store: %s: journal mode is %s, not WAL", impl.path.c_str(), mode->c_str());
     return true;
 }
 
@@ -1248,7 +1262,8 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     }
     // The writer's connection; it runs the log's checkpoints too, on its thread.
     sqlite3* writerDb = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         *why = writerDb ? sqlite3_errmsg(writerDb) : "out of memory";
         sqlite3_close(writerDb);
         return nullptr;
@@ -1306,10 +1321,11 @@ void KeyValueStore::close() {
     if (impl_ && !impl_->inMemory && !writeUnwritten()) {
         const std::size_t count = unwrittenCount();
         if (damaged())
-            log("key-value store: %zu value(s) of this run were not written to the damaged '%s' and are lost", count,
-                path_.c_str());
+            log("key-value store: %zu value(s) of this run were not written to the damaged '%s' and are lost",
+                count, path_.c_str());
         else
-            log("key-value store: %zu value(s) could not be written to '%s' and are lost", count, path_.c_str());
+            log("key-value store: %zu value(s) could not be written to '%s' and are lost", count,
+                path_.c_str());
     }
     openInMemory();
 }

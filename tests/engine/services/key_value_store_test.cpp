@@ -379,8 +379,8 @@ TEST(KeyValueStore, DamagedDatabaseIsRefusedAndLeftUntouched) {
 TEST(KeyValueStore, AFileDamagedDeepInsideIsNeverWrittenInto) {
     struct Case {
         const char* name;
-        bool wal;       // the file is in WAL mode, as the store makes it; else another tool's
-        bool loadFirst; // the saved state is read through before the first set
+        bool wal;        // the file is in WAL mode, as the store makes it; else another tool's
+        bool loadFirst;  // the saved state is read through before the first set
     } cases[] = {
         {"read through by the loading", true, true},
         {"set before any read", true, false},
@@ -716,7 +716,8 @@ TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreReportedLost) {
     EXPECT_FALSE(store.hasKey("old"));
     EXPECT_EQ(store.getIntegerForKey("y"), 3);
     store.close();
-    EXPECT_NE(logs.text().find("2 value(s) could not be written to '" + path + "' and are lost"), std::string::npos)
+    EXPECT_NE(logs.text().find("2 value(s) could not be written to '" + path + "' and are lost"),
+              std::string::npos)
         << logs.text();
     EXPECT_EQ(store.unwrittenCount(), 0u);
 
