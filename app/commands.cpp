@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/services/clock.h"
 #include "engine/testing/harness.h"
+#include "game/shell/modal_layer.h"
 
 namespace pelmora {
 
@@ -84,7 +85,7 @@ std::string pointText(const engine::Vec2& p) {
 std::string offScreen(const engine::Harness& harness, const engine::Vec2& p) {
     const engine::Size screen = harness.visibleSize();
     if (p.x >= 0 && p.y >= 0 && p.x <= screen.width && p.y <= screen.height) return {};
-    return pointText(p) + " is off the screen (0..." + std::to_string(static_cast<int>(screen.width)) + " x 0..." +
+    return pointText(p) + " is off the screen (0.." + std::to_string(static_cast<int>(screen.width)) + " x 0.." +
            std::to_string(static_cast<int>(screen.height)) + "); nothing was touched";
 }
 
@@ -183,7 +184,11 @@ std::string printableText(const std::string& text) {
     return out;
 }
 
-CommandTable::CommandTable(engine::Harness& harness, JavaSide& java) : harness_(harness), java_(java) {}
+CommandTable::CommandTable(engine::Harness& harness, JavaSide& java) : harness_(harness), java_(java) {
+    // A dialog's own listener only keeps touches from what is under it: a press it alone took
+    // reached none of its buttons.
+    harness_.setBlindClaimer([](const engine::Node* node) { return dynamic_cast<const ModalLayer*>(node) != nullptr; });
+}
 
 bool CommandTable::finished() const {
     return quit_ || java_.exitRequested();
@@ -355,6 +360,10 @@ CommandResult CommandTable::press(const std::string& path) {
     if (report.claims == 0)
         return CommandResult::failure(path + ": nothing took the touch: the node is not a button, or its button "
                                              "does not take touches now");
+    if (report.takenByHolder)
+        return CommandResult::failure(path + ": only the dialog " + report.takenBy +
+                                      " took the touch: the node does not take touches now (still coming in, "
+                                      "switched off, or not a button)");
     return CommandResult::failure(path + ": the touch went to " + report.takenBy +
                                   ", which is over the node (a dialog or a panel covers it)");
 }

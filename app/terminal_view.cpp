@@ -98,11 +98,21 @@ bool actsOrReads(const engine::Node* node) {
            dynamic_cast<const ModalLayer*>(node) != nullptr;
 }
 
+// One line of the outline; a plain one (nothing in its subtree to press or read) is the first
+// to go when the outline must be cut.
+struct Line {
+    std::string text;
+    bool plain = true;
+    // On the way to the place of the dialog shown above: kept whatever is cut.
+    bool pinned = false;
+};
+
 // A subtree's lines: the node's own line first (when it is seen), then its children's.
 struct Block {
-    std::vector<std::string> lines;
+    std::vector<Line> lines;
     // Nothing in it acts or reads (see actsOrReads): alike plain siblings can be one line.
     bool plain = true;
+    bool pinned = false;  // it holds the place of the dialog shown above
     // The seen node's type and size, by which plain siblings are alike; empty when not seen.
     std::string shape;
     std::string path;
@@ -117,8 +127,9 @@ public:
         if (!drawnSubtree(node)) return block;
         const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
         if (node == skip_) {
-            block.lines.push_back(indent + (path.empty() ? "-" : path) + "  (the dialog shown above)");
+            block.lines.push_back({indent + (path.empty() ? "-" : path) + "  (the dialog shown above)", false, true});
             block.plain = false;
+            block.pinned = true;
             return block;
         }
         const bool seen = seenItself(node, screen_);
@@ -136,7 +147,10 @@ public:
             Block b = build(child, childPath, childDepth);
             if (!b.lines.empty()) children.push_back(std::move(b));
         }
-        for (const Block& c : children) block.plain = block.plain && c.plain;
+        for (const Block& c : children) {
+            block.plain = block.plain && c.plain;
+            block.pinned = block.pinned || c.pinned;
+        }
         if (seen) {
             block.plain = block.plain && !actsOrReads(node);
             // A bare holder (no picture, no text, no size) is listed only for what it holds.
@@ -144,7 +158,7 @@ public:
             const bool sized = size.width > 0 && size.height > 0;
             const bool bare = node->getDumpName().empty() && textField(node).empty() && !sized;
             if (bare && children.empty() && node->getParent()) return block;
-            block.lines.push_back(indent + describe(node, path));
+            block.lines.push_back({indent + describe(node, path), block.plain, block.pinned});
             block.shape = std::string(node->getDumpType()) + (sized ? " " + roundedPair(size.width, size.height, 'x') : "");
             block.path = path;
         }
@@ -155,7 +169,7 @@ public:
 private:
     // Runs of alike plain siblings (the board's tiles, a row of stars) become the first one's
     // line and the paths of the others.
-    static void appendMerged(std::vector<Block>& children, std::vector<std::string>& out) {
+    static void appendMerged(std::vector<Block>& children, std::vector<Line>& out) {
         for (std::size_t i = 0; i < children.size();) {
             std::size_t j = i + 1;
             if (children[i].plain && !children[i].shape.empty())
@@ -167,13 +181,13 @@ private:
             std::vector<std::string> paths;
             for (std::size_t k = i + 1; k < j; ++k)
                 if (!children[k].path.empty()) paths.push_back(children[k].path);
-            std::string line = children[i].lines.front() + "  (and " + std::to_string(j - i - 1) + " more " +
+            std::string line = children[i].lines.front().text + "  (and " + std::to_string(j - i - 1) + " more " +
                                children[i].shape.substr(0, children[i].shape.find(' ')) + " alike";
             if (paths.size() > 4)
                 line += ": " + paths.front() + " .. " + paths.back();
             else
                 for (std::size_t k = 0; k < paths.size(); ++k) line += (k == 0 ? ": " : ", ") + paths[k];
-            out.push_back(line + ")");
+            out.push_back({line + ")", true});
             i = j;
         }
     }
@@ -197,13 +211,29 @@ std::size_t lineCount(const std::string& text) {
     return n;
 }
 
-void appendLines(std::string& out, const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to && i < lines.size(); ++i) out += lines[i] + "\n";
+void appendLines(std::string& out, const std::vector<Line>& lines) {
+    for (const Line& line : lines) out += line.text + "\n";
 }
 
-std::string leftOut(std::size_t n, const char* what) {
-    return "  ... " + std::to_string(n) + " more line" + (n == 1 ? "" : "s") + what +
-           " left out ('dump scene' shows every node)\n";
+// The lines in at most `room` lines, the last of which then says how many were left out: plain
+// pictures go first, from the bottom up, then other lines from the bottom up, but for those on
+// the way to the dialog's place.
+void appendFitted(std::string& out, std::vector<Line> lines, std::size_t room, const char* where) {
+    if (lines.size() <= room) {
+        appendLines(out, lines);
+        return;
+    }
+    const std::size_t total = lines.size();
+    const std::size_t keep = room > 0 ? room - 1 : 0;
+    for (bool plainOnly : {true, false})
+        for (std::size_t i = lines.size(); i-- > 0 && lines.size() > keep;)
+            if (!lines[i].pinned && (lines[i].plain || !plainOnly))
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+    if (lines.size() > keep) lines.resize(keep);
+    appendLines(out, lines);
+    const std::size_t n = total - lines.size();
+    out += "  ... " + std::to_string(n) + " line" + (n == 1 ? "" : "s") + where +
+           " left out, plain pictures first ('dump scene' shows every node)\n";
 }
 
 }  // namespace
@@ -230,7 +260,7 @@ std::string renderScreenText(const engine::Node* scene, std::size_t maxLines) {
         const std::string path = pathOf(modal);
         const Block top = Outline(screen, nullptr).build(modal, path, 0);
         out += "[dialog " + (path.empty() ? std::string("-") : path) + ": on top, take its buttons]\n";
-        appendLines(out, top.lines, 0, top.lines.size());
+        appendLines(out, top.lines);
         const std::size_t used = 2 + top.lines.size();
         room = maxLines > used ? maxLines - used : 0;
     }
@@ -243,15 +273,8 @@ std::string renderScreenText(const engine::Node* scene, std::size_t maxLines) {
         room = room > views.size() ? room - views.size() : 0;
     }
 
-    const std::vector<std::string> under = Outline(screen, modal).build(scene, "", 0).lines;
     if (modal) out += "[under the dialog]\n";
-    if (under.size() <= room) {
-        appendLines(out, under, 0, under.size());
-    } else {
-        const std::size_t shown = room > 0 ? room - 1 : 0;
-        appendLines(out, under, 0, shown);
-        out += leftOut(under.size() - shown, modal ? " under the dialog" : "");
-    }
+    appendFitted(out, Outline(screen, modal).build(scene, "", 0).lines, room, modal ? " under the dialog" : "");
 
     for (const auto& [name, text] : views) {
         if (viewsFit)

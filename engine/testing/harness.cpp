@@ -166,6 +166,7 @@ void Harness::shutdown() {
     Director::getInstance()->getEventDispatcher()->setTouchObserver({});
     watching_ = false;
     touchTarget_.reset();
+    isBlindClaimer_ = nullptr;
     Director::getInstance()->reset();
     HostRegistry::instance().clear();
     FakeJava::instance().clear();
@@ -251,11 +252,13 @@ void Harness::observeTouches() {
         ++lastTouch_.claims;
         const Node* target = touchTarget_.get();
         // A listener of fixed priority belongs to no node: nothing says it is not the target's.
-        if (!target || !claimer || claimer == target || isAncestorOf(claimer, target) ||
-            isAncestorOf(target, claimer)) {
+        const bool holder = target && claimer && isAncestorOf(claimer, target);
+        const bool blind = holder && isBlindClaimer_ && isBlindClaimer_(claimer);
+        if (!target || !claimer || claimer == target || (holder && !blind) || isAncestorOf(target, claimer)) {
             lastTouch_.reachedTarget = true;
         } else if (lastTouch_.takenBy.empty()) {
             lastTouch_.takenBy = describeNode(claimer);
+            lastTouch_.takenByHolder = holder;
         }
     };
     observer.dropped = [this] {

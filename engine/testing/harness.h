@@ -127,7 +127,12 @@ public:
         // ancestors or one of its descendants, and else the first claimer ("PATH Type name").
         bool reachedTarget = false;
         std::string takenBy;
+        // That claimer holds the node: a blind claimer (see setBlindClaimer) over it.
+        bool takenByHolder = false;
     };
+    // Tells which nodes' listeners claim touches only to keep them from what lies under them
+    // (a dialog's backdrop): a tap that only such an ancestor of its node took did not reach it.
+    void setBlindClaimer(std::function<bool(const Node*)> isBlind) { isBlindClaimer_ = std::move(isBlind); }
     const TouchReport& lastTouch() const { return lastTouch_; }
     // A node's tag path from the running scene, an untagged step written as -1 (which
     // findByTagPath takes as the first untagged child), then its type and picture, font or
@@ -167,6 +172,7 @@ private:
     bool watching_ = false;
     // Held while its tap is delivered, so that the claimers can be compared with it alive.
     RefPtr<Node> touchTarget_;
+    std::function<bool(const Node*)> isBlindClaimer_;
 };
 
 }  // namespace engine
