@@ -17,7 +17,7 @@ const char* StepName(int type) {
         case 3:
             return "Tips3";
         default:
-            return "the instruction";
+            return "";
     }
 }
 
@@ -26,7 +26,8 @@ const char* StepName(int type) {
 std::string TutorialTipLine(const PlayingGameScene& board) {
     const PlayingGameScene::TutorialStepView step = board.ShownTutorialStep();
     if (!step.shown) return {};
-    std::string line = std::string("tutorial ") + StepName(step.type);
+    std::string line = "tutorial";
+    if (*StepName(step.type)) line += std::string(" ") + StepName(step.type);
     if (step.stepsTotal > 0)
         line += " (step " + std::to_string(step.stepsTotal - step.stepsLeft) + " of " + std::to_string(step.stepsTotal) +
                 ")";
