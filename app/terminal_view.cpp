@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "engine/director/director.h"
@@ -35,7 +34,7 @@ std::string roundedPair(float a, float b, char between) {
            std::to_string(static_cast<int>(std::lround(b)));
 }
 
-// The node's kind, picture or font, and text: what tells alike siblings apart.
+// The node's kind, picture or font name, and text.
 std::string kindOf(const engine::Node* node) {
     std::string kind = node->getDumpType();
     std::string name = node->getDumpName();

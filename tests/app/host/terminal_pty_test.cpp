@@ -190,8 +190,9 @@ TEST_F(TerminalPlay, TheEndBoardAndTheCoinShopOverTheMapAreInSight) {
     EXPECT_NE(screen.find("error: press: 89/3/62: the touch went to 89/800 Layer"), std::string::npos) << screen;
 }
 
-// A level lost: the continue offer is in sight with its buttons. The first level is made to
-// have one move and a target out of reach, through an asset folder searched first.
+// A level lost: the continue offer is in sight with its buttons, then the retry board. The first
+// level is made to have one move and a target out of reach, through an asset folder searched
+// first.
 TEST_F(TerminalPlay, TheContinueOfferOfALostLevelIsInSight) {
     const std::filesystem::path assets = scratchDir() / "one-move";
     std::filesystem::create_directories(assets);
@@ -217,6 +218,11 @@ TEST_F(TerminalPlay, TheContinueOfferOfALostLevelIsInSight) {
 
     screen = Play(host, {"chain 34 35 36 37", "wait 6"});
     ExpectDialogInSight(screen, "88/102", {"88/102/22/10/1", "88/102/22/10/2", "88/102/22/10/3"});
+
+    // Giving up (on the newest level the first press shows what is lost): the retry board.
+    screen = Play(host, {"press 88/102/22/10/3", "wait 1", "press 88/102/22/10/3", "wait 3"});
+    ExpectDialogInSight(screen, "88/102", {"88/102/1/5/10", "88/102/1/5/11", "88/102/1/5/0"});
+    EXPECT_NE(screen.find("88/102/1/5/10  MenuItem New_RestartBtn_1.png"), std::string::npos) << screen;
 }
 
 }  // namespace
