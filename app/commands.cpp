@@ -85,8 +85,8 @@ std::string pointText(const engine::Vec2& p) {
 std::string offScreen(const engine::Harness& harness, const engine::Vec2& p) {
     const engine::Size screen = harness.visibleSize();
     if (p.x >= 0 && p.y >= 0 && p.x <= screen.width && p.y <= screen.height) return {};
-    return pointText(p) + " is off the screen (0.." + std::to_string(static_cast<int>(screen.width)) + " x 0.." +
-           std::to_string(static_cast<int>(screen.height)) + "); nothing was touched";
+    return pointText(p) + " is off the screen (0.." + std::to_string(static_cast<int>(screen.width)) +
+           " x 0.." + std::to_string(static_cast<int>(screen.height)) + "); nothing was touched";
 }
 
 // Why the touch the harness just sent reached no one, or empty when it was served.
@@ -187,7 +187,8 @@ std::string printableText(const std::string& text) {
 CommandTable::CommandTable(engine::Harness& harness, JavaSide& java) : harness_(harness), java_(java) {
     // A dialog's own listener only keeps touches from what is under it: a press it alone took
     // reached none of its buttons.
-    harness_.setBlindClaimer([](const engine::Node* node) { return dynamic_cast<const ModalLayer*>(node) != nullptr; });
+    harness_.setBlindClaimer(
+        [](const engine::Node* node) { return dynamic_cast<const ModalLayer*>(node) != nullptr; });
 }
 
 bool CommandTable::finished() const {
@@ -248,7 +249,8 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
             harness_.tap(p);
         else
             harness_.touchDown(p);
-        if (std::string why = touchNotServed(harness_.lastTouch()); !why.empty()) return CommandResult::failure(why);
+        if (std::string why = touchNotServed(harness_.lastTouch()); !why.empty())
+            return CommandResult::failure(why);
         return CommandResult::success();
     }
     if (cmd == "drag") {
@@ -276,7 +278,8 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
         if (std::string why = offScreen(harness_, points.front()); !why.empty())
             return CommandResult::failure("the first point " + why);
         harness_.drag(points, every);
-        if (std::string why = touchNotServed(harness_.lastTouch()); !why.empty()) return CommandResult::failure(why);
+        if (std::string why = touchNotServed(harness_.lastTouch()); !why.empty())
+            return CommandResult::failure(why);
         return CommandResult::success();
     }
     if (cmd == "press") {
@@ -355,11 +358,13 @@ CommandResult CommandTable::press(const std::string& path) {
     }
     if (!harness_.tapNode(node, &error)) return CommandResult::failure(path + ": " + error);
     const engine::Harness::TouchReport& report = harness_.lastTouch();
-    if (std::string why = touchNotServed(report); !why.empty()) return CommandResult::failure(path + ": " + why);
+    if (std::string why = touchNotServed(report); !why.empty())
+        return CommandResult::failure(path + ": " + why);
     if (report.reachedTarget) return CommandResult::success();
     if (report.claims == 0)
-        return CommandResult::failure(path + ": nothing took the touch: the node is not a button, or its button "
-                                             "does not take touches now");
+        return CommandResult::failure(path +
+                                      ": nothing took the touch: the node is not a button, or its button "
+                                      "does not take touches now");
     if (report.takenByHolder)
         return CommandResult::failure(path + ": only the dialog " + report.takenBy +
                                       " took the touch: the node does not take touches now (still coming in, "

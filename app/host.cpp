@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -14,9 +13,9 @@
 #include <memory>
 
 #include "app/board_commands.h"
-#include "app/map_commands.h"
 #include "app/commands.h"
 #include "app/java_side.h"
+#include "app/map_commands.h"
 #include "app/options.h"
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
@@ -121,7 +120,8 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
     LineRead read = LineRead::Line;
     if (interactive) {
         out << "pelmora: type 'help' for the commands, 'log' for the engine's log, 'quit' to leave.\n"
-            << renderScreenText(harness.runningScene(), terminalRows()) << log->takeHint() << "> " << std::flush;
+            << renderScreenText(harness.runningScene(), terminalRows()) << log->takeHint() << "> "
+            << std::flush;
     }
     while (!table.finished() && (read = readCommandLine(in, line, kMaxCommandLine)) != LineRead::End) {
         ++lineNo;
@@ -151,10 +151,12 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
         } else {
             // The screen first, then what the command said, just over the prompt: a terminal
             // that scrolls keeps the answer in sight, and the screen is cut to leave room for it.
-            const std::size_t said = (r.output.empty() ? 0 : 1 + std::count(r.output.begin(), r.output.end(), '\n')) +
-                                     (r.ok ? 0 : 1);
+            const std::size_t said =
+                (r.output.empty() ? 0 : 1 + std::count(r.output.begin(), r.output.end(), '\n')) +
+                (r.ok ? 0 : 1);
             const std::size_t rows = terminalRows();
-            out << renderScreenText(harness.runningScene(), rows > said + kMinScreenLines ? rows - said : kMinScreenLines);
+            out << renderScreenText(harness.runningScene(),
+                                    rows > said + kMinScreenLines ? rows - said : kMinScreenLines);
             if (!r.output.empty()) out << r.output << "\n";
             out << std::flush;
             if (!r.ok) reportError(err, where, r.error);

@@ -66,7 +66,8 @@ bool seenItself(const engine::Node* node, const engine::Rect& screen) {
     const engine::Size& size = node->getContentSize();
     if (size.width <= 0 || size.height <= 0 || screen.size.width <= 0) return true;
     engine::Rect box = node->getBoundingBox();
-    if (const engine::Node* parent = node->getParent()) box = parent->getNodeToWorldTransform().applyToRect(box);
+    if (const engine::Node* parent = node->getParent())
+        box = parent->getNodeToWorldTransform().applyToRect(box);
     return box.intersectsRect(screen);
 }
 
@@ -126,7 +127,8 @@ public:
         if (!drawnSubtree(node)) return block;
         const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
         if (node == skip_) {
-            block.lines.push_back({indent + (path.empty() ? "-" : path) + "  (the dialog shown above)", false, true});
+            block.lines.push_back(
+                {indent + (path.empty() ? "-" : path) + "  (the dialog shown above)", false, true});
             block.plain = false;
             block.pinned = true;
             return block;
@@ -158,7 +160,8 @@ public:
             const bool bare = node->getDumpName().empty() && textField(node).empty() && !sized;
             if (bare && children.empty() && node->getParent()) return block;
             block.lines.push_back({indent + describe(node, path), block.plain, block.pinned});
-            block.shape = std::string(node->getDumpType()) + (sized ? " " + roundedPair(size.width, size.height, 'x') : "");
+            block.shape = std::string(node->getDumpType()) +
+                          (sized ? " " + roundedPair(size.width, size.height, 'x') : "");
             block.path = path;
         }
         appendMerged(children, block.lines);
@@ -172,7 +175,8 @@ private:
         for (std::size_t i = 0; i < children.size();) {
             std::size_t j = i + 1;
             if (children[i].plain && !children[i].shape.empty())
-                while (j < children.size() && children[j].plain && children[j].shape == children[i].shape) ++j;
+                while (j < children.size() && children[j].plain && children[j].shape == children[i].shape)
+                    ++j;
             if (j - i < kAlikeRun) {
                 for (; i < j; ++i) out.insert(out.end(), children[i].lines.begin(), children[i].lines.end());
                 continue;
@@ -180,8 +184,8 @@ private:
             std::vector<std::string> paths;
             for (std::size_t k = i + 1; k < j; ++k)
                 if (!children[k].path.empty()) paths.push_back(children[k].path);
-            std::string line = children[i].lines.front().text + "  (and " + std::to_string(j - i - 1) + " more " +
-                               children[i].shape.substr(0, children[i].shape.find(' ')) + " alike";
+            std::string line = children[i].lines.front().text + "  (and " + std::to_string(j - i - 1) +
+                               " more " + children[i].shape.substr(0, children[i].shape.find(' ')) + " alike";
             if (paths.size() > 4)
                 line += ": " + paths.front() + " .. " + paths.back();
             else
@@ -273,7 +277,8 @@ std::string renderScreenText(const engine::Node* scene, std::size_t maxLines) {
     }
 
     if (modal) out += "[under the dialog]\n";
-    appendFitted(out, Outline(screen, modal).build(scene, "", 0).lines, room, modal ? " under the dialog" : "");
+    appendFitted(out, Outline(screen, modal).build(scene, "", 0).lines, room,
+                 modal ? " under the dialog" : "");
 
     for (const auto& [name, text] : views) {
         if (viewsFit)

@@ -262,7 +262,8 @@ void Harness::observeTouches() {
         }
     };
     observer.dropped = [this] {
-        if (watching_ && lastTouch_.fate == TouchReport::Fate::NotRun) lastTouch_.fate = TouchReport::Fate::Dropped;
+        if (watching_ && lastTouch_.fate == TouchReport::Fate::NotRun)
+            lastTouch_.fate = TouchReport::Fate::Dropped;
     };
     Director::getInstance()->getEventDispatcher()->setTouchObserver(std::move(observer));
 }

@@ -1,11 +1,12 @@
 // The tutorial steps as the terminal shows them: the board grid names the chain a finger step
 // takes and marks its cells, so that the first levels can be played by hand.
+#include "app/tutorial_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/board_commands.h"
-#include "app/tutorial_view.h"
 #include "game/board/playing_game_scene.h"
 #include "tests/app/board_commands/board_commands_env.h"
 
@@ -17,9 +18,10 @@ TEST_F(BoardCommands, TheGridNamesEachTutorialStepAndMarksTheFingersCells) {
     harness.wait(8.0);
     ASSERT_NE(Board(), nullptr);
     std::string grid = pelmora::BoardGridText(harness);
-    EXPECT_NE(grid.find("tutorial Tips (step 1 of 3): chain 34 35 36 37 (the finger's cells, > ~); only a chain "
-                        "from 34 is taken\n"),
-              std::string::npos)
+    EXPECT_NE(
+        grid.find("tutorial Tips (step 1 of 3): chain 34 35 36 37 (the finger's cells, > ~); only a chain "
+                  "from 34 is taken\n"),
+        std::string::npos)
         << grid;
     EXPECT_NE(grid.find("\n 32        2   >1   ~1   ~1   ~1    2\n"), std::string::npos) << grid;
     EXPECT_EQ(pelmora::TutorialCellMark(*Board(), 34), '>');
@@ -37,7 +39,8 @@ TEST_F(BoardCommands, TheGridNamesEachTutorialStepAndMarksTheFingersCells) {
     ASSERT_TRUE(Run("chain 50 59 52").ok);
     harness.wait(4.0);
     grid = pelmora::BoardGridText(harness);
-    EXPECT_NE(grid.find("tutorial (step 3 of 3): an instruction; the next chain takes it down"), std::string::npos)
+    EXPECT_NE(grid.find("tutorial (step 3 of 3): an instruction; the next chain takes it down"),
+              std::string::npos)
         << grid;
     EXPECT_EQ(grid.find('>'), std::string::npos) << grid;
 }

@@ -116,7 +116,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // Rows the text takes in a terminal kColumns wide.
 std::size_t Rows(const std::string& text) {
     std::size_t rows = 0;
-    for (const std::string& line : SplitLines(text)) rows += line.empty() ? 1 : (line.size() + kColumns - 1) / kColumns;
+    for (const std::string& line : SplitLines(text))
+        rows += line.empty() ? 1 : (line.size() + kColumns - 1) / kColumns;
     return rows;
 }
 
@@ -131,7 +132,8 @@ void ExpectDialogInSight(const std::string& screen, const std::string& dialog,
     for (const std::string& path : buttons) {
         const std::size_t at = screen.find("\n" + path + "  ");
         const std::size_t indented = screen.find(" " + path + "  ");
-        EXPECT_TRUE((at != std::string::npos && at < under) || (indented != std::string::npos && indented < under))
+        EXPECT_TRUE((at != std::string::npos && at < under) ||
+                    (indented != std::string::npos && indented < under))
             << path;
     }
     // The prompt's line and the row the next command is typed on stay below it.
@@ -187,7 +189,8 @@ TEST_F(TerminalPlay, TheEndBoardAndTheCoinShopOverTheMapAreInSight) {
     ExpectDialogInSight(screen, "89/800", {"89/800/1/1", "89/800/2/21/1", "89/800/2/21/6"});
     // What the shop covers answers a press with why it did nothing.
     ASSERT_TRUE(host.command("press 89/3/62", screen));
-    EXPECT_NE(screen.find("error: press: 89/3/62: the touch went to 89/800 Layer"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("error: press: 89/3/62: the touch went to 89/800 Layer"), std::string::npos)
+        << screen;
 }
 
 // A level lost: the continue offer is in sight with its buttons, then the retry board. The first

@@ -1,5 +1,7 @@
 // The interactive host's outline of the screen and its answers to touches that do nothing: a
 // player in a terminal must find a dialog's buttons, and learn why a press was lost.
+#include "app/terminal_view.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
@@ -9,7 +11,6 @@
 
 #include "app/commands.h"
 #include "app/java_side.h"
-#include "app/terminal_view.h"
 #include "engine/director/director.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
@@ -165,10 +166,12 @@ TEST_F(TerminalView, NodesAPlayerCannotSeeAreNotListed) {
 
     const std::string text = renderScreenText(scene, 100);
     for (const Case& c : cases) {
-        EXPECT_EQ(text.find("5/" + std::to_string(c.tag) + "  "), std::string::npos) << c.name << "\n" << text;
+        EXPECT_EQ(text.find("5/" + std::to_string(c.tag) + "  "), std::string::npos) << c.name << "\n"
+                                                                                     << text;
         // What is hidden hides its subtree; opacity and place are each node's own.
         if (c.tag <= 3) {
-            EXPECT_EQ(text.find(std::string("inside ") + c.name), std::string::npos) << c.name << "\n" << text;
+            EXPECT_EQ(text.find(std::string("inside ") + c.name), std::string::npos) << c.name << "\n"
+                                                                                     << text;
         }
     }
     EXPECT_EQ(text.find("5/7"), std::string::npos) << text;
@@ -252,7 +255,8 @@ TEST_F(TerminalView, PressAndTapSayWhyATouchDidNothing) {
     for (const char* line : {"tap 100 100", "down 100 100"}) {
         r = table->run(line);
         EXPECT_FALSE(r.ok) << line;
-        EXPECT_NE(r.error.find("dropped: a scene transition is running"), std::string::npos) << line << ": " << r.error;
+        EXPECT_NE(r.error.find("dropped: a scene transition is running"), std::string::npos)
+            << line << ": " << r.error;
     }
     EXPECT_EQ(presses, 2);
 }
