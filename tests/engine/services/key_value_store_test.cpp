@@ -50,7 +50,7 @@ std::string readBytes(const std::string& path) {
 // Runs SQL on a file through SQLite directly, as another tool would.
 bool runSql(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
               sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
@@ -75,7 +75,7 @@ private:
 class WriteLockHolder {
 public:
     explicit WriteLockHolder(const std::string& path) {
-        ok_ = sqlite3_open(path.c_str(), &db_) == SQLITE_OK &&
+        ok_ = sqlite3_open(path.c_str(), &db_) == SQLITE_OK && sqlite3_busy_timeout(db_, 5000) == SQLITE_OK &&
               sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('holder', 1)", nullptr,
                            nullptr, nullptr) == SQLITE_OK;
     }
