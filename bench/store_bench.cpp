@@ -111,7 +111,7 @@ public:
 private:
     void remove() {
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-pending"}) fs::remove(path_ + suffix, ec);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix, ec);
     }
     std::string path_;
     std::vector<std::string> keys_;
