@@ -11,7 +11,8 @@
  *   FAULT_MATCH  the files: a glob on the whole path when it has one of * ? [ (a * also crosses
  *                a /), else a substring of it; unset: no file matches
  *   FAULT_LOG    a file that gets one line per failed call ("fault: KIND PATH ERRNO") and, at
- *                the exit, the count of matching calls of every kind ("calls: write=N ...")
+ *                the exit (or _exit), the count of matching calls of every kind
+ *                ("calls: write=N pwrite=N ...")
  *
  * A descriptor is matched by the path it was opened under (the link in /proc/self/fd), cached
  * per descriptor and checked against the file's identity on each call, so a number reused for
@@ -217,8 +218,10 @@ static int should_fail(enum kind kind, int fd) {
 
 __attribute__((constructor)) static void start(void) { ready(); }
 
-__attribute__((destructor)) static void finish(void) {
-    if (!config.log) return;
+/* The counts, once: at the exit, or at an _exit (which some programs end by, a shell among them). */
+static void summarize(void) {
+    static int done;
+    if (!config.log || __atomic_exchange_n(&done, 1, __ATOMIC_ACQ_REL)) return;
     char line[400];
     size_t used = (size_t)snprintf(line, sizeof line, "calls:");
     pthread_mutex_lock(&lock);
@@ -226,6 +229,18 @@ __attribute__((destructor)) static void finish(void) {
         used += (size_t)snprintf(line + used, sizeof line - used, " %s=%lu", kind_names[k], seen[k]);
     pthread_mutex_unlock(&lock);
     log_line("%s\n", line);
+}
+
+__attribute__((destructor)) static void finish(void) { summarize(); }
+
+typedef void (*exit_fn)(int);
+static exit_fn real_exit;
+
+void _exit(int status) {
+    summarize();
+    if (!real_exit) real_exit = (exit_fn)next_symbol("_exit");
+    real_exit(status);
+    __builtin_unreachable();
 }
 
 ssize_t write(int fd, const void* buf, size_t count) {

@@ -1,16 +1,17 @@
 // The host plays on a store whose disk fails: one kind of I/O call on the store's files fails
 // with ENOSPC or EIO (the fault shim, tests/fault/fault_inject.c, preloaded), or the store lies
 // on a small filesystem that fills up. Whatever the fault, the host ends by exiting, never by a
-// signal; a run that exits 0 has stored exactly what it last showed; a run whose disk failed for
-// good says so (exit status 1, a line naming the store); the file passes SQLite's integrity
-// check; nothing the store held before the run is lost; and the next run on a sound disk stores
-// what it plays.
+// signal; a run that exits 0 has stored exactly what it last showed; a run that exits 1 names
+// the store; a sync that failed for good is reported (exit status 1); the file passes SQLite's
+// integrity check; nothing the store held before the run is lost; and the next run on a sound
+// disk stores what it plays.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <link.h>
 #include <rapidjson/document.h>
 #include <sched.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -308,9 +309,12 @@ fs::path freshRowDir(const std::string& name) {
     return dir;
 }
 
-// What every row checks once the run under its fault has ended. `lasting`: the fault fired and
-// stayed (the disk never got better during the run).
-void checkRun(const fs::path& dir, const Values& seeded, const Outcome& r, bool lasting) {
+// What every row checks once the run under its fault has ended. `syncFailed`: a sync of the
+// store's files failed and kept failing, so what the run committed may not be on the disk: the
+// run must say so. (A write that failed for good needs no rule of its own: either the run kept
+// everything anyway, in the log, or the file lacks something it showed, and then it may not
+// exit 0.)
+void checkRun(const fs::path& dir, const Values& seeded, const Outcome& r, bool syncFailed) {
     ASSERT_GE(r.status, 0) << "the host did not exit: " << r.describe();
     for (const char* report : {"ERROR: AddressSanitizer", "runtime error:"})
         EXPECT_EQ(r.err.find(report), std::string::npos) << r.describe();
@@ -318,8 +322,8 @@ void checkRun(const fs::path& dir, const Values& seeded, const Outcome& r, bool 
     if (r.status != 0) {
         EXPECT_EQ(storeLineMissing(r, dir), "") << r.describe();
     }
-    if (lasting) {
-        EXPECT_EQ(r.status, 1) << "a disk that failed for good was not reported: " << r.describe();
+    if (syncFailed) {
+        EXPECT_EQ(r.status, 1) << "a failed sync was not reported: " << r.describe();
     }
 
     const FileState after = readStore(dir);
@@ -343,6 +347,91 @@ void checkRun(const fs::path& dir, const Values& seeded, const Outcome& r, bool 
     EXPECT_EQ(last.values, *nextShown) << "the next clean run exited 0 but the file lacks what it showed";
 }
 
+// ---- the shim itself, in a shell ----
+
+std::string shimPath() {
+#ifdef PELMORA_FAULT_SHIM
+    return PELMORA_FAULT_SHIM;
+#else
+    return "";
+#endif
+}
+
+// The shell appends a line three times to `match-a` and to `other`, each append a new open and
+// one write; a failed append is told on standard output.
+struct ShimCase {
+    const char* name;
+    std::vector<std::string> env;
+    const char* matchA, *other;  // what the files hold afterwards
+    int faults;                  // lines the shim logged for failed calls
+    const char* calls;           // the shim's count of matching calls
+};
+
+void PrintTo(const ShimCase& c, std::ostream* os) { *os << c.name; }
+
+class FaultShim : public ::testing::TestWithParam<ShimCase> {};
+
+TEST_P(FaultShim, FailsTheChosenCallsOnTheChosenFilesOnly) {
+    if (shimPath().empty()) GTEST_SKIP() << "built without the fault shim";
+    const ShimCase& c = GetParam();
+    const fs::path dir = scratchDir() / (std::string("shim-") + c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string log = (dir / "fault.log").string();
+    std::vector<std::string> extra{"LD_PRELOAD=" + shimPath(), "FAULT_LOG=" + log};
+    extra.insert(extra.end(), c.env.begin(), c.env.end());
+    std::vector<std::string> args{"/bin/sh", "-c",
+                                  "cd '" + dir.string() +
+                                      "' && for i in 1 2 3; do echo $i >> match-a || echo a$i; "
+                                      "echo $i >> other || echo o$i; done"};
+    std::vector<std::string> env = childEnvironment(extra);
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(readFile((dir / "match-a").string()), c.matchA);
+    EXPECT_EQ(readFile((dir / "other").string()), c.other);
+    const std::string text = readFile(log);
+    int faults = 0;
+    for (std::size_t at = text.find("fault: "); at != std::string::npos; at = text.find("fault: ", at + 1)) ++faults;
+    EXPECT_EQ(faults, c.faults) << text;
+    EXPECT_NE(text.find(std::string("calls: ") + c.calls), std::string::npos) << text;
+    if (c.faults > 0) {
+        EXPECT_NE(text.find("fault: write " + (dir / "match-a").string()), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shim, FaultShim,
+    ::testing::Values(
+        // Counted only: nothing to fail, or no file named.
+        ShimCase{"counts", {"FAULT_MATCH=match-a"}, "1\n2\n3\n", "1\n2\n3\n", 0, "write=3 "},
+        ShimCase{"nomatch", {"FAULT_CALLS=write"}, "1\n2\n3\n", "1\n2\n3\n", 0, "write=0 "},
+        // A substring, and a glob on the whole path, choose the file; the other never fails.
+        ShimCase{"substring", {"FAULT_CALLS=write", "FAULT_MATCH=match-a"}, "", "1\n2\n3\n", 3, "write=3 "},
+        ShimCase{"glob", {"FAULT_CALLS=all", "FAULT_MATCH=*/match-?", "FAULT_ERRNO=EIO"}, "", "1\n2\n3\n", 3,
+                 "write=3 "},
+        ShimCase{"globmisses", {"FAULT_CALLS=write", "FAULT_MATCH=match-?"}, "1\n2\n3\n", "1\n2\n3\n", 0,
+                 "write=0 "},
+        // After one call, for one call: a disk that got room back.
+        ShimCase{"afteronce",
+                 {"FAULT_CALLS=write", "FAULT_MATCH=match-a", "FAULT_AFTER=1", "FAULT_TIMES=1"},
+                 "1\n3\n",
+                 "1\n2\n3\n",
+                 1,
+                 "write=3 "},
+        // Another kind of call fails: the writes get through.
+        ShimCase{"otherkind", {"FAULT_CALLS=fsync,mmap", "FAULT_MATCH=match-a"}, "1\n2\n3\n", "1\n2\n3\n", 0,
+                 "write=3 "}),
+    [](const ::testing::TestParamInfo<ShimCase>& info) { return std::string(info.param.name); });
+
 // ---- the fault shim's rows ----
 
 enum class When { First, Middle, Last };
@@ -365,14 +454,6 @@ std::string rowName(const FaultRow& row) {
 }
 
 void PrintTo(const FaultRow& row, std::ostream* os) { *os << rowName(row); }
-
-std::string shimPath() {
-#ifdef PELMORA_FAULT_SHIM
-    return PELMORA_FAULT_SHIM;
-#else
-    return "";
-#endif
-}
 
 std::string preload() {
     const std::string runtime = sanitizerRuntime();
@@ -454,7 +535,8 @@ TEST_P(HostUnderFault, ExitsReportsAndKeepsWhatWasStored) {
     if (row.when == When::First && count > 0) {
         EXPECT_TRUE(fired) << "the fault never fired: " << faults;
     }
-    checkRun(dir, seeded, r, fired && row.times == 0);
+    const bool sync = std::strcmp(row.calls, "fsync") == 0 || std::strcmp(row.calls, "fdatasync") == 0;
+    checkRun(dir, seeded, r, fired && row.times == 0 && sync);
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultTable, HostUnderFault, ::testing::ValuesIn(faultRows()),
