@@ -37,8 +37,8 @@
 #include <unistd.h>
 
 enum kind { K_WRITE, K_PWRITE, K_WRITEV, K_PWRITEV, K_FSYNC, K_FDATASYNC, K_FTRUNCATE, K_MMAP, K_COUNT };
-static const char* const kind_names[K_COUNT] = {"write",  "pwrite",    "writev",    "pwritev",
-                                                "fsync",  "fdatasync", "ftruncate", "mmap"};
+static const char* const kind_names[K_COUNT] = {"write", "pwrite",    "writev",    "pwritev",
+                                                "fsync", "fdatasync", "ftruncate", "mmap"};
 
 typedef ssize_t (*write_fn)(int, const void*, size_t);
 typedef ssize_t (*pwrite_fn)(int, const void*, size_t, off_t);
@@ -52,6 +52,7 @@ typedef int (*ftruncate64_fn)(int, off64_t);
 typedef void* (*mmap_fn)(void*, size_t, int, int, int, off_t);
 typedef void* (*mmap64_fn)(void*, size_t, int, int, int, off64_t);
 typedef int (*close_fn)(int);
+typedef void (*exit_fn)(int);
 
 static struct {
     write_fn write;
@@ -66,6 +67,7 @@ static struct {
     mmap_fn mmap;
     mmap64_fn mmap64;
     close_fn close;
+    exit_fn _exit;
 } real;
 
 static struct {
@@ -93,7 +95,9 @@ static struct {
 
 static pthread_once_t once = PTHREAD_ONCE_INIT;
 
-static void* next_symbol(const char* name) { return dlsym(RTLD_NEXT, name); }
+static void* next_symbol(const char* name) {
+    return dlsym(RTLD_NEXT, name);
+}
 
 static unsigned long env_number(const char* name, unsigned long fallback) {
     const char* text = getenv(name);
@@ -114,8 +118,10 @@ static void read_config(void) {
     }
     const char* error = getenv("FAULT_ERRNO");
     config.error = ENOSPC;
-    if (error && strcmp(error, "EIO") == 0) config.error = EIO;
-    else if (error && *error >= '0' && *error <= '9') config.error = atoi(error);
+    if (error && strcmp(error, "EIO") == 0)
+        config.error = EIO;
+    else if (error && *error >= '0' && *error <= '9')
+        config.error = atoi(error);
     config.after = env_number("FAULT_AFTER", 0);
     config.times = env_number("FAULT_TIMES", 0);
     const char* match = getenv("FAULT_MATCH");
@@ -129,17 +135,19 @@ static void read_config(void) {
 
 /* The next definition of a function, looked up at its first use: the sanitizer's start-up calls
  * some of them before any constructor has run. */
-#define REAL(name)                                                                                   \
-    (__extension__({                                                                                 \
-        __typeof__(real.name) next_ = __atomic_load_n(&real.name, __ATOMIC_ACQUIRE);                 \
-        if (!next_) {                                                                                \
-            next_ = (__typeof__(real.name))next_symbol(#name);                                       \
-            __atomic_store_n(&real.name, next_, __ATOMIC_RELEASE);                                   \
-        }                                                                                            \
-        next_;                                                                                       \
+#define REAL(name)                                                                   \
+    (__extension__({                                                                 \
+        __typeof__(real.name) next_ = __atomic_load_n(&real.name, __ATOMIC_ACQUIRE); \
+        if (!next_) {                                                                \
+            next_ = (__typeof__(real.name))next_symbol(#name);                       \
+            __atomic_store_n(&real.name, next_, __ATOMIC_RELEASE);                   \
+        }                                                                            \
+        next_;                                                                       \
     }))
 
-static void ready(void) { pthread_once(&once, read_config); }
+static void ready(void) {
+    pthread_once(&once, read_config);
+}
 
 /* One line into the log, whole (an appending write of a short line is not interleaved). */
 static void log_line(const char* format, ...) {
@@ -210,13 +218,17 @@ static int should_fail(enum kind kind, int fd) {
     }
     char path[4096];
     fd_path(fd, path, sizeof path);
-    log_line("fault: %s %s %s\n", kind_names[kind], path,
-             config.error == ENOSPC ? "ENOSPC" : config.error == EIO ? "EIO" : "errno");
+    char error[16];
+    snprintf(error, sizeof error, "%s", config.error == ENOSPC ? "ENOSPC" : config.error == EIO ? "EIO" : "");
+    if (!error[0]) snprintf(error, sizeof error, "errno %d", config.error);
+    log_line("fault: %s %s %s\n", kind_names[kind], path, error);
     errno = config.error;
     return 1;
 }
 
-__attribute__((constructor)) static void start(void) { ready(); }
+__attribute__((constructor)) static void start(void) {
+    ready();
+}
 
 /* The counts, once: at the exit, or at an _exit (which some programs end by, a shell among them). */
 static void summarize(void) {
@@ -231,15 +243,13 @@ static void summarize(void) {
     log_line("%s\n", line);
 }
 
-__attribute__((destructor)) static void finish(void) { summarize(); }
-
-typedef void (*exit_fn)(int);
-static exit_fn real_exit;
+__attribute__((destructor)) static void finish(void) {
+    summarize();
+}
 
 void _exit(int status) {
     summarize();
-    if (!real_exit) real_exit = (exit_fn)next_symbol("_exit");
-    real_exit(status);
+    REAL(_exit)(status);
     __builtin_unreachable();
 }
 
@@ -261,14 +271,22 @@ ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t offset) {
 ssize_t pwritev64(int fd, const struct iovec* iov, int count, off64_t offset) {
     return should_fail(K_PWRITEV, fd) ? -1 : REAL(pwritev64)(fd, iov, count, offset);
 }
-int fsync(int fd) { return should_fail(K_FSYNC, fd) ? -1 : REAL(fsync)(fd); }
-int fdatasync(int fd) { return should_fail(K_FDATASYNC, fd) ? -1 : REAL(fdatasync)(fd); }
-int ftruncate(int fd, off_t length) { return should_fail(K_FTRUNCATE, fd) ? -1 : REAL(ftruncate)(fd, length); }
+int fsync(int fd) {
+    return should_fail(K_FSYNC, fd) ? -1 : REAL(fsync)(fd);
+}
+int fdatasync(int fd) {
+    return should_fail(K_FDATASYNC, fd) ? -1 : REAL(fdatasync)(fd);
+}
+int ftruncate(int fd, off_t length) {
+    return should_fail(K_FTRUNCATE, fd) ? -1 : REAL(ftruncate)(fd, length);
+}
 int ftruncate64(int fd, off64_t length) {
     return should_fail(K_FTRUNCATE, fd) ? -1 : REAL(ftruncate64)(fd, length);
 }
 
-static int file_mapping(int flags, int fd) { return !(flags & MAP_ANONYMOUS) && fd >= 0; }
+static int file_mapping(int flags, int fd) {
+    return !(flags & MAP_ANONYMOUS) && fd >= 0;
+}
 
 void* mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
     if (file_mapping(flags, fd) && should_fail(K_MMAP, fd)) return MAP_FAILED;

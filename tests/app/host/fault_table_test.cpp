@@ -11,8 +11,8 @@
 #include <link.h>
 #include <rapidjson/document.h>
 #include <sched.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -120,7 +120,8 @@ void copyStoreFiles(const fs::path& from, const fs::path& to) {
     for (const char* suffix : {"", "-wal", "-pending"}) {
         fs::path source = from / (std::string(kStoreName) + suffix);
         if (fs::is_regular_file(source))
-            fs::copy_file(source, to / (std::string(kStoreName) + suffix), fs::copy_options::overwrite_existing);
+            fs::copy_file(source, to / (std::string(kStoreName) + suffix),
+                          fs::copy_options::overwrite_existing);
     }
 }
 
@@ -160,8 +161,9 @@ Outcome runHost(const fs::path& dir, const std::string& input, const std::vector
     const fs::path mountPoint = dir / "disk";
     if (disk) fs::create_directories(mountPoint);
     const fs::path storeDir = disk ? mountPoint : dir;
-    std::vector<std::string> args{PELMORA_HOST_BINARY, "--script", "-",          "--store", (storeDir / kStoreName).string(),
-                                  "--time",            "1767225600", "--seed", "7"};
+    std::vector<std::string> args{
+        PELMORA_HOST_BINARY, "--script", "-", "--store", (storeDir / kStoreName).string(), "--time",
+        "1767225600",        "--seed",   "7"};
     std::vector<std::string> env = childEnvironment(extraEnv);
     std::vector<char*> argv = pointers(args), envp = pointers(env);
     const int in = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -206,8 +208,10 @@ Outcome runHost(const fs::path& dir, const std::string& input, const std::vector
         } else if (disk) {
             const int code = codeOf(status);
             result.skipped = code == kNoDisk;
-            if (code < 128) result.status = code;
-            else result.signal = code - 128;
+            if (code < 128)
+                result.status = code;
+            else
+                result.signal = code - 128;
         }
     }
     result.out = readFile(outPath);
@@ -362,12 +366,14 @@ std::string shimPath() {
 struct ShimCase {
     const char* name;
     std::vector<std::string> env;
-    const char* matchA, *other;  // what the files hold afterwards
+    const char *matchA, *other;  // what the files hold afterwards
     int faults;                  // lines the shim logged for failed calls
     const char* calls;           // the shim's count of matching calls
 };
 
-void PrintTo(const ShimCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShimCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FaultShim : public ::testing::TestWithParam<ShimCase> {};
 
@@ -400,7 +406,8 @@ TEST_P(FaultShim, FailsTheChosenCallsOnTheChosenFilesOnly) {
     EXPECT_EQ(readFile((dir / "other").string()), c.other);
     const std::string text = readFile(log);
     int faults = 0;
-    for (std::size_t at = text.find("fault: "); at != std::string::npos; at = text.find("fault: ", at + 1)) ++faults;
+    for (std::size_t at = text.find("fault: "); at != std::string::npos; at = text.find("fault: ", at + 1))
+        ++faults;
     EXPECT_EQ(faults, c.faults) << text;
     EXPECT_NE(text.find(std::string("calls: ") + c.calls), std::string::npos) << text;
     if (c.faults > 0) {
@@ -416,9 +423,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShimCase{"nomatch", {"FAULT_CALLS=write"}, "1\n2\n3\n", "1\n2\n3\n", 0, "write=0 "},
         // A substring, and a glob on the whole path, choose the file; the other never fails.
         ShimCase{"substring", {"FAULT_CALLS=write", "FAULT_MATCH=match-a"}, "", "1\n2\n3\n", 3, "write=3 "},
-        ShimCase{"glob", {"FAULT_CALLS=all", "FAULT_MATCH=*/match-?", "FAULT_ERRNO=EIO"}, "", "1\n2\n3\n", 3,
+        ShimCase{"glob",
+                 {"FAULT_CALLS=all", "FAULT_MATCH=*/match-?", "FAULT_ERRNO=EIO"},
+                 "",
+                 "1\n2\n3\n",
+                 3,
                  "write=3 "},
-        ShimCase{"globmisses", {"FAULT_CALLS=write", "FAULT_MATCH=match-?"}, "1\n2\n3\n", "1\n2\n3\n", 0,
+        ShimCase{"globmisses",
+                 {"FAULT_CALLS=write", "FAULT_MATCH=match-?"},
+                 "1\n2\n3\n",
+                 "1\n2\n3\n",
+                 0,
                  "write=0 "},
         // After one call, for one call: a disk that got room back.
         ShimCase{"afteronce",
@@ -428,7 +443,11 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "write=3 "},
         // Another kind of call fails: the writes get through.
-        ShimCase{"otherkind", {"FAULT_CALLS=fsync,mmap", "FAULT_MATCH=match-a"}, "1\n2\n3\n", "1\n2\n3\n", 0,
+        ShimCase{"otherkind",
+                 {"FAULT_CALLS=fsync,mmap", "FAULT_MATCH=match-a"},
+                 "1\n2\n3\n",
+                 "1\n2\n3\n",
+                 0,
                  "write=3 "}),
     [](const ::testing::TestParamInfo<ShimCase>& info) { return std::string(info.param.name); });
 
@@ -440,11 +459,13 @@ struct FaultRow {
     const char* calls;
     const char* error;
     When when;
-    unsigned times = 0;        // 0: the call fails for good once it fails
-    const char* match = "";    // a glob for the failing files; empty: all the store's files
+    unsigned times = 0;      // 0: the call fails for good once it fails
+    const char* match = "";  // a glob for the failing files; empty: all the store's files
 };
 
-const char* whenName(When w) { return w == When::First ? "first" : w == When::Middle ? "middle" : "last"; }
+const char* whenName(When w) {
+    return w == When::First ? "first" : w == When::Middle ? "middle" : "last";
+}
 
 std::string rowName(const FaultRow& row) {
     std::string name = std::string(row.calls) + "_" + row.error + "_" + whenName(row.when);
@@ -453,7 +474,9 @@ std::string rowName(const FaultRow& row) {
     return name;
 }
 
-void PrintTo(const FaultRow& row, std::ostream* os) { *os << rowName(row); }
+void PrintTo(const FaultRow& row, std::ostream* os) {
+    *os << rowName(row);
+}
 
 std::string preload() {
     const std::string runtime = sanitizerRuntime();
@@ -467,8 +490,8 @@ const std::map<std::string, unsigned long>& callCounts() {
         std::map<std::string, unsigned long> c;
         fs::path dir = freshRowDir("count");
         const std::string log = (dir / "fault.log").string();
-        Outcome r = runHost(dir, kPlayScript, {preload(), "FAULT_MATCH=" + (dir / kStoreName).string(),
-                                               "FAULT_LOG=" + log});
+        Outcome r = runHost(dir, kPlayScript,
+                            {preload(), "FAULT_MATCH=" + (dir / kStoreName).string(), "FAULT_LOG=" + log});
         EXPECT_EQ(r.status, 0) << "the run with the shim and no fault: " << r.describe();
         const std::string text = readFile(log);
         const std::size_t at = text.rfind("calls:");
@@ -516,7 +539,7 @@ TEST_P(HostUnderFault, ExitsReportsAndKeepsWhatWasStored) {
     ASSERT_FALSE(seeded.empty()) << "the seed run stored nothing";
 
     const unsigned long count = callCounts().count(row.calls) ? callCounts().at(row.calls) : 0;
-    const unsigned long after = row.when == When::First ? 0
+    const unsigned long after = row.when == When::First    ? 0
                                 : row.when == When::Middle ? count / 2
                                                            : (count > 0 ? count - 1 : 0);
     SCOPED_TRACE(std::string(row.calls) + " fails with " + row.error + " after " + std::to_string(after) +
@@ -525,9 +548,9 @@ TEST_P(HostUnderFault, ExitsReportsAndKeepsWhatWasStored) {
     const std::string store = (dir / kStoreName).string();
     std::string match = *row.match ? "FAULT_MATCH=" + (dir / row.match).string() : "FAULT_MATCH=" + store;
     Outcome r = runHost(dir, kPlayScript,
-                        {preload(), "FAULT_CALLS=" + std::string(row.calls), "FAULT_ERRNO=" + std::string(row.error),
-                         "FAULT_AFTER=" + std::to_string(after), "FAULT_TIMES=" + std::to_string(row.times), match,
-                         "FAULT_LOG=" + log});
+                        {preload(), "FAULT_CALLS=" + std::string(row.calls),
+                         "FAULT_ERRNO=" + std::string(row.error), "FAULT_AFTER=" + std::to_string(after),
+                         "FAULT_TIMES=" + std::to_string(row.times), match, "FAULT_LOG=" + log});
     const std::string faults = readFile(log);
     const bool fired = faults.find("fault: ") != std::string::npos;
     RecordProperty("fired", fired ? "yes" : "no");
