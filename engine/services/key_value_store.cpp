@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -19,8 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -163,7 +163,8 @@ private:
     }
     std::string_view keyOf(const Row& r) const { return std::string_view(keys_).substr(r.offset, r.length); }
     bool sameKey(const Row& r, std::uint32_t hash, std::string_view key) const {
-        return r.hash == hash && r.length == key.size() && std::memcmp(keys_.data() + r.offset, key.data(), key.size()) == 0;
+        return r.hash == hash && r.length == key.size() &&
+               std::memcmp(keys_.data() + r.offset, key.data(), key.size()) == 0;
     }
 
     std::string keys_;
@@ -227,10 +228,11 @@ struct Handoff {
 //
 // Hand-offs that cannot be committed (another connection holds the write lock beyond the busy
 // timeout, the disk is full, ...) stay queued, in memory only, and are tried again with the next
-// hand-off, when the main thread asks, at the close, and every kRetry meanwhile. A file found damaged (by the writer's
-// read-through at its start, by its writes or by the main thread's reads) is never written
-// again in the run: the hand-offs stay queued. The writer never logs: the log belongs to the main
-// thread, which takes the writer's lines when it next uses the store.
+// hand-off, when the main thread asks, at the close, and every kRetry meanwhile. A file found
+// damaged (by the writer's read-through before its first commit, by its writes or by the main
+// thread's reads) is never written again in the run: the hand-offs stay queued. The writer never
+// logs: the log belongs to the main thread, which takes the writer's lines when it next uses the
+// store.
 //
 // The thread also watches the file for other connections' commits (PRAGMA data_version changes
 // only for those) so that the main thread can forget what it has read of the file.
@@ -241,11 +243,17 @@ public:
 
     // With logPath empty there is no log to sync (an in-memory database). Owns db when threaded.
     Writer(sqlite3* db, std::string path, std::string logPath, bool threaded, int busyTimeoutMs)
-        : db_(db), path_(std::move(path)), logPath_(std::move(logPath)), threaded_(threaded), busyMs_(busyTimeoutMs) {}
+        : db_(db),
+          path_(std::move(path)),
+          logPath_(std::move(logPath)),
+          threaded_(threaded),
+          busyMs_(busyTimeoutMs),
+          checked_(!threaded) {}
 
     ~Writer() {
         stop();
-        for (sqlite3_stmt* s : {set_, deleteAll_, begin_, commit_, rollback_, dataVersion_}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {set_, deleteAll_, begin_, commit_, rollback_, dataVersion_})
+            sqlite3_finalize(s);
         if (threaded_) {
             if (damaged()) {
                 // A damaged file is left as it is: no copy of the log into it at the close.
@@ -260,20 +268,11 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
+    // The watch's statement and its first reading, before the main thread reads anything: a
+    // commit of another connection after this is seen. The write statements are prepared by the
+    // writer at its first write, off the main thread.
     bool prepare(std::string* why) {
-        // A key already stored has its value changed where it is: one page of the log, where a
-        // replacement would remove the row and add it anew.
-        if (!prepareAll(db_,
-                        {{&set_, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
-                         {&deleteAll_, "DELETE FROM kv"},
-                         {&begin_, "BEGIN IMMEDIATE"},
-                         {&commit_, "COMMIT"},
-                         {&rollback_, "ROLLBACK"},
-                         {&dataVersion_, "PRAGMA data_version"}},
-                        why))
-            return false;
-        // Before the main thread reads anything: a commit of another connection after this is seen.
+        if (!prepareAll(db_, {{&dataVersion_, "PRAGMA data_version"}}, why)) return false;
         dataVersion();
         if (threaded_) thread_ = std::thread([this] { run(); });
         return true;
@@ -383,8 +382,9 @@ private:
         return buf;
     }
 
-    // Reads the whole file through once before the first write, so that a file damaged deep
-    // inside is found before anything is committed into it.
+    // Reads the whole file through once before the first write (on the writer's thread, at the
+    // first hand-off, so that neither the open nor the loading waits for it), so that a file
+    // damaged deep inside is found before anything is committed into it.
     void checkFile() {
         std::string why;
         sqlite3_stmt* s = nullptr;
@@ -407,15 +407,15 @@ private:
     void reportDamage(const std::string& why) {
         if (!markDamaged()) return;
         std::lock_guard<std::mutex> lock(mutex_);
-        addLineLocked(format("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it "
-                             "is left as it was",
-                             path_.c_str(), why.c_str()));
+        addLineLocked(
+            format("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it "
+                   "is left as it was",
+                   path_.c_str(), why.c_str()));
     }
 
     // Serves what is asked: a flush, a retry, the queued hand-offs; between them, every kRound,
     // the watch of the file.
     void run() {
-        checkFile();
         std::unique_lock<std::mutex> lock(mutex_);
         Clock::time_point nextRound = Clock::now() + kRound;
         for (;;) {
@@ -462,14 +462,19 @@ private:
             served_.notify_all();
             return queue_.empty();
         }
-        std::vector<Handoff> batch(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+        std::vector<Handoff> batch(std::make_move_iterator(queue_.begin()),
+                                   std::make_move_iterator(queue_.end()));
         queue_.clear();
         const int busyMs = busyMs_.load(std::memory_order_relaxed);
         writing_ = true;
         lock.unlock();
+        if (!checked_) {
+            checked_ = true;
+            checkFile();
+        }
         std::string why;
         int rc = SQLITE_OK;
-        const bool ok = write(batch, busyMs, &why, &rc);
+        const bool ok = !damaged() && write(batch, busyMs, &why, &rc);
         bool syncFailed = false;
         if (ok && !logPath_.empty()) {
             for (const Handoff& h : batch) {
@@ -504,13 +509,15 @@ private:
                 failedSets_.fetch_add(fresh, std::memory_order_relaxed);
                 // One line when the trouble starts; the next one when the values are written.
                 if (!failing_)
-                    addLineLocked(format("key-value store: writing %u value(s) to '%s' failed: %s; they are kept "
-                                         "and tried again with the next write and at the close",
-                                         sets, path_.c_str(), why.c_str()));
+                    addLineLocked(
+                        format("key-value store: writing %u value(s) to '%s' failed: %s; they are kept "
+                               "and tried again with the next write and at the close",
+                               sets, path_.c_str(), why.c_str()));
                 failing_ = true;
                 nextRetry_ = Clock::now() + kRetry;
             }
-            queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+            queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
+                          std::make_move_iterator(batch.end()));
         }
         retryServed_ = asked;
         tried_ = std::max(tried_, batch.back().seq);
@@ -518,7 +525,32 @@ private:
         return ok;
     }
 
+    // A key already stored has its value changed where it is: one page of the log, where a
+    // replacement would remove the row and add it anew.
+    bool prepareWrites(std::string* why) {
+        if (set_) return true;
+        if (prepareAll(db_,
+                       {{&set_,
+                         "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+                        {&deleteAll_, "DELETE FROM kv"},
+                        {&begin_, "BEGIN IMMEDIATE"},
+                        {&commit_, "COMMIT"},
+                        {&rollback_, "ROLLBACK"}},
+                       why))
+            return true;
+        for (sqlite3_stmt** s : {&set_, &deleteAll_, &begin_, &commit_, &rollback_}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        return false;
+    }
+
     bool write(const std::vector<Handoff>& batch, int busyMs, std::string* why, int* rc) {
+        if (!prepareWrites(why)) {
+            *rc = sqlite3_errcode(db_);
+            return false;
+        }
         sqlite3_busy_timeout(db_, busyMs);
         auto step = [&](sqlite3_stmt* s) {
             StatementUse use(s);
@@ -572,7 +604,8 @@ private:
         if (busy < 0)
             line = format("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
         else if (busy != 0)
-            line = format("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
+            line = format("key-value store: flush of '%s' incomplete: another connection is busy",
+                          path_.c_str());
         if (!line.empty()) {
             std::lock_guard<std::mutex> lock(mutex_);
             addLineLocked(std::move(line));
@@ -583,7 +616,8 @@ private:
         StatementUse use(dataVersion_);
         if (sqlite3_step(dataVersion_) != SQLITE_ROW) return;
         const std::int64_t v = sqlite3_column_int64(dataVersion_, 0);
-        if (dataVersionSeen_ && v != lastDataVersion_) foreignCommits_.fetch_add(1, std::memory_order_release);
+        if (dataVersionSeen_ && v != lastDataVersion_)
+            foreignCommits_.fetch_add(1, std::memory_order_release);
         lastDataVersion_ = v;
         dataVersionSeen_ = true;
     }
@@ -605,10 +639,11 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, served_;
     std::deque<Handoff> queue_;
-    bool fresh_ = false;     // a hand-off came since the last try
-    bool writing_ = false;   // a batch is being written
-    bool failing_ = false;   // the last try failed
-    bool idle_ = false;      // the thread waits for work
+    bool fresh_ = false;    // a hand-off came since the last try
+    bool writing_ = false;  // a batch is being written
+    bool failing_ = false;  // the last try failed
+    bool idle_ = false;     // the thread waits for work
+    bool checked_ = false;  // the file has been read through (the writer's own, unlocked)
     bool stop_ = false, stopped_ = false;
     Clock::time_point nextRetry_{};
     std::uint64_t submitted_ = 0, tried_ = 0;
@@ -675,15 +710,17 @@ struct KeyValueStore::Impl {
     unsigned seenForeign = 0;
 
     // Inside a transaction the reads share one snapshot of the file, so a transaction that reads
-    // many keys (loading the saved state, not a level end's handful) reads the table through once
-    // and answers from memory. A row of that pass costs about a tenth of a key search, so it
-    // starts once the searches reach 1/64 of the rows: a load of a few hundred keys from a huge
-    // table goes on searching. A cell without a number is kept as nullopt.
+    // many keys (loading the saved state, not a level end's handful) may read the table through
+    // once and answer from memory. A row of that pass costs about an eighth of a key search, so it
+    // starts once the searches made would have paid for it (an eighth of the rows): the load
+    // then costs at most about twice the cheaper of searching and reading through, whatever the
+    // table's size, and a load of a few hundred keys from a table of thousands goes on searching.
+    // A cell without a number is kept as nullopt.
     bool scanFailed = false;
     std::size_t searches = 0;       // key searches of the transaction so far
     std::size_t estimatedRows = 0;  // of the table, from its size in pages; 0 until needed
     static constexpr std::size_t kSearchesBeforeSnapshot = 32;
-    static constexpr std::size_t kRowsPerSearch = 64;
+    static constexpr std::size_t kRowsPerSearch = 8;
     static constexpr std::size_t kRowsPerPage = 68;  // of the store's rows in 4 KiB pages
 
     ~Impl() {
@@ -733,7 +770,8 @@ struct KeyValueStore::Impl {
         if (!isDamage(rc) || damaged) return;
         const std::string why = lastError();
         if (writer->markDamaged())
-            log("key-value store: '%s' is damaged (%s: %s); nothing is written to it in this run and it is left as "
+            log("key-value store: '%s' is damaged (%s: %s); nothing is written to it in this run and it is "
+                "left as "
                 "it was",
                 path.c_str(), what, why.c_str());
         stopReading();
@@ -771,7 +809,8 @@ struct KeyValueStore::Impl {
         if (complete) return Answer();
         Answer a;
         if (!readFile(key, &a)) return Answer();
-        if (!snapshotLoaded && !damaged) known.emplace(std::string(key), Cell{a.has_value(), a ? *a : std::nullopt});
+        if (!snapshotLoaded && !damaged)
+            known.emplace(std::string(key), Cell{a.has_value(), a ? *a : std::nullopt});
         return a;
     }
 
@@ -823,6 +862,11 @@ struct KeyValueStore::Impl {
                 1, (pages ? std::strtoull(pages->c_str(), nullptr, 10) : 0) * kRowsPerPage);
         }
         if (searches * kRowsPerSearch < estimatedRows) return false;
+        sqlite3_stmt* scan = tableScan();
+        if (!scan) {
+            scanFailed = true;
+            return false;
+        }
         StatementUse use(scan);
         snapshot = KeySnapshot();
         snapshot.reserve(estimatedRows);
@@ -966,6 +1010,15 @@ struct KeyValueStore::Impl {
     // refused file stays byte for byte as it was.
     // *fresh: there is no kv table yet (a new file, or one without tables).
     bool validate(bool* fresh, std::string* why) {
+        // One read transaction for all of it: one lock and one look at the log, not one per query.
+        if (!exec("BEGIN", why)) return false;
+        const bool valid = validateInRead(fresh, why);
+        std::string ignored;
+        exec("ROLLBACK", &ignored);
+        return valid;
+    }
+
+    bool validateInRead(bool* fresh, std::string* why) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &s, nullptr) !=
             SQLITE_OK) {
@@ -1098,14 +1151,25 @@ struct KeyValueStore::Impl {
     }
 
     bool prepareStatements(std::string* why) {
-        return prepareAll(db,
-                          {{&get, "SELECT value FROM kv WHERE key = ?1"},
-                           {&all, "SELECT key, value FROM kv ORDER BY key"},
-                           {&scan, "SELECT key, value FROM kv"},
-                           {&beginRead, "BEGIN"},
-                           {&rollback, "ROLLBACK"}},
-                          why);
+        return prepareAll(
+            db,
+            {{&get, "SELECT value FROM kv WHERE key = ?1"}, {&beginRead, "BEGIN"}, {&rollback, "ROLLBACK"}},
+            why);
     }
+
+    // A statement used by few runs (the listing, the read-through), prepared at its first use;
+    // null (logged) when it cannot be.
+    sqlite3_stmt* lazily(sqlite3_stmt** target, const char* sql) {
+        if (!*target &&
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) != SQLITE_OK) {
+            log("key-value store: '%s': %s", path.c_str(), lastError().c_str());
+            sqlite3_finalize(*target);
+            *target = nullptr;
+        }
+        return *target;
+    }
+    sqlite3_stmt* listing() { return lazily(&all, "SELECT key, value FROM kv ORDER BY key"); }
+    sqlite3_stmt* tableScan() { return lazily(&scan, "SELECT key, value FROM kv"); }
 };
 
 namespace {
@@ -1127,27 +1191,38 @@ std::unique_ptr<KeyValueStore::Impl> openMemory() {
     return impl;
 }
 
+// Whether the database's header says it is in WAL mode (its read and write versions are 2): a
+// look at 20 bytes, where asking SQLite costs a visit of the log.
+bool inWalMode(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char header[20];
+    const bool read = ::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    return read && header[18] == 2 && header[19] == 2;
+}
+
 // Puts an existing file in write-ahead-log mode (which changes its header) only once it has been
 // read through without damage: a damaged file is never changed. A file the store made is in WAL
 // mode from its start; only one made by another tool is read through here.
 bool useWal(KeyValueStore::Impl& impl, bool made, bool* damaged, std::string* why) {
-    std::optional<std::string> mode = impl.queryText("PRAGMA journal_mode", why);
-    if (!mode) return false;
-    if (*mode == "wal") return true;
+    if (!made && inWalMode(impl.path)) return true;
     if (!made) {
         std::optional<std::string> check = impl.queryText("PRAGMA quick_check(1)", why);
         if (!check) return false;
         if (*check != "ok") {
             const std::string reason = *check;
-            log("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it is left as it was",
+            log("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it is left "
+                "as it was",
                 impl.path.c_str(), reason.c_str());
             *damaged = true;
             return true;
         }
     }
-    mode = impl.queryText("PRAGMA journal_mode = WAL", why);
+    std::optional<std::string> mode = impl.queryText("PRAGMA journal_mode = WAL", why);
     if (!mode) return false;
-    if (*mode != "wal") log("key-value store: %s: journal mode is %s, not WAL", impl.path.c_str(), mode->c_str());
+    if (*mode != "wal")
+        log("key-value store: %s: journal mode is %s, not WAL", impl.path.c_str(), mode->c_str());
     return true;
 }
 
@@ -1181,13 +1256,14 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
     if (!useWal(*impl, made, &damaged, why)) return nullptr;
     // Commits never sync (a flush does); NORMAL, not OFF: a log started over still has its
     // header synced, which keeps the file safe from a power cut at that moment.
-    if (!impl->exec("PRAGMA synchronous = NORMAL", why) || (made && !impl->exec(kCreateTable, why)) ||
+    if ((made && (!impl->exec("PRAGMA synchronous = NORMAL", why) || !impl->exec(kCreateTable, why))) ||
         !impl->prepareStatements(why)) {
         return nullptr;
     }
     // The writer's connection; it runs the log's checkpoints too, on its thread.
     sqlite3* writerDb = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         *why = writerDb ? sqlite3_errmsg(writerDb) : "out of memory";
         sqlite3_close(writerDb);
         return nullptr;
@@ -1245,10 +1321,11 @@ void KeyValueStore::close() {
     if (impl_ && !impl_->inMemory && !writeUnwritten()) {
         const std::size_t count = unwrittenCount();
         if (damaged())
-            log("key-value store: %zu value(s) of this run were not written to the damaged '%s' and are lost", count,
-                path_.c_str());
+            log("key-value store: %zu value(s) of this run were not written to the damaged '%s' and are lost",
+                count, path_.c_str());
         else
-            log("key-value store: %zu value(s) could not be written to '%s' and are lost", count, path_.c_str());
+            log("key-value store: %zu value(s) could not be written to '%s' and are lost", count,
+                path_.c_str());
     }
     openInMemory();
 }
@@ -1366,8 +1443,8 @@ std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
     if (!impl_) return out;
     Impl& impl = *impl_;
     impl.refresh();
-    if (impl.clearSeq == 0 && !impl.damaged) {
-        sqlite3_stmt* s = impl.all;
+    sqlite3_stmt* s = impl.clearSeq == 0 && !impl.damaged ? impl.listing() : nullptr;
+    if (s) {
         StatementUse use(s);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {

@@ -128,7 +128,8 @@ int dumpedValue(const std::string& line, const char* key) {
 TEST(HostDurability, AnotherProgramsCommitAfterAKilledRunIsKept) {
     const std::string store = (scratchDir() / "two_writers.sqlite3").string();
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
-    const std::vector<std::string> args{"--script", "-", "--store", store, "--time", "1767225600", "--seed", "3"};
+    const std::vector<std::string> args{"--script", "-",          "--store", store,
+                                        "--time",   "1767225600", "--seed",  "3"};
     engine::LogSink quiet = engine::setLogSink([](const std::string&) {});
     {
         RunningHost host(args);
@@ -136,7 +137,8 @@ TEST(HostDurability, AnotherProgramsCommitAfterAKilledRunIsKept) {
         ASSERT_TRUE(host.send("level 0\nwait 1\nautoplay 3\ndump store\nwait 60\nquit\n"));
         // The autoplay's lines, then the dump.
         std::string line;
-        for (int i = 0; i < 4 && host.readLine(line, 120000) && line.find("\"won\"") != std::string::npos;) ++i;
+        for (int i = 0; i < 4 && host.readLine(line, 120000) && line.find("\"won\"") != std::string::npos;)
+            ++i;
         ASSERT_GE(dumpedValue(line, "Mode1_Level"), 2) << line << host.err();
         host.kill();
     }

@@ -187,7 +187,8 @@ TEST_F(HostBinaryTest, ContestedStoreLosesNothingOnceTheLockGoes) {
         } else {
             EXPECT_EQ(status, 1) << err;
             EXPECT_NE(err.find("error: "), std::string::npos) << err;
-            EXPECT_NE(err.find("could not be written to the store " + store + " and are lost"), std::string::npos)
+            EXPECT_NE(err.find("could not be written to the store " + store + " and are lost"),
+                      std::string::npos)
                 << err;
         }
         // Either way the next run reads the other program's value and the game's seeded missions
@@ -211,7 +212,8 @@ TEST_F(HostBinaryTest, StoreDamagedDeepInsideIsLeftByteIdenticalAndFailsTheRun) 
     const std::string before = readFile(store);
     ChildResult r = run("level 0\nwait 1\nautoplay 1\ndump store\n");
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("error: the store " + store + " is damaged; it was left as it was"), std::string::npos)
+    EXPECT_NE(r.err.find("error: the store " + store + " is damaged; it was left as it was"),
+              std::string::npos)
         << r.err;
     // The game went on: it played the level and showed what it holds in memory.
     ASSERT_EQ(r.outLines().size(), 2u) << r.out;
@@ -318,7 +320,10 @@ TEST_F(HostBinaryTest, TheMapListsItsLevelsAndAPressedLevelStarts) {
     std::string second;
     for (const auto& level : map["levels"].GetArray()) {
         const int index = level["index"].GetInt();
-        EXPECT_STREQ(level["kind"].GetString(), index < 4 ? "open" : index <= 64 ? "locked" : "cloud") << index;
+        EXPECT_STREQ(level["kind"].GetString(), index < 4     ? "open"
+                                                : index <= 64 ? "locked"
+                                                              : "cloud")
+            << index;
         if (index == 1) second = level["path"].GetString();
     }
     ASSERT_FALSE(second.empty());

@@ -379,8 +379,8 @@ TEST(KeyValueStore, DamagedDatabaseIsRefusedAndLeftUntouched) {
 TEST(KeyValueStore, AFileDamagedDeepInsideIsNeverWrittenInto) {
     struct Case {
         const char* name;
-        bool wal;       // the file is in WAL mode, as the store makes it; else another tool's
-        bool loadFirst; // the saved state is read through before the first set
+        bool wal;        // the file is in WAL mode, as the store makes it; else another tool's
+        bool loadFirst;  // the saved state is read through before the first set
     } cases[] = {
         {"read through by the loading", true, true},
         {"set before any read", true, false},
@@ -580,7 +580,8 @@ TEST(KeyValueStore, AnotherProgramsCommitAfterAKilledRunIsKept) {
 }
 
 // Files planted beside the store under the names an older store used for its own journal are
-// never opened: a link's target keeps its bytes, a dangling link creates nothing.
+// never opened: a link's target keeps its bytes, a dangling link creates nothing, a folder stays
+// empty and a huge file is not read.
 TEST(KeyValueStore, FilesNamedLikeAJournalBesideTheStoreAreLeftAlone) {
     TempDir dir;
     const std::string path = dir.file("store.sqlite3");
@@ -589,6 +590,9 @@ TEST(KeyValueStore, FilesNamedLikeAJournalBesideTheStoreAreLeftAlone) {
     fs::create_symlink(target, path + "-pending");
     fs::create_symlink(nowhere, path + "-pending-2");
     fs::create_directory(path + "-pending-3");
+    // A huge sparse file: reading it whole would take all the memory there is.
+    std::ofstream(path + "-pending-4").close();
+    fs::resize_file(path + "-pending-4", std::uintmax_t{64} << 30);
     for (int run = 0; run < 2; ++run) {
         KeyValueStore store;
         ASSERT_TRUE(store.open(path, nullptr));
@@ -598,6 +602,8 @@ TEST(KeyValueStore, FilesNamedLikeAJournalBesideTheStoreAreLeftAlone) {
     }
     EXPECT_EQ(readBytes(target), "precious bytes");
     EXPECT_FALSE(fs::exists(nowhere));
+    EXPECT_TRUE(fs::is_empty(path + "-pending-3"));
+    EXPECT_EQ(fs::file_size(path + "-pending-4"), std::uintmax_t{64} << 30);
     EXPECT_EQ(valueInFile(path, "coins"), 1);
 }
 
@@ -710,7 +716,8 @@ TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreReportedLost) {
     EXPECT_FALSE(store.hasKey("old"));
     EXPECT_EQ(store.getIntegerForKey("y"), 3);
     store.close();
-    EXPECT_NE(logs.text().find("2 value(s) could not be written to '" + path + "' and are lost"), std::string::npos)
+    EXPECT_NE(logs.text().find("2 value(s) could not be written to '" + path + "' and are lost"),
+              std::string::npos)
         << logs.text();
     EXPECT_EQ(store.unwrittenCount(), 0u);
 

@@ -40,7 +40,8 @@ inline bool makeDeeplyDamagedStore(const std::string& path, bool wal) {
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     int pageSize = 0;
     sqlite3_stmt* s = nullptr;
-    if (ok && sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    if (ok && sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
         pageSize = sqlite3_column_int(s, 0);
     sqlite3_finalize(s);
     // The close copies the log into the file and removes it: the file alone holds everything.
