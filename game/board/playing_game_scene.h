@@ -177,6 +177,9 @@ public:
     int GetFlyDotNum();
     void HightLightFlyDot(engine::Node* flyer);
     void StartMonsterShow(float dt);
+    // The four repeating play functions at the intervals of play_intervals.h, and the no-move
+    // check when asked: what the start of play schedules.
+    void SchedulePlayFunctions(bool withNoMoveCheck);
 
     // --- Targets, moves and countdown bombs
     void TheCutFlyToTarget(engine::Node* node, int cell, int slot);
@@ -420,8 +423,6 @@ private:
     void RewardsAmatureRemove(float dt);
     void ContinueWinCreateFruit(engine::Sprite* picture, int kind, int index);
     void LoadGoogleInterstitial();
-    // The four repeating play functions, and the no-move check when asked.
-    void SchedulePlayFunctions(bool withNoMoveCheck);
     void StartRewardFlyer(const char* picture, int tagBase, float startY);
 
     // Targets and moves. Slots of the target count whose counter is above 0.
