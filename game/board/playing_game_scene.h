@@ -317,7 +317,17 @@ private:
     void ComputeBoardPlacement(int entries);
     engine::Node* BuildElement(int cell, int code, int param);
     void BuildGround(int cell, engine::Node* tile);
-    void BuildOutline(int cell, engine::Node* tile);
+    // The board's outline on a cell's tile, where its neighbours are not among `present`.
+    void BuildOutline(int cell, engine::Node* tile, const std::bitset<kBoardCells>& present);
+    // The checker tiles with the outline depend only on the cells the level lists and the
+    // board's placement: they are made once the level is read (MakeTilesAhead) and the build only
+    // adds them, when they were made for the cells it has (KeepTilesAheadIfTheyFit drops them
+    // otherwise). BoardTileOf is a cell's tile on the board: the one there, else the one made
+    // ahead, else a new bare one, added.
+    void MakeTilesAhead();
+    void KeepTilesAheadIfTheyFit(const std::bitset<kBoardCells>& present);
+    void DropTilesAhead();
+    engine::Node* BoardTileOf(int cell);
     void Init_BeeEnergy_Positon();
     void HoneyMonsterCallback(engine::Armature* armature, engine::MovementEventType type,
                               const std::string& name);
