@@ -320,14 +320,16 @@ private:
     // The board's outline on a cell's tile, where its neighbours are not among `present`.
     void BuildOutline(int cell, engine::Node* tile, const std::bitset<kBoardCells>& present);
     // The checker tiles with the outline depend only on the cells the level lists and the
-    // board's placement: they are made once the level is read (MakeTilesAhead) and the build only
-    // adds them, when they were made for the cells it has (KeepTilesAheadIfTheyFit drops them
-    // otherwise). BoardTileOf is a cell's tile on the board: the one there, else the one made
-    // ahead, else a new bare one, added.
-    void MakeTilesAhead();
+    // board's placement, a plain fruit's picture only on its code: they are made once the level
+    // is read (MakePicturesAhead), off the board, and the build only adds them; tiles made for
+    // other cells or places are dropped (KeepTilesAheadIfTheyFit), as is whatever the build did
+    // not take. BoardTileOf is a cell's tile on the board: the one there, else the one made
+    // ahead, else a new bare one, added; FruitPictureOf the picture of a plain fruit for a cell.
+    void MakePicturesAhead();
     void KeepTilesAheadIfTheyFit(const std::bitset<kBoardCells>& present);
-    void DropTilesAhead();
+    void DropPicturesAhead();
     engine::Node* BoardTileOf(int cell);
+    engine::Node* FruitPictureOf(int cell, int code);
     void Init_BeeEnergy_Positon();
     void HoneyMonsterCallback(engine::Armature* armature, engine::MovementEventType type,
                               const std::string& name);

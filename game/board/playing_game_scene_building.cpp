@@ -126,6 +126,11 @@ struct PlayingGameScene::BuildingPart {
     std::array<RefPtr<Node>, kBoardCells> m_TilesAhead;
     // The tiles the build has added with their outline already drawn.
     std::bitset<kBoardCells> m_Outlined;
+    // The plain fruits' pictures, made then too (the first code the level lists for the cell;
+    // 0 for none). A fruit the level's bomb chance turns into a bomb has its bomb picture made
+    // by the build instead: the chance is drawn where it always was.
+    std::array<int, kBoardCells> m_FruitAheadCode{};
+    std::array<RefPtr<Node>, kBoardCells> m_FruitsAhead;
 };
 
 void PlayingGameScene::PartDeleter::operator()(BuildingPart* part) const {
@@ -196,14 +201,20 @@ Vec2 PlayingGameScene::CellCentre(int cell) const {
                     cell);
 }
 
-void PlayingGameScene::MakeTilesAhead() {
+void PlayingGameScene::MakePicturesAhead() {
     BuildingPart& part = Building();
-    DropTilesAhead();
+    DropPicturesAhead();
     const int n = static_cast<int>(m_vLineData.size() / 5);
     for (int l = 0; l < n; ++l) {
-        const int c = m_vLineData[static_cast<std::size_t>(l) * 5];
+        const std::size_t at = static_cast<std::size_t>(l) * 5;
+        const int c = m_vLineData[at];
         if (!IsBoardCell(c)) break;
         part.m_AheadCells.set(c);
+        const int code = m_vLineData[at + 3];
+        if (IsPlainFruit(code) && part.m_FruitAheadCode[c] == 0) {
+            part.m_FruitAheadCode[c] = code;
+            part.m_FruitsAhead[c] = MakeBoardSprite(formatName64("Fruit%d.png", code), true);
+        }
     }
     const Placement placement = PlacementOf(m_vLineData, n, m_iFitX, m_iFitY);
     for (int c = 0; c < kBoardCells; ++c) {
@@ -217,12 +228,14 @@ void PlayingGameScene::MakeTilesAhead() {
     part.m_bTilesAhead = true;
 }
 
-void PlayingGameScene::DropTilesAhead() {
+void PlayingGameScene::DropPicturesAhead() {
     BuildingPart& part = Building();
     part.m_bTilesAhead = false;
     part.m_AheadCells.reset();
     for (RefPtr<Node>& tile : part.m_TilesAhead) tile.reset();
     part.m_Outlined.reset();
+    part.m_FruitAheadCode.fill(0);
+    for (RefPtr<Node>& fruit : part.m_FruitsAhead) fruit.reset();
 }
 
 void PlayingGameScene::KeepTilesAheadIfTheyFit(const std::bitset<kBoardCells>& cells) {
@@ -232,7 +245,21 @@ void PlayingGameScene::KeepTilesAheadIfTheyFit(const std::bitset<kBoardCells>& c
         const Node* tile = part.m_TilesAhead[c].get();
         fit = !tile || tile->getPosition() == CellCentre(c);
     }
-    if (!fit) DropTilesAhead();
+    if (!fit) DropPicturesAhead();
+}
+
+Node* PlayingGameScene::FruitPictureOf(int cell, int code) {
+    BuildingPart& part = Building();
+    if (part.m_FruitAheadCode[cell] != code) return MakeBoardSprite(formatName64("Fruit%d.png", code), true);
+    // Taken once; a picture that could not be made then is not tried again.
+    part.m_FruitAheadCode[cell] = 0;
+    RefPtr<Node> fruit = std::move(part.m_FruitsAhead[cell]);
+    // Kept alive by the autorelease pool until the build has added it.
+    if (fruit) {
+        fruit->retain();
+        fruit->autorelease();
+    }
+    return fruit.get();
 }
 
 Node* PlayingGameScene::BoardTileOf(int cell) {
@@ -268,7 +295,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
 
     if (IsPlainFruit(code)) {
         const bool bomb = ChanceHits(m_LevelData.m_iBomb);
-        piece = frameOf(bomb ? "Bomb%d.png" : "Fruit%d.png", code);
+        piece = bomb ? frameOf("Bomb%d.png", code) : FruitPictureOf(c, code);
         grows = true;
         AddLevelColor(code);
         if (piece && ChanceHits(m_LevelData.m_iFruitLock)) {
@@ -608,7 +635,7 @@ void PlayingGameScene::InitFruitPostion() {
         }
     }
 
-    DropTilesAhead();
+    DropPicturesAhead();
 
     Init_BeeEnergy_Positon();
     m_LevelData.m_iEnergyColor = m_iEnergyColor;

@@ -150,9 +150,9 @@ TEST_F(BoardBuild, UnlistedCellsStayOutOfTheBoard) {
 
 // Every tile's outline on boards with gaps: a line on each side without a neighbour, and a
 // corner picture where two such sides meet (a top-left or bottom corner only when the diagonal
-// cell is missing too), which replaces the two lines it joins. The tiles are made with their
-// outline once the level is read and wait off the board until the build adds them; a build whose
-// cells changed after the level was read draws them itself, the same.
+// cell is missing too), which replaces the two lines it joins. The tiles (and the fruits'
+// pictures) are made once the level is read and wait off the board until the build adds them; a
+// build whose cells and fruits changed after the level was read makes its own, the same.
 TEST_F(BoardBuild, OutlinePicturesFollowTheMissingNeighbours) {
     ASSERT_TRUE(LoadShippedCatalogue());  // the road pictures
     struct Shape {
@@ -175,9 +175,11 @@ TEST_F(BoardBuild, OutlinePicturesFollowTheMissingNeighbours) {
             SCOPED_TRACE(testing::Message()
                          << "shape " << k << (changedAfterReading ? ", cells changed" : ""));
             const auto& listed = shapes[k].listed;
+            // Colour 1..4 by column pair; the board first read has the colours of the next pair.
+            const auto colour = [](int c) { return StripeColour(c) % 4 + 1; };
             const std::string line =
                 BoardLine([&](int c) { return listed(c) ? StripeColour(c) : kNoCell; }, shapes[k].ground);
-            WriteNormalList(PlainLevel(changedAfterReading ? BoardLine(StripeColour) : line));
+            WriteNormalList(PlainLevel(changedAfterReading ? BoardLine(colour) : line));
             ModelBoard* board = MakeBoard();
             board->ReadLevelFacts();
             ASSERT_TRUE(board->LoadLevel());
@@ -212,6 +214,10 @@ TEST_F(BoardBuild, OutlinePicturesFollowTheMissingNeighbours) {
                 if (c2) want.insert("qv_cube_corner_2.png");
                 if (c3) want.insert("qv_cube_corner_3.png");
                 if (c4) want.insert("qv_cube_corner_4.png");
+                const auto* fruit = dynamic_cast<const engine::Sprite*>(board->PieceAt(c));
+                ASSERT_NE(fruit, nullptr) << "cell " << c;
+                EXPECT_EQ(fruit->getPictureName(), "Fruit" + std::to_string(StripeColour(c)) + ".png")
+                    << "cell " << c;
                 engine::Node* tile = board->getChildByTag(9000 + c);
                 ASSERT_NE(tile, nullptr) << "cell " << c;
                 EXPECT_EQ(tile->getPosition(), board->CellCentre(c)) << "cell " << c;
