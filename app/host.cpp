@@ -1,7 +1,9 @@
 #include "app/host.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -11,9 +13,9 @@
 #include <memory>
 
 #include "app/board_commands.h"
-#include "app/map_commands.h"
 #include "app/commands.h"
 #include "app/java_side.h"
+#include "app/map_commands.h"
 #include "app/options.h"
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
@@ -92,6 +94,22 @@ private:
     std::size_t fresh_ = 0;
 };
 
+// The screen is never cut shorter than this, however small the terminal.
+constexpr std::size_t kMinScreenLines = 12;
+
+// The lines the screen may take: the terminal's height less the log hint and the prompt, or
+// 60 when no standard stream is a terminal that says its height.
+std::size_t terminalRows() {
+    winsize size{};
+    // Standard output may go through a pipe (a tee) while the prompt is on the terminal.
+    bool known = false;
+    for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO})
+        if (!known) known = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
+    if (!known) return 60;
+    const std::size_t rows = size.ws_row;
+    return rows > kMinScreenLines + 2 ? rows - 2 : kMinScreenLines;
+}
+
 // Runs commands until the input ends or the host is told to stop; answers the failures.
 int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in, std::ostream& out,
                 std::ostream& err, LogKeeper* log, const std::string& source) {
@@ -102,7 +120,8 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
     LineRead read = LineRead::Line;
     if (interactive) {
         out << "pelmora: type 'help' for the commands, 'log' for the engine's log, 'quit' to leave.\n"
-            << renderScreenText(harness.runningScene()) << log->takeHint() << "> " << std::flush;
+            << renderScreenText(harness.runningScene(), terminalRows()) << log->takeHint() << "> "
+            << std::flush;
     }
     while (!table.finished() && (read = readCommandLine(in, line, kMaxCommandLine)) != LineRead::End) {
         ++lineNo;
@@ -124,37 +143,59 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
         // Commands that only read or set answers leave the screen as it was.
         bool changesScreen = !words.empty() && words[0] != "help" && words[0] != "dump" &&
                              words[0] != "java" && words[0] != "shot";
-        if (!r.output.empty()) out << r.output << "\n" << std::flush;
-        if (!r.ok) {
-            ++failures;
-            reportError(err, interactive ? "" : source + ":" + std::to_string(lineNo) + ": ", r.error);
+        // What a command shows as saved is committed before it is shown: a kill after the line
+        // loses none of it.
+        if (!r.output.empty()) engine::KeyValueStore::instance().waitForCommits();
+        if (!r.ok) ++failures;
+        const std::string where = interactive ? "" : source + ":" + std::to_string(lineNo) + ": ";
+        if (!interactive || table.finished() || !changesScreen) {
+            if (!r.output.empty()) out << r.output << "\n" << std::flush;
+            if (!r.ok) reportError(err, where, r.error);
+        } else {
+            // The screen first, then what the command said, just over the prompt: a terminal
+            // that scrolls keeps the answer in sight, and the screen is cut to leave room for it.
+            const std::size_t said =
+                (r.output.empty() ? 0 : 1 + std::count(r.output.begin(), r.output.end(), '\n')) +
+                (r.ok ? 0 : 1);
+            const std::size_t rows = terminalRows();
+            out << renderScreenText(harness.runningScene(),
+                                    rows > said + kMinScreenLines ? rows - said : kMinScreenLines);
+            if (!r.output.empty()) out << r.output << "\n";
+            out << std::flush;
+            if (!r.ok) reportError(err, where, r.error);
         }
-        if (interactive && !table.finished()) {
-            if (changesScreen) out << renderScreenText(harness.runningScene());
-            out << log->takeHint() << "> " << std::flush;
-        }
+        if (interactive && !table.finished()) out << log->takeHint() << "> " << std::flush;
     }
     if (interactive) out << "\n";
     return failures;
 }
 
-// The store keeps a value it could not write at once and writes it later; one still unwritten
-// when the run ends waits in the store's pending file for the next run (or is lost, without one),
-// so it fails the run.
+// The store keeps a value it could not write at once and tries it again later; one still
+// unwritten when the run ends is lost, so it fails the run, as does a store found damaged (which
+// is never written into).
 int reportStoreWrites(std::ostream& err, const std::string& store) {
     engine::KeyValueStore& kv = engine::KeyValueStore::instance();
     const bool allWritten = kv.writeUnwritten();
-    if (kv.failedWrites() == 0) return 0;
-    err << "pelmora: " << kv.failedWrites() << " write(s) to the store " << store << " failed at first; ";
+    if (kv.damaged()) {
+        err << "error: the store " << printableText(store)
+            << " is damaged; it was left as it was and nothing of this run was saved in it\n";
+        return 1;
+    }
+    // The run's last sync comes before its report, so a disk that refuses it fails the run.
+    kv.flush();
+    if (kv.failedSyncs() > 0)
+        err << "error: " << kv.failedSyncs() << " sync(s) of the store " << printableText(store)
+            << " to the disk failed; what this run saved may not survive a power cut\n";
+    const int syncFailure = kv.failedSyncs() > 0 ? 1 : 0;
+    if (kv.failedWrites() == 0) return syncFailure;
+    err << "pelmora: " << kv.failedWrites() << " write(s) to the store " << printableText(store)
+        << " failed at first; ";
     if (allWritten) {
         err << "all were written later\n";
-        return 0;
+        return syncFailure;
     }
-    if (kv.unwrittenKept())
-        err << kv.unwrittenCount() << " value(s) could not be written yet; the store's pending file keeps them "
-            << "for its next opening\n";
-    else
-        err << kv.unwrittenCount() << " value(s) could not be written and are lost\n";
+    err << "\nerror: " << kv.unwrittenCount() << " value(s) could not be written to the store "
+        << printableText(store) << " and are lost\n";
     return 1;
 }
 
