@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -293,13 +296,50 @@ TEST_F(BoardCommands, ChainSearchFindsTheLongestPathAndPrefersNeededColours) {
     }
 }
 
-// With a count the bot goes on to the next levels; the tutorial levels are won.
+namespace {
+
+// Notes each board that comes while it lives, told from the one before by handle (a new board is
+// commonly made at the freed old one's address), and calls `arrived` with it.
+class BoardArrivals {
+public:
+    explicit BoardArrivals(Harness& harness) {
+        Harness::setFrameObserver([this, &harness](const Harness::FrameTime&) {
+            PlayingGameScene* board = pelmora::RunningBoard(harness);
+            if (!board || board == last_.get()) return;
+            last_ = board;
+            levels.push_back(board->m_iCurrentLevel);
+            if (arrived) arrived(*board);
+        });
+    }
+    ~BoardArrivals() { Harness::setFrameObserver({}); }
+    BoardArrivals(const BoardArrivals&) = delete;
+    BoardArrivals& operator=(const BoardArrivals&) = delete;
+
+    std::vector<int> levels;  // the level of each board that came, in order
+    std::function<void(PlayingGameScene&)> arrived;
+
+private:
+    WeakRef<PlayingGameScene> last_;
+};
+
+}  // namespace
+
+// With a count the bot goes on to the next levels through the end board's Next; the tutorial
+// levels are won. Each level is loaded once, and the run's frames are the levels' own and the
+// short ways between them (the bot waits for no board that is already there).
 TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
+    std::vector<std::string> logged;
+    engine::LogSink previous = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    BoardArrivals arrivals(harness);
     ASSERT_TRUE(Run("level 0").ok);
+    const std::uint64_t start = harness.frameCount();
     CommandResult r = Run("autoplay 3");
+    const std::uint64_t frames = harness.frameCount() - start;
+    engine::setLogSink(previous);
     ASSERT_TRUE(r.ok) << r.error;
     std::istringstream lines(r.output);
     int expected = 0;
+    std::uint64_t levelFrames = 0;
     for (std::string line; std::getline(lines, line); ++expected) {
         rapidjson::Document doc;
         doc.Parse(line.c_str());
@@ -312,8 +352,38 @@ TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
         EXPECT_GT(doc["score"].GetInt(), 0) << line;
         EXPECT_GE(doc["stars"].GetInt(), 0) << line;
         EXPECT_GT(doc["frames"].GetInt(), 0) << line;
+        levelFrames += doc["frames"].GetUint64();
     }
     EXPECT_EQ(expected, 3) << r.output;
+    EXPECT_EQ(arrivals.levels, (std::vector<int>{0, 1, 2}));
+    // From an end board to the next level's board: the coins fly, the loading screen comes and goes.
+    EXPECT_LT(frames - levelFrames, 2u * 60 * 8) << frames << " frames, " << levelFrames << " in the levels";
+    for (const std::string& line : logged) EXPECT_EQ(line.find("autoplay:"), std::string::npos) << line;
+}
+
+// The coin check of a run in a row: a credit of the end board that is not kept (taken back here
+// as the next level's board comes) is reported, and the run goes on.
+TEST_F(BoardCommands, AutoplayInARowReportsACoinTheEndBoardShowedAndDidNotKeep) {
+    std::vector<std::string> logged;
+    engine::LogSink previous = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    BoardArrivals arrivals(harness);
+    GlobalData* data = GlobalData::instance();
+    int credited = -1;
+    arrivals.arrived = [&](PlayingGameScene& board) {
+        if (board.m_iCurrentLevel != 1) return;
+        credited = data->getTotalCoin();
+        data->setTotalCoin(-1);
+    };
+    ASSERT_TRUE(Run("level 0").ok);
+    CommandResult r = Run("autoplay 2");
+    engine::setLogSink(previous);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    ASSERT_GT(credited, 0);
+    EXPECT_EQ(arrivals.levels, (std::vector<int>{0, 1}));
+    const std::string expected = "autoplay: level 1: " + std::to_string(credited - 1) +
+                                 " coins stored after the end board, " + std::to_string(credited) + " expected";
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), expected), 1) << ::testing::PrintToString(logged);
 }
 
 // A dialog that the end board opens over Next before Next takes a press (the rate prompt, the
