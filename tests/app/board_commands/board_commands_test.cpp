@@ -29,7 +29,9 @@
 #include "game/events/zelt_pass_layer.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
+#include "game/level_boards/end_board_events.h"
 #include "game/level_boards/rate_stars_layer.h"
+#include "game/map/level_choose_layer.h"
 #include "game/shell/global_data.h"
 #include "game/shop/remove_ads_layer.h"
 #include "tests/app/board_commands/board_commands_env.h"
@@ -359,6 +361,42 @@ TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
     // From an end board to the next level's board: the coins fly, the loading screen comes and goes.
     EXPECT_LT(frames - levelFrames, 2u * 60 * 8) << frames << " frames, " << levelFrames << " in the levels";
     for (const std::string& line : logged) EXPECT_EQ(line.find("autoplay:"), std::string::npos) << line;
+}
+
+// The end board of level 33 offers the ad removal 2 s after its interstitial. Next pressed at any
+// time before then leads into the next level: the offer no longer comes on a board on its way
+// out (its window type sent the next level's loading screen to the map).
+TEST_F(BoardCommands, NextPressedBeforeTheAdRemovalOfferLeadsIntoTheNextLevel) {
+    for (double before : {0.2, 0.6, 1.0, 1.4, 1.8}) {
+        SCOPED_TRACE(before);
+        TearDown();
+        SetUp();
+        BoardArrivals arrivals(harness);
+        ASSERT_TRUE(Run("level 32").ok);
+        CommandResult r = Run("autoplay 1");
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_NE(r.output.find("\"won\": true"), std::string::npos) << r.output;
+        const WeakRef<CompleteGameLayer> end =
+            dynamic_cast<CompleteGameLayer*>(harness.runningScene()->getChildByTag(OverLayerTag));
+        ASSERT_TRUE(end);
+        const std::string offer = "CompleteGameLayer::AdsRemoveShow";
+        for (int frame = 0; frame < 60 && !end->isScheduled(offer); ++frame) harness.step(1);
+        // Next `before` seconds before the offer's time (the win-streak step, which would take
+        // the press, is ended at once).
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        while (end && scheduler->timeToNext(end.get(), offer) > before) harness.step(1);
+        ASSERT_TRUE(end && end->isScheduled(offer));
+        if (EndBoardEvents* events = EndBoardEvents::Of(end.get())) events->FinishStepNow();
+        end->NextSceneCallBack(nullptr);
+        ASSERT_TRUE(end && end->m_iPressCount >= 1);
+        bool mapSeen = false;
+        for (int frame = 0; frame < 60 * 10 && arrivals.levels.size() < 2; ++frame) {
+            harness.step(1);
+            mapSeen = mapSeen || dynamic_cast<LevelChooseLayer*>(harness.runningScene()->getChildByTag(MainLayerTag));
+        }
+        EXPECT_FALSE(mapSeen);
+        EXPECT_EQ(arrivals.levels, (std::vector<int>{32, 33}));
+    }
 }
 
 // The coin check of a run in a row: a credit of the end board that is not kept (taken back here
