@@ -80,6 +80,7 @@ void PlayingGameScene::LoadGoogleInterstitial() {
 }
 
 void PlayingGameScene::SchedulePlayFunctions(bool withNoMoveCheck) {
+    setTouchEnabled(true);
     schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
     schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), 0.09f);
     schedule(SCHEDULE_SELECTOR(PlayingGameScene::UpdateTotalScore), 0.08f);
