@@ -239,11 +239,11 @@ TEST_F(ShopTest, WhileTheStoreAnswersTheCoveredScreenTakesNoTouch) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(ShopTest, TheSimulatedStoreTakesItsThreeAnswersAndRefusesOthers) {
+TEST_F(ShopTest, TheSimulatedStoreTakesItsFourAnswersAndRefusesOthers) {
     std::string error;
-    for (const char* good : {"complete", "cancel", "silent", "default", "missing"}) {
+    for (const char* good : {"complete", "cancel", "silent", "twice", "default", "missing"}) {
         EXPECT_TRUE(java->setAnswer("BillPayButtonCall", good, &error)) << good << ": " << error;
     }
     EXPECT_FALSE(java->setAnswer("BillPayButtonCall", "1", &error));
-    EXPECT_NE(error.find("complete, cancel or silent"), std::string::npos);
+    EXPECT_NE(error.find("complete, cancel, silent or twice"), std::string::npos);
 }
