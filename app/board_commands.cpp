@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "app/tutorial_view.h"
 #include "engine/armature/armature.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -593,6 +594,15 @@ CommandResult ChainCommand(Harness& harness, const std::vector<std::string>& arg
         return CommandResult::failure("the board takes no input now (play has not started, or is over)");
     // A booster in hand or the storm takes touches without spending a move.
     const bool spendsAMove = board->m_iToolInUse == 0 && !board->m_pStormKnife;
+    // Fewer pieces link nothing: the drag would only light them up and let go.
+    if (spendsAMove) {
+        std::vector<int> distinct = cells;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        if (distinct.size() < 3)
+            return CommandResult::failure("a chain needs three pieces at the least, and " +
+                                          std::to_string(distinct.size()) + " cell(s) were given; " + usage);
+    }
     const int movesBefore = board->m_iMovesUsed;
     engine::RefPtr<PlayingGameScene> keep(board);
     const bool busy = board->m_iClearing != 0;
@@ -827,7 +837,7 @@ std::string CellCode(PlayingGameScene& board, int c) {
     if (cube.m_iState == 0) return "  .  ";
     if (!cube.m_pSprite) return "  ?  ";
     std::string code(5, ' ');
-    code[0] = InChain(board, c) ? '*' : ' ';
+    code[0] = InChain(board, c) ? '*' : TutorialCellMark(board, c);
     // A colour obstacle's corner and a colour machine have no record: their cell code tells.
     const FruitData* record = board.FruitRecordOf(cube.m_pSprite);
     code[1] = PieceMark(record ? record->m_iType : cube.m_iType, record ? board.LinkColorAt(c) : 0);
@@ -1149,7 +1159,7 @@ std::string BoardGridText(Harness& harness) {
     std::snprintf(head, sizeof head, "level %d  moves %d  score %d  stars %d%s\n", board->m_iCurrentLevel + 1,
                   board->m_iMovesLeft, board->m_iScore, board->m_iStarNum,
                   board->m_iLevelOver ? "  (over)" : "");
-    std::string text = head;
+    std::string text = head + TutorialTipLine(*board);
     text += "targets:";
     for (int k = 0; k < board->m_LevelData.m_iTargetCount && k < 4; ++k)
         text += " " + std::to_string(board->m_LevelData.m_iTargetType[k]) + "x" +

@@ -9,8 +9,10 @@
 #include "app/java_side.h"
 #include "app/options.h"
 #include "engine/base/utf8.h"
+#include "engine/scene/node.h"
 #include "engine/services/clock.h"
 #include "engine/testing/harness.h"
+#include "game/shell/modal_layer.h"
 
 namespace pelmora {
 
@@ -72,6 +74,36 @@ bool readPoint(const std::vector<std::string>& words, std::size_t first, engine:
         return false;
     p = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
     return true;
+}
+
+std::string pointText(const engine::Vec2& p) {
+    return std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+           std::to_string(static_cast<int>(std::lround(p.y)));
+}
+
+// A touch at `p` would land off the screen, where a finger cannot touch: why, else empty.
+std::string offScreen(const engine::Harness& harness, const engine::Vec2& p) {
+    const engine::Size screen = harness.visibleSize();
+    if (p.x >= 0 && p.y >= 0 && p.x <= screen.width && p.y <= screen.height) return {};
+    return pointText(p) + " is off the screen (0.." + std::to_string(static_cast<int>(screen.width)) +
+           " x 0.." + std::to_string(static_cast<int>(screen.height)) + "); nothing was touched";
+}
+
+// Why the touch the harness just sent reached no one, or empty when it was served.
+std::string touchNotServed(const engine::Harness::TouchReport& report) {
+    using Fate = engine::Harness::TouchReport::Fate;
+    switch (report.fate) {
+        case Fate::Served:
+            return {};
+        case Fate::Dropped:
+            return "the touch was dropped: a scene transition is running, and input is not delivered "
+                   "during it ('wait 1', then try again)";
+        case Fate::Ignored:
+            return "the touch was ignored: another touch is still down ('up X Y' lifts it)";
+        case Fate::NotRun:
+            break;
+    }
+    return "the touch was not delivered: no frame ran (the game is leaving)";
 }
 
 }  // namespace
@@ -152,7 +184,12 @@ std::string printableText(const std::string& text) {
     return out;
 }
 
-CommandTable::CommandTable(engine::Harness& harness, JavaSide& java) : harness_(harness), java_(java) {}
+CommandTable::CommandTable(engine::Harness& harness, JavaSide& java) : harness_(harness), java_(java) {
+    // A dialog's own listener only keeps touches from what is under it: a press it alone took
+    // reached none of its buttons.
+    harness_.setBlindClaimer(
+        [](const engine::Node* node) { return dynamic_cast<const ModalLayer*>(node) != nullptr; });
+}
 
 bool CommandTable::finished() const {
     return quit_ || java_.exitRequested();
@@ -198,14 +235,22 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
     if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
         engine::Vec2 p;
         if (argc != 2 || !readPoint(words, 1, p)) return usage(cmd + " X Y");
+        if (cmd == "move") {
+            harness_.touchMove(p);
+            return CommandResult::success();
+        }
+        if (cmd == "up") {
+            harness_.touchUp(p);
+            return CommandResult::success();
+        }
+        // A touch begins: a finger cannot begin it off the screen, and it may not arrive.
+        if (std::string why = offScreen(harness_, p); !why.empty()) return CommandResult::failure(why);
         if (cmd == "tap")
             harness_.tap(p);
-        else if (cmd == "down")
-            harness_.touchDown(p);
-        else if (cmd == "move")
-            harness_.touchMove(p);
         else
-            harness_.touchUp(p);
+            harness_.touchDown(p);
+        if (std::string why = touchNotServed(harness_.lastTouch()); !why.empty())
+            return CommandResult::failure(why);
         return CommandResult::success();
     }
     if (cmd == "drag") {
@@ -230,13 +275,16 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
             if (!readPoint(words, i, p)) return usage("drag X1 Y1 X2 Y2 ... [every S]");
             points.push_back(p);
         }
+        if (std::string why = offScreen(harness_, points.front()); !why.empty())
+            return CommandResult::failure("the first point " + why);
         harness_.drag(points, every);
+        if (std::string why = touchNotServed(harness_.lastTouch()); !why.empty())
+            return CommandResult::failure(why);
         return CommandResult::success();
     }
     if (cmd == "press") {
         if (argc != 1) return usage("press TAG/TAG/...");
-        if (!harness_.press(words[1], &error)) return CommandResult::failure(error);
-        return CommandResult::success();
+        return press(words[1]);
     }
     if (cmd == "back") {
         if (argc != 0) return usage("back");
@@ -296,13 +344,43 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
     return CommandResult::failure("unknown command '" + cmd + "' (try help)");
 }
 
+// Taps the node at `path` and says so when the tap did not reach it: a node off the screen is
+// not touched, a touch during a scene transition is dropped, and one the node or its menu did
+// not claim went to nothing or to what covers it.
+CommandResult CommandTable::press(const std::string& path) {
+    std::string error;
+    engine::Node* node = harness_.find(path, &error);
+    if (!node) return CommandResult::failure(error);
+    if (node->isShownInTree()) {
+        const engine::Vec2 at = engine::Harness::tapPointOf(node);
+        if (std::string why = offScreen(harness_, at); !why.empty())
+            return CommandResult::failure(path + ": its centre " + why);
+    }
+    if (!harness_.tapNode(node, &error)) return CommandResult::failure(path + ": " + error);
+    const engine::Harness::TouchReport& report = harness_.lastTouch();
+    if (std::string why = touchNotServed(report); !why.empty())
+        return CommandResult::failure(path + ": " + why);
+    if (report.reachedTarget) return CommandResult::success();
+    if (report.claims == 0)
+        return CommandResult::failure(path +
+                                      ": nothing took the touch: the node is not a button, or its button "
+                                      "does not take touches now");
+    if (report.takenByHolder)
+        return CommandResult::failure(path + ": only the dialog " + report.takenBy +
+                                      " took the touch: the node does not take touches now (still coming in, "
+                                      "switched off, or not a button)");
+    return CommandResult::failure(path + ": the touch went to " + report.takenBy +
+                                  ", which is over the node (a dialog or a panel covers it)");
+}
+
 std::string CommandTable::help() const {
     std::string text =
         "commands (one per line, '#' starts a comment; coordinates are design units, origin bottom left):\n"
         "  wait S | frames N                 run S seconds (60 fps) or N frames\n"
         "  tap X Y | down X Y | move X Y | up X Y\n"
         "  drag X1 Y1 X2 Y2 ... [every S]    down, move through the points, up\n"
-        "  press PATH                        tap the node at a tag path, e.g. 22/7/1\n"
+        "  press PATH                        tap the node at a tag path, e.g. 22/7/1 (an error says why\n"
+        "                                    when the touch did not reach it)\n"
         "  back                              the back key\n"
         "  type TEXT                         text into the field that has the keyboard\n"
         "  clock +S                          move the wall clock without running frames\n"

@@ -41,6 +41,7 @@ public:
 
 private:
     engine::CommandResult runWords(const std::string& line, const std::vector<std::string>& words);
+    engine::CommandResult press(const std::string& path);
     engine::Harness& harness_;
     JavaSide& java_;
     bool quit_ = false;

@@ -1,7 +1,9 @@
 #include "app/host.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -11,9 +13,9 @@
 #include <memory>
 
 #include "app/board_commands.h"
-#include "app/map_commands.h"
 #include "app/commands.h"
 #include "app/java_side.h"
+#include "app/map_commands.h"
 #include "app/options.h"
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
@@ -92,6 +94,22 @@ private:
     std::size_t fresh_ = 0;
 };
 
+// The screen is never cut shorter than this, however small the terminal.
+constexpr std::size_t kMinScreenLines = 12;
+
+// The lines the screen may take: the terminal's height less the log hint and the prompt, or
+// 60 when no standard stream is a terminal that says its height.
+std::size_t terminalRows() {
+    winsize size{};
+    // Standard output may go through a pipe (a tee) while the prompt is on the terminal.
+    bool known = false;
+    for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO})
+        if (!known) known = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0;
+    if (!known) return 60;
+    const std::size_t rows = size.ws_row;
+    return rows > kMinScreenLines + 2 ? rows - 2 : kMinScreenLines;
+}
+
 // Runs commands until the input ends or the host is told to stop; answers the failures.
 int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in, std::ostream& out,
                 std::ostream& err, LogKeeper* log, const std::string& source) {
@@ -102,7 +120,8 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
     LineRead read = LineRead::Line;
     if (interactive) {
         out << "pelmora: type 'help' for the commands, 'log' for the engine's log, 'quit' to leave.\n"
-            << renderScreenText(harness.runningScene()) << log->takeHint() << "> " << std::flush;
+            << renderScreenText(harness.runningScene(), terminalRows()) << log->takeHint() << "> "
+            << std::flush;
     }
     while (!table.finished() && (read = readCommandLine(in, line, kMaxCommandLine)) != LineRead::End) {
         ++lineNo;
@@ -124,15 +143,25 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
         // Commands that only read or set answers leave the screen as it was.
         bool changesScreen = !words.empty() && words[0] != "help" && words[0] != "dump" &&
                              words[0] != "java" && words[0] != "shot";
-        if (!r.output.empty()) out << r.output << "\n" << std::flush;
-        if (!r.ok) {
-            ++failures;
-            reportError(err, interactive ? "" : source + ":" + std::to_string(lineNo) + ": ", r.error);
+        if (!r.ok) ++failures;
+        const std::string where = interactive ? "" : source + ":" + std::to_string(lineNo) + ": ";
+        if (!interactive || table.finished() || !changesScreen) {
+            if (!r.output.empty()) out << r.output << "\n" << std::flush;
+            if (!r.ok) reportError(err, where, r.error);
+        } else {
+            // The screen first, then what the command said, just over the prompt: a terminal
+            // that scrolls keeps the answer in sight, and the screen is cut to leave room for it.
+            const std::size_t said =
+                (r.output.empty() ? 0 : 1 + std::count(r.output.begin(), r.output.end(), '\n')) +
+                (r.ok ? 0 : 1);
+            const std::size_t rows = terminalRows();
+            out << renderScreenText(harness.runningScene(),
+                                    rows > said + kMinScreenLines ? rows - said : kMinScreenLines);
+            if (!r.output.empty()) out << r.output << "\n";
+            out << std::flush;
+            if (!r.ok) reportError(err, where, r.error);
         }
-        if (interactive && !table.finished()) {
-            if (changesScreen) out << renderScreenText(harness.runningScene());
-            out << log->takeHint() << "> " << std::flush;
-        }
+        if (interactive && !table.finished()) out << log->takeHint() << "> " << std::flush;
     }
     if (interactive) out << "\n";
     return failures;

@@ -167,6 +167,7 @@ bool EventDispatcher::dispatchTouchBegan(const Vec2& location) {
     activeTouch_ = RefPtr<Touch>(Touch::create(0, location));
     claimers_.clear();
     RefPtr<Touch> touch = activeTouch_;
+    if (observer_.began) observer_.began();
     for (const RefPtr<EventListener>& l : ordered(EventListener::Type::TOUCH_ONE_BY_ONE)) {
         // An earlier call-back may have removed or disabled it, or stopped its node.
         if (!eligible(l.get())) continue;
@@ -177,6 +178,7 @@ bool EventDispatcher::dispatchTouchBegan(const Vec2& location) {
         event.setCurrentTarget(t->getAssociatedNode());
         if (!t->onTouchBegan(touch.get(), &event)) continue;
         claimers_.emplace_back(t);
+        if (observer_.claimed) observer_.claimed(t->getAssociatedNode());
         if (t->isSwallowTouches()) break;
     }
     return !claimers_.empty();
@@ -249,6 +251,9 @@ void EventDispatcher::deliverQueued(bool drop) {
     if (drop) {
         if (!batch.empty())
             log("EventDispatcher: %zu input event(s) dropped during a transition", batch.size());
+        if (observer_.dropped)
+            for (const Queued& q : batch)
+                if (q.kind == QueuedKind::BEGAN) observer_.dropped();
         if (activeTouch_) finishTouch(true, activeTouch_->getLocation());
         return;
     }

@@ -15,6 +15,7 @@
 // phase of the next frame, and dropped while a scene transition runs.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +72,17 @@ public:
     // Drops listeners, the queue and the active touch.
     void reset();
 
+    // Watches what becomes of touches that begin, so that a test host can tell whether a tap
+    // was taken and by whom: `began` before a began is served, `claimed` for each listener that
+    // claims it (its node, null for a fixed-priority listener; called while the node is alive),
+    // `dropped` once for each began discarded during a transition. Kept across reset().
+    struct TouchObserver {
+        std::function<void()> began;
+        std::function<void(Node* claimer)> claimed;
+        std::function<void()> dropped;
+    };
+    void setTouchObserver(TouchObserver observer) { observer_ = std::move(observer); }
+
 private:
     enum class QueuedKind { BEGAN, MOVED, ENDED, CANCELLED, KEY_PRESSED, KEY_RELEASED };
     struct Queued {
@@ -93,6 +105,7 @@ private:
     std::deque<Queued> queue_;
     RefPtr<Touch> activeTouch_;
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers_;
+    TouchObserver observer_;
 };
 
 }  // namespace engine

@@ -109,6 +109,9 @@ bool Harness::boot(const HarnessOptions& options, std::string* error) {
     director->setDesignResolutionSize(480, 800, ResolutionPolicy::FIXED_WIDTH);
     director->setFrameSize(options.frameSize.width, options.frameSize.height);
     director->startAnimation();
+    observeTouches();
+    lastTouch_ = TouchReport{};
+    watching_ = false;
     frames_ = 0;
     stopRequested_ = false;
     app_ = nullptr;
@@ -160,6 +163,10 @@ bool Harness::runScene(Scene* scene) {
 void Harness::shutdown() {
     if (!booted_) return;
     booted_ = false;
+    Director::getInstance()->getEventDispatcher()->setTouchObserver({});
+    watching_ = false;
+    touchTarget_.reset();
+    isBlindClaimer_ = nullptr;
     Director::getInstance()->reset();
     HostRegistry::instance().clear();
     FakeJava::instance().clear();
@@ -224,9 +231,76 @@ void Harness::advanceClock(double seconds) {
     Clock::instance().advance(seconds);
 }
 
+namespace {
+
+bool isAncestorOf(const Node* ancestor, const Node* node) {
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+void Harness::observeTouches() {
+    EventDispatcher::TouchObserver observer;
+    observer.began = [this] {
+        if (!watching_) return;
+        lastTouch_.fate = TouchReport::Fate::Served;
+    };
+    observer.claimed = [this](Node* claimer) {
+        if (!watching_) return;
+        ++lastTouch_.claims;
+        const Node* target = touchTarget_.get();
+        // A listener of fixed priority belongs to no node: nothing says it is not the target's.
+        const bool holder = target && claimer && isAncestorOf(claimer, target);
+        const bool blind = holder && isBlindClaimer_ && isBlindClaimer_(claimer);
+        if (!target || !claimer || claimer == target || (holder && !blind) || isAncestorOf(target, claimer)) {
+            lastTouch_.reachedTarget = true;
+        } else if (lastTouch_.takenBy.empty()) {
+            lastTouch_.takenBy = describeNode(claimer);
+            lastTouch_.takenByHolder = holder;
+        }
+    };
+    observer.dropped = [this] {
+        if (watching_ && lastTouch_.fate == TouchReport::Fate::NotRun)
+            lastTouch_.fate = TouchReport::Fate::Dropped;
+    };
+    Director::getInstance()->getEventDispatcher()->setTouchObserver(std::move(observer));
+}
+
+void Harness::watchTouch(Node* target) {
+    lastTouch_ = TouchReport{};
+    touchTarget_.reset(target);
+    // A began while a touch is down is ignored by the dispatcher before any listener sees it.
+    if (Director::getInstance()->getEventDispatcher()->hasActiveTouch()) {
+        lastTouch_.fate = TouchReport::Fate::Ignored;
+        return;
+    }
+    watching_ = true;
+}
+
+std::string Harness::describeNode(const Node* node) {
+    if (!node) return "(none)";
+    std::vector<int> tags;
+    for (const Node* n = node; n && n->getParent(); n = n->getParent()) tags.push_back(n->getTag());
+    std::string text;
+    for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
+        if (!text.empty()) text += '/';
+        text += std::to_string(*it);
+    }
+    if (text.empty()) text = "scene";
+    text += ' ';
+    text += node->getDumpType();
+    const std::string name = node->getDumpName();
+    if (!name.empty()) text += " " + name;
+    return text;
+}
+
 void Harness::touchDown(const Vec2& p) {
+    watchTouch(nullptr);
     Director::getInstance()->getEventDispatcher()->queueTouchBegan(p);
     step(1);
+    watching_ = false;
 }
 
 void Harness::touchMove(const Vec2& p) {
@@ -240,10 +314,12 @@ void Harness::touchUp(const Vec2& p) {
 }
 
 void Harness::tap(const Vec2& p) {
+    watchTouch(nullptr);
     EventDispatcher* d = Director::getInstance()->getEventDispatcher();
     d->queueTouchBegan(p);
     d->queueTouchEnded(p);
     step(1);
+    watching_ = false;
 }
 
 bool Harness::drag(const std::vector<Vec2>& points, double everySeconds) {
@@ -263,6 +339,12 @@ bool Harness::drag(const std::vector<Vec2>& points, double everySeconds) {
     return true;
 }
 
+Vec2 Harness::tapPointOf(const Node* node) {
+    Rect box = node->getBoundingBox();
+    if (const Node* parent = node->getParent()) box = parent->getNodeToWorldTransform().applyToRect(box);
+    return Vec2(box.getMidX(), box.getMidY());
+}
+
 bool Harness::tapNode(Node* node, std::string* error) {
     if (!node) {
         if (error) *error = "no node";
@@ -272,9 +354,15 @@ bool Harness::tapNode(Node* node, std::string* error) {
         if (error) *error = "the node is hidden";
         return false;
     }
-    Rect box = node->getBoundingBox();
-    if (Node* parent = node->getParent()) box = parent->getNodeToWorldTransform().applyToRect(box);
-    tap(Vec2(box.getMidX(), box.getMidY()));
+    RefPtr<Node> keep(node);
+    const Vec2 at = tapPointOf(node);
+    watchTouch(node);
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    d->queueTouchBegan(at);
+    d->queueTouchEnded(at);
+    step(1);
+    watching_ = false;
+    touchTarget_.reset();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 #include "engine/director/application.h"
 
 namespace engine {
@@ -99,6 +100,8 @@ public:
     bool drag(const std::vector<Vec2>& points, double everySeconds = 0);
     // Taps the centre of the node's bounding box in world space; false when it is not shown.
     bool tapNode(Node* node, std::string* error = nullptr);
+    // Where tapNode touches the node: the centre of its bounding box in world space.
+    static Vec2 tapPointOf(const Node* node);
     // Taps the node at a tag path from the running scene ("22/7/1").
     bool press(const std::string& tagPath, std::string* error = nullptr);
     // The back key, pressed and released, then a frame.
@@ -108,6 +111,33 @@ public:
     // The application's hooks (nothing when no application was launched).
     void background();
     void foreground();
+
+    // What became of the last touch the harness began (tap, press, tapNode, touchDown, drag),
+    // so that the host can say why a tap did nothing.
+    struct TouchReport {
+        enum class Fate {
+            NotRun,   // no frame ran (the app asked to leave), or no touch was sent
+            Dropped,  // a scene transition was running: input is not delivered then
+            Ignored,  // another touch was still down
+            Served,   // offered to the listeners
+        };
+        Fate fate = Fate::NotRun;
+        int claims = 0;  // listeners that claimed it
+        // A tap aimed at a node (tapNode, press): whether a claimer was that node, one of its
+        // ancestors or one of its descendants, and else the first claimer ("PATH Type name").
+        bool reachedTarget = false;
+        std::string takenBy;
+        // That claimer holds the node: a blind claimer (see setBlindClaimer) over it.
+        bool takenByHolder = false;
+    };
+    // Tells which nodes' listeners claim touches only to keep them from what lies under them
+    // (a dialog's backdrop): a tap that only such an ancestor of its node took did not reach it.
+    void setBlindClaimer(std::function<bool(const Node*)> isBlind) { isBlindClaimer_ = std::move(isBlind); }
+    const TouchReport& lastTouch() const { return lastTouch_; }
+    // A node's tag path from the running scene, an untagged step written as -1 (which
+    // findByTagPath takes as the first untagged child), then its type and picture, font or
+    // armature name: "88/102/1 Menu".
+    static std::string describeNode(const Node* node);
 
     // ---- reading
     Scene* runningScene() const;
@@ -127,6 +157,9 @@ public:
 
 private:
     void frame();
+    // Starts a report for a touch that begins in the next frame, aimed at `target` when given.
+    void watchTouch(Node* target);
+    void observeTouches();
     bool booted_ = false;
     ApplicationFactory gameFactory_;
     Application* app_ = nullptr;
@@ -135,6 +168,11 @@ private:
     bool ownsStoreFile_ = false;
     std::uint64_t frames_ = 0;
     bool stopRequested_ = false;
+    TouchReport lastTouch_;
+    bool watching_ = false;
+    // Held while its tap is delivered, so that the claimers can be compared with it alive.
+    RefPtr<Node> touchTarget_;
+    std::function<bool(const Node*)> isBlindClaimer_;
 };
 
 }  // namespace engine

@@ -67,6 +67,19 @@ public:
     void onExit() override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
+    // --- The tutorial step on the board, as the host shows it to a person (read only)
+    struct TutorialStepView {
+        bool shown = false;  // a step's overlay or finger is up
+        int type = 0;        // the finger step's list: 1 Tips, 2 Tips2, 3 Tips3 (0 for an instruction)
+        // The cells the finger traces, in order (empty for an instruction, which any chain ends).
+        std::vector<int> path;
+        // The one cell a chain may start on while the finger waits for it; -1 once it started.
+        int mustStart = -1;
+        int booster = 0;  // the booster button the step points at (1..3), 0 for none
+        int stepsLeft = 0, stepsTotal = 0;
+    };
+    TutorialStepView ShownTutorialStep() const;
+
     // --- What the dialogs call (BoardDialogCalls)
     void InitFruitPostion() override;
     void ShowTargetLayer(float dt) override;

@@ -101,6 +101,24 @@ const std::vector<int>& PlayingGameScene::TipCells(int type) const {
     return tutorial_tips::StepCells(type, m_vTips, m_vTips2, m_vTips3);
 }
 
+PlayingGameScene::TutorialStepView PlayingGameScene::ShownTutorialStep() const {
+    TutorialStepView view;
+    view.stepsLeft = m_iTipStepsLeft;
+    view.stepsTotal = m_iTipStepsTotal;
+    view.shown = m_pTipOverlay || m_pTipFinger;
+    if (!view.shown) return view;
+    if (m_pTipFinger) {
+        view.type = m_iTipStep;
+        view.path = tutorial_tips::FingerPath(TipCells(m_iTipStep));
+        if (m_iTipState == -1 && !view.path.empty()) view.mustStart = view.path.front();
+    }
+    const int* booster =
+        std::find(std::begin(kBoosterTutorialLevel), std::end(kBoosterTutorialLevel), m_iCurrentLevel);
+    if (booster != std::end(kBoosterTutorialLevel))
+        view.booster = ToolHammer + static_cast<int>(booster - std::begin(kBoosterTutorialLevel));
+    return view;
+}
+
 void PlayingGameScene::RemoveTipNodes() {
     if (m_pTipOverlay) m_pTipOverlay->removeFromParent();
     m_pTipOverlay = nullptr;

@@ -220,7 +220,8 @@ TEST_F(BoardCommands, ChainSaysWhenTheBoardDidNotTakeIt) {
     } cases[] = {
         {"before the board is up", 0.1, "chain 34 35 36", "no board is running"},
         {"while the target panel is up", 2.0, "chain 34 35 36", "a panel is up"},
-        {"two cells are no chain", 8.0, "chain 34 35", "2 of the 2 cells were linked"},
+        {"two cells are no chain", 8.0, "chain 34 35", "a chain needs three pieces"},
+        {"one cell twice is no chain", 8.0, "chain 34 35 34", "a chain needs three pieces"},
         {"the lesson's cells only", 8.0, "chain 1 2 3", "0 of the 3 cells"},
         {"the lesson", 8.0, "chain 34 35 36", nullptr},
     };

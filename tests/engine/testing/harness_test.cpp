@@ -133,6 +133,74 @@ TEST_F(HarnessTest, PressTapsTheCentreOfANodeByTagPath) {
     EXPECT_NE(error.find("hidden"), std::string::npos);
 }
 
+// What became of a touch, for the host to say why a tap did nothing: who claimed it, whether
+// it reached the node it was aimed at, and touches that never reached a listener.
+TEST_F(HarnessTest, TheTouchReportSaysWhoTookATouchOrWhyNoneDid) {
+    using Fate = Harness::TouchReport::Fate;
+    Node* holder = Node::create();
+    scene->addChild(holder, 0, 22);
+    TouchProbe* button = TouchProbe::create();
+    button->setPosition(100, 100);
+    button->setContentSize(Size(50, 50));
+    holder->addChild(button, 0, 7);
+    Node* inside = Node::create();
+    inside->setContentSize(Size(10, 10));
+    button->addChild(inside, 0, 1);
+    harness.step();
+
+    harness.tap(Vec2(300, 300));  // where nothing is
+    EXPECT_EQ(harness.lastTouch().fate, Fate::Served);
+    EXPECT_EQ(harness.lastTouch().claims, 0);
+    ASSERT_TRUE(harness.tapNode(button));
+    EXPECT_EQ(harness.lastTouch().claims, 1);
+    EXPECT_TRUE(harness.lastTouch().reachedTarget);
+    // A node inside the one that claims is reached through it.
+    ASSERT_TRUE(harness.tapNode(inside));
+    EXPECT_TRUE(harness.lastTouch().reachedTarget);
+
+    // A node drawn over the button takes its touch; named by its path.
+    TouchProbe* cover = TouchProbe::create();
+    cover->setContentSize(Size(480, 800));
+    scene->addChild(cover, 5, 9);
+    harness.step();
+    ASSERT_TRUE(harness.tapNode(button));
+    EXPECT_FALSE(harness.lastTouch().reachedTarget);
+    EXPECT_EQ(harness.lastTouch().takenBy, "9 Node");
+    EXPECT_FALSE(harness.lastTouch().takenByHolder);
+    cover->removeFromParent();
+    harness.step();
+
+    // A holder that only blocks: its claim does not reach the node it holds.
+    TouchProbe* blocker = TouchProbe::create();
+    blocker->setContentSize(Size(480, 800));
+    scene->addChild(blocker, 6, 10);
+    Node* dead = Node::create();
+    dead->setPosition(200, 200);
+    dead->setContentSize(Size(40, 40));
+    blocker->addChild(dead, 0, 3);
+    harness.step();
+    ASSERT_TRUE(harness.tapNode(dead));
+    EXPECT_TRUE(harness.lastTouch().reachedTarget);  // without a word about blind holders
+    harness.setBlindClaimer([blocker](const Node* n) { return n == blocker; });
+    ASSERT_TRUE(harness.tapNode(dead));
+    EXPECT_FALSE(harness.lastTouch().reachedTarget);
+    EXPECT_TRUE(harness.lastTouch().takenByHolder);
+    EXPECT_EQ(harness.lastTouch().takenBy, "10 Node");
+
+    // A touch while another is down, and touches during a transition, reach no listener.
+    harness.touchDown(Vec2(300, 300));
+    harness.tap(Vec2(300, 300));
+    EXPECT_EQ(harness.lastTouch().fate, Fate::Ignored);
+    harness.touchUp(Vec2(300, 300));
+    Director::getInstance()->replaceScene(TransitionFade::create(1, Scene::create()));
+    harness.step(2);
+    ASSERT_TRUE(Director::getInstance()->isTransitionRunning());
+    harness.tap(Vec2(120, 120));
+    EXPECT_EQ(harness.lastTouch().fate, Fate::Dropped);
+    harness.touchDown(Vec2(120, 120));
+    EXPECT_EQ(harness.lastTouch().fate, Fate::Dropped);
+}
+
 TEST_F(HarnessTest, BackKeyAndTyping) {
     TouchProbe* probe = TouchProbe::create();
     scene->addChild(probe);
