@@ -76,7 +76,8 @@ JavaSide::JavaSide(engine::Harness& harness) : harness_(harness) {
             const double due = harness_.gameTime() + kStoreSeconds;
             storeReplies_.push_back({*product, due, storeAnswer_ != StoreAnswer::Cancel});
             // A store that reports one purchase completed twice: the game grants it once.
-            if (storeAnswer_ == StoreAnswer::Twice) storeReplies_.push_back({*product, due + kRepeatSeconds, true});
+            if (storeAnswer_ == StoreAnswer::Twice)
+                storeReplies_.push_back({*product, due + kRepeatSeconds, true});
         }
         if (call.method == "GoogleExitGame") {
             exitRequested_ = true;
@@ -114,8 +115,8 @@ bool JavaSide::setAnswer(const std::string& name, const std::string& value, std:
             storeAnswer_ = StoreAnswer::Twice;
         } else {
             if (error)
-                *error = "Java method BillPayButtonCall answers complete, cancel, silent or twice, not '" + value +
-                         "'";
+                *error = "Java method BillPayButtonCall answers complete, cancel, silent or twice, not '" +
+                         value + "'";
             return false;
         }
         return engine::FakeJava::instance().setAnswer(name, "default", error);

@@ -66,8 +66,9 @@ int GlobalData::GetChallengeLevelData(int slot) const {
 }
 
 int GlobalData::GetChallengeReportLevel(int level) const {
-    return level >= 0 && level < static_cast<int>(std::size(m_iChallengeLevelData)) ? m_iChallengeLevelData[level]
-                                                                                     : level;
+    return level >= 0 && level < static_cast<int>(std::size(m_iChallengeLevelData))
+               ? m_iChallengeLevelData[level]
+               : level;
 }
 
 void GlobalData::SetChallengeLevelData(int /*unused1*/, int /*unused2*/) {

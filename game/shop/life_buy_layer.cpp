@@ -24,7 +24,8 @@ LifeBuyLayer* LifeBuyLayer::create(OpenerLink<LifeBuyCalls> opener) {
 }
 
 LifeBuyLayer* LifeBuyLayer::createOnMap(OpenerLink<MapDisplayCalls> display) {
-    return CreateModal(new (std::nothrow) LifeBuyLayer(), [&](LifeBuyLayer& made) { made.m_Display = std::move(display); });
+    return CreateModal(new (std::nothrow) LifeBuyLayer(),
+                       [&](LifeBuyLayer& made) { made.m_Display = std::move(display); });
 }
 
 bool LifeBuyLayer::init() {

@@ -33,15 +33,16 @@ bool StoreWaitLayer::init() {
     }
     // The loading board stands on the overlay itself rather than on the stretched dark picture,
     // so that it keeps its shape on every screen.
-    for (const auto& [picture, tag] : {std::pair{"Iap_Loading_Board.png", kBoardTag},
-                                       std::pair{"Iap_Loading_Progress.png", kProgressTag},
-                                       std::pair{"Iap_Loading_Element.png", kElementTag}}) {
+    for (const auto& [picture, tag] :
+         {std::pair{"Iap_Loading_Board.png", kBoardTag}, std::pair{"Iap_Loading_Progress.png", kProgressTag},
+          std::pair{"Iap_Loading_Element.png", kElementTag}}) {
         Sprite* layer = Sprite::create(picture);
         if (!layer) continue;
         layer->setPosition(centre);
         layer->setScale(kLoadingScale);
         addChild(layer, 1, tag);
-        if (tag == kProgressTag) layer->runAction(RepeatForever::create(RotateBy::create(1.0f, kTurnPerSecond)));
+        if (tag == kProgressTag)
+            layer->runAction(RepeatForever::create(RotateBy::create(1.0f, kTurnPerSecond)));
     }
     scheduleOnce([this](float) { LeaveThen(); }, purchases::kStoreWaitSeconds, "StoreWaitTimeout");
     return true;

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "board_commands_env.h"
+#include "engine/base/format.h"
 #include "engine/scene/label.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/key_value_store.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/target_show_layer.h"
-#include "engine/base/format.h"
-#include "engine/scene/sprite.h"
-#include "engine/services/key_value_store.h"
 #include "game/map/level_choose_layer.h"
 #include "game/shell/entry_game_layer.h"
 #include "game/shell/game_constants.h"
@@ -130,8 +130,10 @@ TEST_F(LevelBoardsFlow, TheStoredScoreAndStarsOfEachLevelAreThoseTheLevelEndedWi
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->m_iScore, run.score) << "the score moved after the end board came";
         EXPECT_EQ(board->m_iStarNum, run.stars) << "the stars moved after the end board came";
-        EXPECT_EQ(store.getIntegerForKey(engine::formatName64("Mode1_Level%d_Score", level).c_str(), -1), run.score);
-        EXPECT_EQ(store.getIntegerForKey(engine::formatName64("Mode1_Level%d_Star", level).c_str(), -1), run.stars);
+        EXPECT_EQ(store.getIntegerForKey(engine::formatName64("Mode1_Level%d_Score", level).c_str(), -1),
+                  run.score);
+        EXPECT_EQ(store.getIntegerForKey(engine::formatName64("Mode1_Level%d_Star", level).c_str(), -1),
+                  run.stars);
         EXPECT_EQ(end->m_iStarNum, run.stars);
         EXPECT_EQ(LitStars(end), run.stars);
         ASSERT_TRUE(pelmora::GoOnByNext(harness));

@@ -295,7 +295,10 @@ TEST_F(HostBinaryTest, TheMapListsItsLevelsAndAPressedLevelStarts) {
     std::string second;
     for (const auto& level : map["levels"].GetArray()) {
         const int index = level["index"].GetInt();
-        EXPECT_STREQ(level["kind"].GetString(), index < 4 ? "open" : index <= 64 ? "locked" : "cloud") << index;
+        EXPECT_STREQ(level["kind"].GetString(), index < 4     ? "open"
+                                                : index <= 64 ? "locked"
+                                                              : "cloud")
+            << index;
         if (index == 1) second = level["path"].GetString();
     }
     ASSERT_FALSE(second.empty());
@@ -328,6 +331,7 @@ TEST_F(HostBinaryTest, AStoreThatReportsAPurchaseTwiceGrantsItOnce) {
             if (std::string(call[0].GetString()) == "BillPayButtonCall") ++purchases;
         EXPECT_EQ(purchases, 1);
         const bool repeated = std::string(answer) == "twice";
-        EXPECT_EQ(r.err.find("matches no purchase waiting for the store") != std::string::npos, repeated) << r.err;
+        EXPECT_EQ(r.err.find("matches no purchase waiting for the store") != std::string::npos, repeated)
+            << r.err;
     }
 }

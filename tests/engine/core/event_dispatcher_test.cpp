@@ -160,7 +160,8 @@ TEST_F(DispatcherTest, TheLayersTouchSwitchGatesOnlyTheClaimOfItsOwnListener) {
     layer->setTouchEnabled(false);
     input()->dispatchTouchMoved({2, 2});
     input()->dispatchTouchEnded({2, 2});
-    EXPECT_EQ(journal, (Journal{"other", "layer", "other moved", "layer moved", "other ended", "layer ended"}));
+    EXPECT_EQ(journal,
+              (Journal{"other", "layer", "other moved", "layer moved", "other ended", "layer ended"}));
     journal.clear();
     tap();
     EXPECT_EQ(journal, (Journal{"other", "below", "other ended", "below ended"}));

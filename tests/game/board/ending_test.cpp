@@ -121,7 +121,8 @@ TEST_F(EndingTest, AfterTheWinIsDecidedTheFingerLinksNothing) {
     struct Case {
         const char* what;
         bool drag, held;
-    } cases[] = {{"no finger", false, false}, {"a drag 2.5 s after the win", true, false},
+    } cases[] = {{"no finger", false, false},
+                 {"a drag 2.5 s after the win", true, false},
                  {"a chain held across the win", false, true}};
     int reward = -1, score = -1;
     for (const Case& c : cases) {

@@ -14,11 +14,11 @@
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/map/map_rules.h"
 #include "game/order_shop/bill_shop_layer.h"
+#include "game/shell/entry_game_layer.h"
+#include "game/shell/routes.h"
 #include "game/shop/life_buy_layer.h"
 #include "game/shop/product_goods.h"
 #include "game/shop/shop_layer_table.h"
-#include "game/shell/entry_game_layer.h"
-#include "game/shell/routes.h"
 #include "map_env.h"
 
 using namespace engine;

@@ -4,10 +4,9 @@
 #include <thread>
 
 #include "engine/director/director.h"
-#include "engine/scene/sprite.h"
-
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
+#include "engine/scene/sprite.h"
 #include "game/shell/game_constants.h"
 #include "game/shop/store_wait_layer.h"
 #include "tests/game/shop/shop_env.h"
@@ -90,8 +89,8 @@ TEST_F(ShopTest, TwoPurchasesOfOneProductAreTwoGrantsAndOneReportEndsOnlyTheOlde
 TEST_F(ShopTest, AReportEndsTheOldestPurchaseAndOnlyItsOwnOverlay) {
     struct Case {
         const char* what;
-        double gap;            // seconds between the two Buys
-        bool secondAnswered;   // the second purchase's own report comes before its six seconds
+        double gap;           // seconds between the two Buys
+        bool secondAnswered;  // the second purchase's own report comes before its six seconds
     } cases[] = {{"both overlays up, the second answered", 2.0, true},
                  {"both overlays up, the second never answered", 2.0, false},
                  {"the first overlay already gone", 7.0, false}};
@@ -104,15 +103,18 @@ TEST_F(ShopTest, AReportEndsTheOldestPurchaseAndOnlyItsOwnOverlay) {
         Answer("BillPayButtonCall", "silent");
         purchases::RequestPurchase(ProductBuyCoin1000, opener, opener);
         harness.wait(c.gap);
-        EXPECT_EQ(opener->getChildByTag(purchases::kStoreWaitTag) != nullptr, c.gap < purchases::kStoreWaitSeconds);
+        EXPECT_EQ(opener->getChildByTag(purchases::kStoreWaitTag) != nullptr,
+                  c.gap < purchases::kStoreWaitSeconds);
         purchases::RequestPurchase(ProductBuyCoin1000, second, second);
         harness.wait(0.5);
         purchases::ReportPurchase(ProductBuyCoin1000, true);
         harness.step(1);
         EXPECT_EQ(opener->calls, Strings{"PurchaseCompleted 8"});
         EXPECT_TRUE(second->calls.empty());
-        EXPECT_EQ(opener->getChildByTag(purchases::kStoreWaitTag), nullptr) << "the granted one's overlay goes at once";
-        EXPECT_NE(second->getChildByTag(purchases::kStoreWaitTag), nullptr) << "the waiting one's overlay stays";
+        EXPECT_EQ(opener->getChildByTag(purchases::kStoreWaitTag), nullptr)
+            << "the granted one's overlay goes at once";
+        EXPECT_NE(second->getChildByTag(purchases::kStoreWaitTag), nullptr)
+            << "the waiting one's overlay stays";
         if (c.secondAnswered) {
             harness.wait(1.0);
             purchases::ReportPurchase(ProductBuyCoin1000, true);
@@ -165,7 +167,8 @@ TEST_F(ShopTest, TheStoreWaitOverlayShowsTheTurningLoadingBoardOverTheDarkenedSc
         EXPECT_EQ(sprite->getPosition(), centre);
         EXPECT_GT(sprite->getLocalZOrder(), dark->getLocalZOrder());
         const auto& children = overlay->getChildren();
-        const int drawn = static_cast<int>(std::find(children.begin(), children.end(), sprite) - children.begin());
+        const int drawn =
+            static_cast<int>(std::find(children.begin(), children.end(), sprite) - children.begin());
         EXPECT_GT(drawn, drawnBefore) << "drawn over the layer before it";
         drawnBefore = drawn;
     }
