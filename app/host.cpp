@@ -143,6 +143,9 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
         // Commands that only read or set answers leave the screen as it was.
         bool changesScreen = !words.empty() && words[0] != "help" && words[0] != "dump" &&
                              words[0] != "java" && words[0] != "shot";
+        // What a command shows as saved is committed before it is shown: a kill after the line
+        // loses none of it.
+        if (!r.output.empty()) engine::KeyValueStore::instance().waitForCommits();
         if (!r.ok) ++failures;
         const std::string where = interactive ? "" : source + ":" + std::to_string(lineNo) + ": ";
         if (!interactive || table.finished() || !changesScreen) {
@@ -167,23 +170,26 @@ int runCommands(CommandTable& table, engine::Harness& harness, std::istream& in,
     return failures;
 }
 
-// The store keeps a value it could not write at once and writes it later; one still unwritten
-// when the run ends waits in the store's pending file for the next run (or is lost, without one),
-// so it fails the run.
+// The store keeps a value it could not write at once and tries it again later; one still
+// unwritten when the run ends is lost, so it fails the run, as does a store found damaged (which
+// is never written into).
 int reportStoreWrites(std::ostream& err, const std::string& store) {
     engine::KeyValueStore& kv = engine::KeyValueStore::instance();
     const bool allWritten = kv.writeUnwritten();
+    if (kv.damaged()) {
+        err << "error: the store " << printableText(store)
+            << " is damaged; it was left as it was and nothing of this run was saved in it\n";
+        return 1;
+    }
     if (kv.failedWrites() == 0) return 0;
-    err << "pelmora: " << kv.failedWrites() << " write(s) to the store " << store << " failed at first; ";
+    err << "pelmora: " << kv.failedWrites() << " write(s) to the store " << printableText(store)
+        << " failed at first; ";
     if (allWritten) {
         err << "all were written later\n";
         return 0;
     }
-    if (kv.unwrittenKept())
-        err << kv.unwrittenCount() << " value(s) could not be written yet; the store's pending file keeps them "
-            << "for its next opening\n";
-    else
-        err << kv.unwrittenCount() << " value(s) could not be written and are lost\n";
+    err << "\nerror: " << kv.unwrittenCount() << " value(s) could not be written to the store "
+        << printableText(store) << " and are lost\n";
     return 1;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/director/director.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
+#include "game/board/playing_game_scene.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/shell/loading_transform_layer.h"
 
@@ -102,6 +103,24 @@ bool LoadingSceneRuns() {
     return false;
 }
 
+// The running board once its pieces are built (null before, and on other screens).
+const PlayingGameScene* BuiltBoard() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    const auto* board =
+        running ? dynamic_cast<const PlayingGameScene*>(running->getChildByTag(MainLayerTag)) : nullptr;
+    if (!board) return nullptr;
+    for (const CubeData& cube : board->m_Cubes)
+        if (cube.m_pSprite) return board;
+    return nullptr;
+}
+
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size()))) - 1;
+    return values[std::min(at, values.size() - 1)];
+}
+
 bool EndBoardShows() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running) return false;
@@ -119,6 +138,8 @@ struct AutoplayFigures {
     FrameHistogram loading, loadingCpu;
     // The frames that open the end board of a won level (among the frames of play).
     FrameHistogram endOpen, endOpenCpu;
+    // The frame of each level start that builds the board's pieces, by processor time.
+    std::vector<double> buildCpu;
     std::vector<double> residentAtLevelStart;
     std::vector<double> heapAtLevelStart;  // bytes in use by malloc, MiB
     double peakResident = 0;
@@ -138,6 +159,7 @@ AutoplayFigures RunAutoplay(std::string* error, bool observe = true) {
     std::filesystem::remove(store);
     bool onLoading = false;
     bool endShown = false;
+    bool built = true;
     if (observe)
         engine::Harness::setFrameObserver([&](const engine::Harness::FrameTime& time) {
             ++fig.frames;
@@ -149,9 +171,14 @@ AutoplayFigures RunAutoplay(std::string* error, bool observe = true) {
                 fig.endOpenCpu.add(time.cpu);
             }
             endShown = endNow;
+            if (!built && !onLoading && BuiltBoard()) {
+                fig.buildCpu.push_back(time.cpu);
+                built = true;
+            }
             const bool loadingNow = LoadingSceneRuns();
             // A level starts when the loading screen comes; memory is read outside the timed frames.
             if (loadingNow && !onLoading) {
+                built = false;
                 fig.residentAtLevelStart.push_back(ResidentMiB());
                 fig.heapAtLevelStart.push_back(MiB(static_cast<double>(mallinfo2().uordblks)));
                 fig.peakResident = std::max(fig.peakResident, fig.residentAtLevelStart.back());
@@ -202,6 +229,18 @@ void BM_Autoplay100Levels(benchmark::State& state) {
     put("play_cpu", fig.playCpu);
     put("end_open", fig.endOpen);
     put("end_open_cpu", fig.endOpenCpu);
+    // The board-build frame of every level start against the 0.17 ms goal: its median, 90th
+    // percentile and worst, and the share of level starts whose build goes over.
+    const std::vector<double>& builds = fig.buildCpu;
+    state.counters["build_cpu_median_ratio"] = Quantile(builds, 0.5) / kFrameGoalSeconds;
+    state.counters["build_cpu_p90_ratio"] = Quantile(builds, 0.9) / kFrameGoalSeconds;
+    state.counters["build_cpu_worst_ratio"] = Quantile(builds, 1.0) / kFrameGoalSeconds;
+    state.counters["build_over_goal_share"] =
+        builds.empty() ? 0
+                       : static_cast<double>(std::count_if(builds.begin(), builds.end(),
+                                                           [](double b) { return b > kFrameGoalSeconds; })) /
+                             static_cast<double>(builds.size());
+    state.counters["builds"] = static_cast<double>(builds.size());
     // Loading frames against the whole 16.7 ms frame.
     state.counters["loading_worst_frame_ratio"] = fig.loading.worst() / kFrameBudgetSeconds;
     state.counters["loading_cpu_worst_frame_ratio"] = fig.loadingCpu.worst() / kFrameBudgetSeconds;

@@ -86,9 +86,11 @@ public:
                                    bool* viaPanel, std::string* error) {
         SetUpLevelStart(index, kNewestLevel, kSeed);
 
+        const double cpu = ThreadCpuSeconds();
         const Clock::time_point start = Clock::now();
         engine::Scene* scene = PlayingGameScene::scene();
         *loadSeconds = SecondsSince(start);
+        loadCpu_ = ThreadCpuSeconds() - cpu;
         auto* board = scene ? dynamic_cast<PlayingGameScene*>(scene->getChildByTag(MainLayerTag)) : nullptr;
         if (!board || board->m_bLevelRefused) {
             *error = "level " + std::to_string(index + 1) + " was not loaded: " + lastLog_;
@@ -111,13 +113,18 @@ public:
         return board;
     }
 
-    // Opens and builds level `index` and runs it until play has started and the board is at
-    // rest. Null, with a reason, when that does not happen.
-    PlayingGameScene* openInPlay(int index, std::string* error) {
+    // The same without the figures (buildFrameCpu and loadCpu still tell them).
+    PlayingGameScene* openAndBuild(int index, std::string* error) {
         double loadSeconds = 0, buildFrame = 0;
         bool viaPanel = false;
         FrameStats handOver;
-        PlayingGameScene* board = openAndBuild(index, &loadSeconds, &handOver, &buildFrame, &viaPanel, error);
+        return openAndBuild(index, &loadSeconds, &handOver, &buildFrame, &viaPanel, error);
+    }
+
+    // Opens and builds level `index` and runs it until play has started and the board is at
+    // rest. Null, with a reason, when that does not happen.
+    PlayingGameScene* openInPlay(int index, std::string* error) {
+        PlayingGameScene* board = openAndBuild(index, error);
         if (board && !settle(board)) {
             *error = "play did not start";
             return nullptr;
@@ -153,8 +160,9 @@ public:
     }
 
     engine::Harness& harness() { return harness_; }
-    // The processor time of the building frame of the last openAndBuild.
+    // The processor time of the building frame and of scene() of the last openAndBuild.
     double buildFrameCpu() const { return buildFrameCpu_; }
+    double loadCpu() const { return loadCpu_; }
 
     static bool HasPieces(const PlayingGameScene* board) {
         for (const CubeData& cube : board->m_Cubes)
@@ -182,6 +190,7 @@ private:
     std::string lastLog_;
     double lastStepCpu_ = 0;
     double buildFrameCpu_ = 0;
+    double loadCpu_ = 0;
 };
 
 // The longest simple same-colour path over 8-neighbour links that the board would accept
@@ -332,6 +341,72 @@ BENCHMARK(BM_LevelLoadAndBuild)
     ->Iterations(8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Every shipped level opened once per pass: the frame that builds the pieces and the scene's
+// creation, each level's best of the passes on the thread's processor clock (the machine's other
+// programs only ever add to it), against their goals. The iteration time is the median build.
+constexpr int kLevelPasses = 2;
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+void BM_BuildFrameOverLevels(benchmark::State& state) {
+    BoardSession session;
+    std::string error;
+    if (!session.boot(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto list = LevelList::Read(ModeNormal);
+    const int levels = list ? static_cast<int>(list->arraySize(LevelList::kEntries)) : 0;
+    if (levels == 0) {
+        state.SkipWithError("no normal level list");
+        return;
+    }
+    std::vector<double> build, load;
+    int refused = 0;
+    for (auto _ : state) {
+        build.assign(static_cast<std::size_t>(levels), 1e9);
+        load.assign(static_cast<std::size_t>(levels), 1e9);
+        refused = 0;
+        for (int pass = 0; pass < kLevelPasses; ++pass) {
+            for (int index = 0; index < levels; ++index) {
+                if (!session.openAndBuild(index, &error)) {
+                    refused += pass == 0;
+                    continue;
+                }
+                const std::size_t at = static_cast<std::size_t>(index);
+                build[at] = std::min(build[at], session.buildFrameCpu());
+                load[at] = std::min(load[at], session.loadCpu());
+            }
+        }
+        std::vector<double> built;
+        for (double b : build)
+            if (b < 1e9) built.push_back(b);
+        build.swap(built);
+        std::vector<double> loaded;
+        for (double l : load)
+            if (l < 1e9) loaded.push_back(l);
+        load.swap(loaded);
+        state.SetIterationTime(Percentile(build, 0.5));
+    }
+    const double over = static_cast<double>(
+        std::count_if(build.begin(), build.end(), [](double b) { return b > kFrameGoalSeconds; }));
+    state.counters["levels"] = static_cast<double>(build.size());
+    state.counters["refused"] = refused;
+    state.counters["build_cpu_median_goal_ratio"] = Percentile(build, 0.5) / kFrameGoalSeconds;
+    state.counters["build_cpu_p90_goal_ratio"] = Percentile(build, 0.9) / kFrameGoalSeconds;
+    state.counters["build_cpu_worst_goal_ratio"] = Percentile(build, 1.0) / kFrameGoalSeconds;
+    state.counters["build_over_goal_share"] = build.empty() ? 0 : over / static_cast<double>(build.size());
+    state.counters["load_median_goal_ratio"] = Percentile(load, 0.5) / kLoadGoalSeconds;
+    state.counters["load_p90_goal_ratio"] = Percentile(load, 0.9) / kLoadGoalSeconds;
+    state.counters["load_worst_goal_ratio"] = Percentile(load, 1.0) / kLoadGoalSeconds;
+}
+BENCHMARK(BM_BuildFrameOverLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The line-marked fruits and the colour ball a long chain carries in play: a row mark on the
 // chain's first fruit and a column mark on its second (the drag then shows their blast preview,

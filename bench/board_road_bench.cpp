@@ -16,6 +16,7 @@
 #include "engine/scene/sprite_frame.h"
 #include "engine/testing/harness.h"
 #include "game/board/board_codes.h"
+#include "game/board/play_intervals.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
@@ -97,7 +98,7 @@ void BM_RoadRollOnAFullBoard(benchmark::State& state) {
         board->InitFruitPostion();
         board->schedule(engine::makeSelector(board, &PlayingGameScene::Check_Blank_Data,
                                              "PlayingGameScene::Check_Blank_Data"),
-                        0.09f);
+                        play_interval::kRefill);
         harness.wait(1.0);
         paths = board->m_iRoadPathNum;
 

@@ -2,16 +2,13 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -19,10 +16,11 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -165,7 +163,8 @@ private:
     }
     std::string_view keyOf(const Row& r) const { return std::string_view(keys_).substr(r.offset, r.length); }
     bool sameKey(const Row& r, std::uint32_t hash, std::string_view key) const {
-        return r.hash == hash && r.length == key.size() && std::memcmp(keys_.data() + r.offset, key.data(), key.size()) == 0;
+        return r.hash == hash && r.length == key.size() &&
+               std::memcmp(keys_.data() + r.offset, key.data(), key.size()) == 0;
     }
 
     std::string keys_;
@@ -173,134 +172,6 @@ private:
     std::vector<std::uint32_t> index_;  // 0: free; else a row's number + 1
     std::size_t mask_ = 0;
 };
-
-// The game's writes leave the main thread as records: one per set outside a transaction, one per
-// transaction. The same bytes go into the pending file (so that a process killed before the
-// database has them loses nothing) and to the writer thread (which puts them in the database).
-// A record is a 32-byte header
-//   u32 magic, u32 flags (1: remove every key first), u64 sequence number, u32 payload bytes,
-//   u32 pairs, u64 checksum (FNV-1a of the header with the checksum zeroed, then the payload)
-// and per pair u32 key bytes, i32 value, the key's bytes; numbers in the machine's byte order
-// (the file never leaves the machine that wrote it).
-constexpr std::uint32_t kRecordMagic = 0x7276706bu;
-constexpr std::uint32_t kClearFlag = 1;
-constexpr std::size_t kRecordHeader = 32;
-constexpr std::size_t kPairHeader = 8;
-
-std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-template <typename T>
-void putNumber(std::string& out, std::size_t at, T v) {
-    std::memcpy(out.data() + at, &v, sizeof v);
-}
-
-template <typename T>
-T getNumber(const char* at) {
-    T v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-class RecordBuilder {
-public:
-    RecordBuilder(std::uint64_t seq, bool clear) : seq_(seq), clear_(clear) { bytes_.resize(kRecordHeader); }
-    void add(std::string_view key, int value) {
-        const std::size_t at = bytes_.size();
-        bytes_.resize(at + kPairHeader + key.size());
-        putNumber<std::uint32_t>(bytes_, at, static_cast<std::uint32_t>(key.size()));
-        putNumber<std::int32_t>(bytes_, at + 4, value);
-        std::memcpy(bytes_.data() + at + kPairHeader, key.data(), key.size());
-        ++pairs_;
-    }
-    unsigned pairs() const { return pairs_; }
-    std::string finish() {
-        putNumber<std::uint32_t>(bytes_, 0, kRecordMagic);
-        putNumber<std::uint32_t>(bytes_, 4, clear_ ? kClearFlag : 0);
-        putNumber<std::uint64_t>(bytes_, 8, seq_);
-        putNumber<std::uint32_t>(bytes_, 16, static_cast<std::uint32_t>(bytes_.size() - kRecordHeader));
-        putNumber<std::uint32_t>(bytes_, 20, pairs_);
-        putNumber<std::uint64_t>(bytes_, 24, 0);
-        putNumber<std::uint64_t>(bytes_, 24, fnv1a(bytes_.data(), bytes_.size()));
-        return std::move(bytes_);
-    }
-
-private:
-    std::uint64_t seq_;
-    bool clear_;
-    unsigned pairs_ = 0;
-    std::string bytes_;
-};
-
-struct RecordView {
-    std::uint64_t seq = 0;
-    bool clear = false;
-    std::string_view payload;  // checked: the pairs fill it exactly
-    std::size_t size = 0;      // of the whole record
-};
-
-// The record at the start of data, when one is there whole and intact.
-std::optional<RecordView> readRecord(std::string_view data) {
-    if (data.size() < kRecordHeader || getNumber<std::uint32_t>(data.data()) != kRecordMagic) return std::nullopt;
-    const std::uint32_t flags = getNumber<std::uint32_t>(data.data() + 4);
-    const std::uint32_t payloadBytes = getNumber<std::uint32_t>(data.data() + 16);
-    const std::uint32_t pairs = getNumber<std::uint32_t>(data.data() + 20);
-    if ((flags & ~kClearFlag) != 0 || payloadBytes > data.size() - kRecordHeader) return std::nullopt;
-    char header[kRecordHeader];
-    std::memcpy(header, data.data(), kRecordHeader);
-    std::memset(header + 24, 0, 8);
-    const std::uint64_t sum = fnv1a(data.data() + kRecordHeader, payloadBytes, fnv1a(header, kRecordHeader));
-    if (sum != getNumber<std::uint64_t>(data.data() + 24)) return std::nullopt;
-    RecordView r;
-    r.seq = getNumber<std::uint64_t>(data.data() + 8);
-    r.clear = (flags & kClearFlag) != 0;
-    r.payload = data.substr(kRecordHeader, payloadBytes);
-    r.size = kRecordHeader + payloadBytes;
-    // The pairs must fill the payload exactly, so that reading them never leaves it.
-    std::size_t at = 0;
-    for (std::uint32_t i = 0; i < pairs; ++i) {
-        if (r.payload.size() - at < kPairHeader) return std::nullopt;
-        const std::uint32_t keyBytes = getNumber<std::uint32_t>(r.payload.data() + at);
-        if (keyBytes > r.payload.size() - at - kPairHeader) return std::nullopt;
-        at += kPairHeader + keyBytes;
-    }
-    if (at != r.payload.size()) return std::nullopt;
-    return r;
-}
-
-template <typename F>
-void eachPair(const RecordView& r, F&& onPair) {
-    for (std::size_t at = 0; at < r.payload.size();) {
-        const std::uint32_t keyBytes = getNumber<std::uint32_t>(r.payload.data() + at);
-        const int value = getNumber<std::int32_t>(r.payload.data() + at + 4);
-        onPair(r.payload.substr(at + kPairHeader, keyBytes), value);
-        at += kPairHeader + keyBytes;
-    }
-}
-
-// The records a file holds from its start: each intact, each numbered above the one before. A
-// file started over from its beginning keeps older records behind the new ones; they end the
-// reading there, as does a record cut short or damaged.
-template <typename F>
-std::size_t eachRecord(std::string_view data, F&& onRecord) {
-    std::size_t at = 0, count = 0;
-    std::uint64_t last = 0;
-    while (at < data.size()) {
-        std::optional<RecordView> r = readRecord(data.substr(at));
-        if (!r || (count > 0 && r->seq <= last)) break;
-        onRecord(*r);
-        last = r->seq;
-        at += r->size;
-        ++count;
-    }
-    return at;
-}
 
 // Runs SQL on a connection; false (with *why) when it fails.
 bool execOn(sqlite3* db, const char* sql, std::string* why) {
@@ -334,25 +205,34 @@ bool prepareAll(sqlite3* db, std::initializer_list<Statement> statements, std::s
     return true;
 }
 
-// A commit waiting for the writer: the record, and whether the log is to be synced after it.
-struct Submitted {
+// Whether a result code says that the file itself is damaged (as opposed to busy, full, ...).
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+// The game's writes as they leave the main thread: one hand-off per set outside a transaction,
+// one per transaction; each is committed in one write transaction.
+struct Handoff {
     std::uint64_t seq = 0;
-    std::string record;  // empty: nothing to write, only the sync
-    unsigned sets = 0;
-    bool sync = false;
+    bool clear = false;  // every key is removed first
+    std::vector<std::pair<std::string, int>> sets;
+    bool sync = false;     // the log is synced after it
     bool counted = false;  // among the failed writes already
 };
 
-// Puts the records into the database, in their order, each batch in one write transaction of a
-// connection of its own. With a thread it does that off the main thread, which never waits for
-// the disk or for SQLite on a frame; the main thread reads what it has not seen written from its
-// own records meanwhile. Without one (the in-memory store) it writes at once on the caller's
-// connection.
+// Commits the hand-offs on a connection of its own, in their order, each as soon as it comes
+// (the thread is woken for it): whatever is queued when it wakes goes in one write transaction.
+// With a thread it does that off the main thread, which never waits for the disk or for SQLite
+// on a frame; without one (the in-memory store) it commits at once on the caller's connection.
 //
-// A batch that cannot be written (another connection holds the write lock beyond the busy
-// timeout, the disk is full, ...) stays queued and is tried again at the next round with new
-// records, when the main thread asks, or after kRetry. The writer never logs: the log belongs to
-// the main thread, which takes the writer's lines when it next uses the store.
+// Hand-offs that cannot be committed (another connection holds the write lock beyond the busy
+// timeout, the disk is full, ...) stay queued, in memory only, and are tried again with the next
+// hand-off, when the main thread asks, at the close, and every kRetry meanwhile. A file found
+// damaged (by the writer's read-through before its first commit, by its writes or by the main
+// thread's reads) is never written again in the run: the hand-offs stay queued. The writer never
+// logs: the log belongs to the main thread, which takes the writer's lines when it next uses the
+// store.
 //
 // The thread also watches the file for other connections' commits (PRAGMA data_version changes
 // only for those) so that the main thread can forget what it has read of the file.
@@ -363,49 +243,61 @@ public:
 
     // With logPath empty there is no log to sync (an in-memory database). Owns db when threaded.
     Writer(sqlite3* db, std::string path, std::string logPath, bool threaded, int busyTimeoutMs)
-        : db_(db), path_(std::move(path)), logPath_(std::move(logPath)), threaded_(threaded), busyMs_(busyTimeoutMs) {}
+        : db_(db),
+          path_(std::move(path)),
+          logPath_(std::move(logPath)),
+          threaded_(threaded),
+          busyMs_(busyTimeoutMs),
+          checked_(!threaded) {}
 
     ~Writer() {
         stop();
-        for (sqlite3_stmt* s : {set_, deleteAll_, begin_, commit_, rollback_, dataVersion_}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {set_, deleteAll_, begin_, commit_, rollback_, dataVersion_})
+            sqlite3_finalize(s);
         if (threaded_) {
-            // The last connection's close copies the log into the database and deletes it: synced.
-            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+            if (damaged()) {
+                // A damaged file is left as it is: no copy of the log into it at the close.
+                sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            } else {
+                // The last connection's close copies the log into the database and deletes it: synced.
+                sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+            }
             sqlite3_close(db_);
         }
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
+    // The watch's statement and its first reading, before the main thread reads anything: a
+    // commit of another connection after this is seen. The write statements are prepared by the
+    // writer at its first write, off the main thread.
     bool prepare(std::string* why) {
-        // A key already stored has its value changed where it is: one page of the log, where a
-        // replacement would remove the row and add it anew.
-        if (!prepareAll(db_,
-                        {{&set_, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
-                         {&deleteAll_, "DELETE FROM kv"},
-                         {&begin_, "BEGIN IMMEDIATE"},
-                         {&commit_, "COMMIT"},
-                         {&rollback_, "ROLLBACK"},
-                         {&dataVersion_, "PRAGMA data_version"}},
-                        why))
-            return false;
-        // Before the main thread reads anything: a commit of another connection after this is seen.
+        if (!prepareAll(db_, {{&dataVersion_, "PRAGMA data_version"}}, why)) return false;
         dataVersion();
         if (threaded_) thread_ = std::thread([this] { run(); });
         return true;
     }
 
-    // Queues a record. The thread is not woken for it (waking it costs the frame more than the
-    // rest of a level end's writes): it takes what is queued at its next round, within kRound.
-    void submit(Submitted s) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(s));
-        fresh_ = true;
-        if (!threaded_) attempt(lock);
+    // Queues a hand-off and wakes the thread for it. Only a waiting thread is woken, once: the
+    // hand-offs of one frame cost one wake at most, and none while the thread is at work.
+    void submit(Handoff h) {
+        bool wake = false;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            submitted_ = h.seq;
+            queue_.push_back(std::move(h));
+            fresh_ = true;
+            if (!threaded_) {
+                attempt(lock);
+                return;
+            }
+            wake = idle_;
+            idle_ = false;
+        }
+        if (wake) wake_.notify_one();
     }
 
-    // The sequence number of the last record in the database.
+    // The sequence number of the last hand-off committed.
     std::uint64_t written() const { return written_.load(std::memory_order_acquire); }
     // Sets whose first write failed, each counted once.
     unsigned failedSets() const { return failedSets_.load(std::memory_order_relaxed); }
@@ -418,6 +310,22 @@ public:
         return std::move(lines_);
     }
 
+    bool damaged() const { return damaged_.load(std::memory_order_acquire); }
+    // Stops every write to the file for the rest of the run; true for the first report. The
+    // writer's own finding comes with its line for the log.
+    bool markDamaged() { return !damaged_.exchange(true, std::memory_order_acq_rel); }
+
+    // Waits until every hand-off so far has been tried at least once since it came (committed,
+    // or failed and kept). True when all of them are committed.
+    bool waitTried() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (threaded_ && thread_.joinable()) {
+            const std::uint64_t target = submitted_;
+            served_.wait(lock, [&] { return tried_ >= target || stopped_; });
+        }
+        return queue_.empty() && !writing_;
+    }
+
     // Waits until everything submitted so far has been tried once more (waiting for the lock up
     // to the busy timeout). True when all of it is written.
     bool settle() {
@@ -426,9 +334,10 @@ public:
         const unsigned target = ++retryAsked_;
         if (!threaded_) {
             attempt(lock);
-        } else if (thread_.joinable()) {  // stopped: nothing more is written
+        } else if (thread_.joinable()) {
+            idle_ = false;
             wake_.notify_one();
-            served_.wait(lock, [&] { return retryServed_ >= target; });
+            served_.wait(lock, [&] { return retryServed_ >= target || stopped_; });
         }
         return queue_.empty();
     }
@@ -442,8 +351,9 @@ public:
         }
         if (!thread_.joinable()) return;
         const unsigned target = ++flushAsked_;
+        idle_ = false;
         wake_.notify_one();
-        served_.wait(lock, [&] { return flushServed_ >= target; });
+        served_.wait(lock, [&] { return flushServed_ >= target || stopped_; });
     }
 
     void setBusyTimeout(int milliseconds) { busyMs_.store(milliseconds, std::memory_order_relaxed); }
@@ -467,21 +377,52 @@ private:
 
     template <typename... Args>
     std::string format(const char* fmt, Args... args) {
-        char buf[512];
+        char buf[768];
         std::snprintf(buf, sizeof buf, fmt, args...);
         return buf;
     }
 
-    // Rounds every kRound: the records queued meanwhile, then the watch. A flush or a settle is
-    // served at once.
+    // Reads the whole file through once before the first write (on the writer's thread, at the
+    // first hand-off, so that neither the open nor the loading waits for it), so that a file
+    // damaged deep inside is found before anything is committed into it.
+    void checkFile() {
+        std::string why;
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+        bool damage = isDamage(rc);
+        if (rc == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (text && std::strcmp(text, "ok") != 0) {
+                damage = true;
+                why = text;
+            }
+        } else if (damage) {
+            why = sqlite3_errmsg(db_);
+        }
+        sqlite3_finalize(s);
+        if (damage) reportDamage(why);
+    }
+
+    void reportDamage(const std::string& why) {
+        if (!markDamaged()) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        addLineLocked(
+            format("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it "
+                   "is left as it was",
+                   path_.c_str(), why.c_str()));
+    }
+
+    // Serves what is asked: a flush, a retry, the queued hand-offs; between them, every kRound,
+    // the watch of the file.
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
         Clock::time_point nextRound = Clock::now() + kRound;
         for (;;) {
-            if (stop_) return;
+            if (stop_) break;
             if (flushServed_ != flushAsked_) {
                 const unsigned target = flushAsked_;
-                if (attempt(lock)) {
+                if (attempt(lock) && !damaged()) {
                     lock.unlock();
                     checkpoint();
                     lock.lock();
@@ -490,53 +431,65 @@ private:
                 served_.notify_all();
                 continue;
             }
-            if (retryServed_ != retryAsked_) {
+            if (retryServed_ != retryAsked_ || (fresh_ && !queue_.empty())) {
                 attempt(lock);
                 continue;
             }
             const Clock::time_point now = Clock::now();
             if (now < nextRound) {
+                idle_ = true;
                 wake_.wait_until(lock, nextRound);
+                idle_ = false;
                 continue;
             }
             nextRound = now + kRound;
-            if (!queue_.empty() && (!failing_ || fresh_ || now >= nextRetry_)) attempt(lock);
+            if (failing_ && !queue_.empty() && now >= nextRetry_) attempt(lock);
             lock.unlock();
             dataVersion();
             lock.lock();
         }
+        stopped_ = true;
+        served_.notify_all();
     }
 
     // With the lock held; releases it while writing. True when the queue is written.
     bool attempt(std::unique_lock<std::mutex>& lock) {
         const unsigned asked = retryAsked_;
         fresh_ = false;
-        if (queue_.empty()) {
+        if (queue_.empty() || damaged()) {
             retryServed_ = asked;
+            tried_ = submitted_;
             served_.notify_all();
-            return true;
+            return queue_.empty();
         }
-        std::vector<Submitted> batch(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+        std::vector<Handoff> batch(std::make_move_iterator(queue_.begin()),
+                                   std::make_move_iterator(queue_.end()));
         queue_.clear();
         const int busyMs = busyMs_.load(std::memory_order_relaxed);
         writing_ = true;
         lock.unlock();
+        if (!checked_) {
+            checked_ = true;
+            checkFile();
+        }
         std::string why;
-        const bool ok = write(batch, busyMs, &why);
+        int rc = SQLITE_OK;
+        const bool ok = !damaged() && write(batch, busyMs, &why, &rc);
         bool syncFailed = false;
         if (ok && !logPath_.empty()) {
-            for (const Submitted& s : batch) {
-                if (!s.sync) continue;
+            for (const Handoff& h : batch) {
+                if (!h.sync) continue;
                 syncFailed = !syncLog();
                 break;
             }
         }
+        if (!ok && isDamage(rc)) reportDamage(why);
         lock.lock();
         writing_ = false;
         if (ok) {
             if (failing_) {
                 unsigned sets = 0;
-                for (const Submitted& s : batch) sets += s.sets;
+                for (const Handoff& h : batch) sets += static_cast<unsigned>(h.sets.size());
                 addLineLocked(format("key-value store: the %u value(s) kept for '%s' are written now", sets,
                                      path_.c_str()));
             }
@@ -545,44 +498,78 @@ private:
             written_.store(batch.back().seq, std::memory_order_release);
         } else {
             unsigned fresh = 0, sets = 0;
-            for (Submitted& s : batch) {
-                sets += s.sets;
-                if (!s.counted) {
-                    s.counted = true;
-                    fresh += s.sets;
+            for (Handoff& h : batch) {
+                sets += static_cast<unsigned>(h.sets.size());
+                if (!h.counted) {
+                    h.counted = true;
+                    fresh += static_cast<unsigned>(h.sets.size());
                 }
             }
-            failedSets_.fetch_add(fresh, std::memory_order_relaxed);
-            // One line when the trouble starts; the next one when the values are written.
-            if (!failing_)
-                addLineLocked(format("key-value store: writing %u value(s) to '%s' failed: %s; they are kept "
-                                     "and written later",
-                                     sets, path_.c_str(), why.c_str()));
-            failing_ = true;
-            nextRetry_ = Clock::now() + kRetry;
-            queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+            if (!damaged()) {
+                failedSets_.fetch_add(fresh, std::memory_order_relaxed);
+                // One line when the trouble starts; the next one when the values are written.
+                if (!failing_)
+                    addLineLocked(
+                        format("key-value store: writing %u value(s) to '%s' failed: %s; they are kept "
+                               "and tried again with the next write and at the close",
+                               sets, path_.c_str(), why.c_str()));
+                failing_ = true;
+                nextRetry_ = Clock::now() + kRetry;
+            }
+            queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
+                          std::make_move_iterator(batch.end()));
         }
         retryServed_ = asked;
+        tried_ = std::max(tried_, batch.back().seq);
         served_.notify_all();
         return ok;
     }
 
-    bool write(const std::vector<Submitted>& batch, int busyMs, std::string* why) {
+    // A key already stored has its value changed where it is: one page of the log, where a
+    // replacement would remove the row and add it anew.
+    bool prepareWrites(std::string* why) {
+        if (set_) return true;
+        if (prepareAll(db_,
+                       {{&set_,
+                         "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+                        {&deleteAll_, "DELETE FROM kv"},
+                        {&begin_, "BEGIN IMMEDIATE"},
+                        {&commit_, "COMMIT"},
+                        {&rollback_, "ROLLBACK"}},
+                       why))
+            return true;
+        for (sqlite3_stmt** s : {&set_, &deleteAll_, &begin_, &commit_, &rollback_}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        return false;
+    }
+
+    bool write(const std::vector<Handoff>& batch, int busyMs, std::string* why, int* rc) {
+        if (!prepareWrites(why)) {
+            *rc = sqlite3_errcode(db_);
+            return false;
+        }
         sqlite3_busy_timeout(db_, busyMs);
-        bool ok = stepDone(db_, begin_, why);
+        auto step = [&](sqlite3_stmt* s) {
+            StatementUse use(s);
+            *rc = sqlite3_step(s);
+            if (*rc == SQLITE_DONE) return true;
+            *why = sqlite3_errmsg(db_);
+            return false;
+        };
+        bool ok = step(begin_);
         for (std::size_t i = 0; ok && i < batch.size(); ++i) {
-            if (batch[i].record.empty()) continue;
-            const std::optional<RecordView> r = readRecord(batch[i].record);
-            if (!r) continue;  // made by this process: never happens
-            if (r->clear) ok = stepDone(db_, deleteAll_, why);
-            eachPair(*r, [&](std::string_view key, int value) {
-                if (!ok) return;
+            if (batch[i].clear) ok = step(deleteAll_);
+            for (std::size_t j = 0; ok && j < batch[i].sets.size(); ++j) {
+                const auto& [key, value] = batch[i].sets[j];
                 sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
                 sqlite3_bind_int64(set_, 2, value);
-                ok = stepDone(db_, set_, why);
-            });
+                ok = step(set_);
+            }
         }
-        ok = ok && stepDone(db_, commit_, why);
+        ok = ok && step(commit_);
         if (!ok && !sqlite3_get_autocommit(db_)) {
             std::string ignored;
             stepDone(db_, rollback_, &ignored);
@@ -591,7 +578,7 @@ private:
     }
 
     bool syncLog() {
-        const int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(logPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) return true;  // no log (yet): nothing to sync
         const bool ok = ::fdatasync(fd) == 0;
         ::close(fd);
@@ -617,7 +604,8 @@ private:
         if (busy < 0)
             line = format("key-value store: flush of '%s' failed: %s", path_.c_str(), why.c_str());
         else if (busy != 0)
-            line = format("key-value store: flush of '%s' incomplete: another connection is busy", path_.c_str());
+            line = format("key-value store: flush of '%s' incomplete: another connection is busy",
+                          path_.c_str());
         if (!line.empty()) {
             std::lock_guard<std::mutex> lock(mutex_);
             addLineLocked(std::move(line));
@@ -628,7 +616,8 @@ private:
         StatementUse use(dataVersion_);
         if (sqlite3_step(dataVersion_) != SQLITE_ROW) return;
         const std::int64_t v = sqlite3_column_int64(dataVersion_, 0);
-        if (dataVersionSeen_ && v != lastDataVersion_) foreignCommits_.fetch_add(1, std::memory_order_release);
+        if (dataVersionSeen_ && v != lastDataVersion_)
+            foreignCommits_.fetch_add(1, std::memory_order_release);
         lastDataVersion_ = v;
         dataVersionSeen_ = true;
     }
@@ -649,180 +638,33 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_, served_;
-    std::deque<Submitted> queue_;
-    bool fresh_ = false;    // a record came since the last try
+    std::deque<Handoff> queue_;
+    bool fresh_ = false;    // a hand-off came since the last try
     bool writing_ = false;  // a batch is being written
     bool failing_ = false;  // the last try failed
-    bool stop_ = false;
+    bool idle_ = false;     // the thread waits for work
+    bool checked_ = false;  // the file has been read through (the writer's own, unlocked)
+    bool stop_ = false, stopped_ = false;
     Clock::time_point nextRetry_{};
+    std::uint64_t submitted_ = 0, tried_ = 0;
     unsigned retryAsked_ = 0, retryServed_ = 0, flushAsked_ = 0, flushServed_ = 0;
     std::vector<std::string> lines_;
     std::atomic<bool> hasLines_{false};
+    std::atomic<bool> damaged_{false};
     std::atomic<std::uint64_t> written_{0};
     std::atomic<unsigned> failedSets_{0};
     std::atomic<unsigned> foreignCommits_{0};
 };
 
-// The store's pending file beside the database: every record is copied into it (at the end, or
-// at its start once everything before is in the database) before the call that made it returns,
-// so a killed process leaves what the database lacks there; the next open takes it up. The file
-// is mapped into memory: a record costs a copy, not a system call, on the frame that makes it, and
-// the mapped pages are the file's own, so they outlast the process. Each open store holds a file
-// of its own, locked (flock), so that two stores on one database (two processes, or tests) never
-// share one; a file nobody holds is left over from a process that ended without closing.
-class PendingFile {
-public:
-    static constexpr int kNames = 16;
-    static constexpr std::size_t kStartSize = 64 * 1024;
-    static std::string nameFor(const std::string& db, int n) {
-        return n == 0 ? db + "-pending" : db + "-pending-" + std::to_string(n + 1);
-    }
-
-    ~PendingFile() { close(false); }
-
-    // Takes up every left-over file: onRecord gets their records, oldest file first. Then keeps a
-    // file of its own (one of them, or a new one) locked and mapped. False (with *why) when none
-    // can be held.
-    template <typename F>
-    bool open(const std::string& db, F&& onRecord, std::string* why) {
-        for (int n = 0; n < kNames; ++n) {
-            const std::string name = nameFor(db, n);
-            const bool exists = ::access(name.c_str(), F_OK) == 0;
-            if (!exists && fd_ >= 0) continue;
-            const int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | (exists ? 0 : O_CREAT), 0644);
-            if (fd < 0) continue;
-            struct stat held {}, named {};
-            // Another store's; or one that was removed while this waited to open it.
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(name.c_str(), &named) != 0 ||
-                held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
-                ::close(fd);
-                continue;
-            }
-            std::size_t validEnd = 0;
-            if (exists) {
-                std::string data;
-                if (!readAll(fd, &data)) {
-                    *why = "cannot read '" + name + "'";
-                    ::close(fd);
-                    close(false);
-                    return false;
-                }
-                validEnd = eachRecord(data, [&](const RecordView& r) {
-                    lastSeq_ = std::max(lastSeq_, r.seq);
-                    onRecord(r);
-                });
-            }
-            if (fd_ >= 0) {
-                others_.push_back(fd);
-                leftOver_.push_back(name);
-                continue;
-            }
-            // This one is kept: its records stay in it until they are in the database.
-            fd_ = fd;
-            path_ = name;
-            end_ = validEnd;
-            if (!map(std::max<std::size_t>(kStartSize, static_cast<std::size_t>(held.st_size)))) {
-                *why = "cannot map '" + name + "': " + std::strerror(errno);
-                close(false);
-                return false;
-            }
-        }
-        if (fd_ < 0) {
-            *why = "no pending file can be made beside it";
-            for (int fd : others_) ::close(fd);
-            others_.clear();
-            return false;
-        }
-        return true;
-    }
-
-    // Once the left-over records are in this file (or the database), the other left-over files go.
-    void dropLeftOvers() {
-        if (!leftOver_.empty() && map_) ::msync(map_, end_, MS_SYNC);
-        for (const std::string& name : leftOver_) ::unlink(name.c_str());
-        for (int fd : others_) ::close(fd);
-        leftOver_.clear();
-        others_.clear();
-    }
-
-    // The highest sequence number of the records taken up.
-    std::uint64_t lastSeq() const { return lastSeq_; }
-    const std::string& path() const { return path_; }
-
-    // At the start when restart (everything before is in the database).
-    bool append(const std::string& record, bool restart) {
-        const std::size_t at = restart ? 0 : end_;
-        if (at + record.size() > size_ && !map(std::max(size_ * 2, at + record.size() + kStartSize))) return false;
-        std::memcpy(static_cast<char*>(map_) + at, record.data(), record.size());
-        end_ = at + record.size();
-        return true;
-    }
-
-    // Lets the file go: removed when nothing in it is still needed.
-    void close(bool remove) {
-        if (map_) ::munmap(map_, size_);
-        map_ = nullptr;
-        size_ = 0;
-        if (fd_ >= 0) {
-            if (remove) ::unlink(path_.c_str());
-            ::close(fd_);
-        }
-        fd_ = -1;
-        for (int fd : others_) ::close(fd);
-        others_.clear();
-    }
-
-private:
-    // Makes the file (at least) size bytes long and maps all of it.
-    bool map(std::size_t size) {
-        const long page = ::sysconf(_SC_PAGESIZE);
-        const std::size_t step = page > 0 ? static_cast<std::size_t>(page) : 4096;
-        size = (size + step - 1) / step * step;
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) return false;
-        if (static_cast<std::size_t>(st.st_size) < size && ::ftruncate(fd_, static_cast<off_t>(size)) != 0) return false;
-        void* m = map_ ? ::mremap(map_, size_, size, MREMAP_MAYMOVE)
-                       : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-        if (m == MAP_FAILED) return false;
-        map_ = m;
-        size_ = size;
-        return true;
-    }
-
-    static bool readAll(int fd, std::string* out) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) return false;
-        out->resize(static_cast<std::size_t>(st.st_size));
-        std::size_t done = 0;
-        while (done < out->size()) {
-            const ssize_t n = ::pread(fd, out->data() + done, out->size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return false;
-            if (n == 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        out->resize(done);
-        return true;
-    }
-
-    int fd_ = -1;
-    std::string path_;
-    void* map_ = nullptr;
-    std::size_t size_ = 0;  // mapped, and at least the file's length
-    std::size_t end_ = 0;   // of the records written
-    std::uint64_t lastSeq_ = 0;
-    std::vector<std::string> leftOver_;  // taken up, to be removed
-    std::vector<int> others_;            // their descriptors, locked until then
-};
-
 }  // namespace
 
 // The main thread's side. Reads answer from what the store knows before they go to the file: the
-// values the game set (written or not), the answers the file gave before, and the table read
+// values the game set (committed or not), the answers the file gave before, and the table read
 // through once. That knowledge holds until another connection commits to the file, which the
 // writer's watch reports; the main thread then forgets what the file said (within the 0.1 s of a
-// watch, at the first use of the store outside a transaction). So a frame that sets and reads
-// keys the game used before makes no SQLite call at all.
+// watch, at the first use of the store outside a transaction), but never the game's own values
+// not committed yet. So a frame that sets and reads keys the game used before makes no SQLite
+// call at all.
 struct KeyValueStore::Impl {
     using Answer = std::optional<std::optional<int>>;  // empty: absent; inside, empty: no number
     struct Cell {
@@ -846,15 +688,14 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* beginRead = nullptr;
     sqlite3_stmt* rollback = nullptr;
     std::unique_ptr<Writer> writer;
-    std::unique_ptr<PendingFile> pendingFile;
 
     KeyMap<Cell> known;
     KeySnapshot snapshot;
     bool snapshotLoaded = false;
     bool complete = false;  // every key the file holds is known: an unknown key is absent
-    // Keys whose last set the database may not have yet, with that set's record; a removal of
-    // every key likewise (0: none). kInScope: in the open transaction, not submitted yet.
-    KeyMap<std::uint64_t> pending;
+    // Keys whose last set the database may not have yet, with that set's hand-off; a removal of
+    // every key likewise (0: none). kInScope: in the open transaction, not handed off yet.
+    KeyMap<std::uint64_t> uncommitted;
     std::uint64_t clearSeq = 0;
     // The open transaction's writes.
     std::map<std::string, int, std::less<>> scopeSets;
@@ -862,33 +703,35 @@ struct KeyValueStore::Impl {
     int depth = 0;
     bool readOpen = false;
     bool flushWanted = false;
+    // The file was found damaged: it is read no more, and the writer writes nothing into it.
+    bool damaged = false;
 
-    std::uint64_t nextSeq = 1, lastSubmitted = 0, seenWritten = 0;
+    std::uint64_t nextSeq = 1, seenWritten = 0;
     unsigned seenForeign = 0;
-    bool filingFails = false;       // the pending file refused the last record (logged once)
-    std::uint64_t lastUnfiled = 0;  // the last record the pending file could not take
 
     // Inside a transaction the reads share one snapshot of the file, so a transaction that reads
-    // many keys (loading the saved state, not a level end's handful) reads the table through once
-    // and answers from memory. A row of that pass costs about a tenth of a key search, so it
-    // starts once the searches reach 1/64 of the rows: a load of a few hundred keys from a huge
-    // table goes on searching. A cell without a number is kept as nullopt.
+    // many keys (loading the saved state, not a level end's handful) may read the table through
+    // once and answer from memory. A row of that pass costs about an eighth of a key search, so it
+    // starts once the searches made would have paid for it (an eighth of the rows): the load
+    // then costs at most about twice the cheaper of searching and reading through, whatever the
+    // table's size, and a load of a few hundred keys from a table of thousands goes on searching.
+    // A cell without a number is kept as nullopt.
     bool scanFailed = false;
     std::size_t searches = 0;       // key searches of the transaction so far
     std::size_t estimatedRows = 0;  // of the table, from its size in pages; 0 until needed
     static constexpr std::size_t kSearchesBeforeSnapshot = 32;
-    static constexpr std::size_t kRowsPerSearch = 64;
+    static constexpr std::size_t kRowsPerSearch = 8;
     static constexpr std::size_t kRowsPerPage = 68;  // of the store's rows in 4 KiB pages
 
     ~Impl() {
         if (writer) writer->stop();  // a batch under way is finished first
-        const bool allWritten = !writer || writer->written() >= lastSubmitted;
-        writer.reset();  // its connection closes before the main one, the last
-        if (pendingFile) pendingFile->close(allWritten);
-        // The last connection's close copies the log into the database and deletes it: synced.
-        if (!inMemory && db) sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        const bool leaveAsItIs = damaged || (writer && writer->damaged());
         for (sqlite3_stmt* s : {get, all, scan, beginRead, rollback}) sqlite3_finalize(s);
-        sqlite3_close(db);
+        // The writer's connection closes last: its close copies the log into the database.
+        if (!inMemory && leaveAsItIs) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (!inMemory) sqlite3_close(db);
+        writer.reset();
+        if (inMemory) sqlite3_close(db);
     }
 
     static Answer present(std::optional<int> v) {
@@ -897,8 +740,8 @@ struct KeyValueStore::Impl {
         return a;
     }
 
-    // Takes in what the writer did since the last use: records written, other connections'
-    // commits (outside a transaction), its log lines.
+    // Takes in what the writer did since the last use: hand-offs committed, other connections'
+    // commits (outside a transaction), a damage it found, its log lines.
     // Inside a transaction only the log lines: its reads must not mix states of the file (a key
     // known as written may be read from the file, which the transaction's snapshot may predate).
     void refresh() {
@@ -907,18 +750,39 @@ struct KeyValueStore::Impl {
             const std::uint64_t w = writer->written();
             if (w != seenWritten) {
                 seenWritten = w;
-                for (auto it = pending.begin(); it != pending.end();)
-                    it = it->second <= w ? pending.erase(it) : std::next(it);
+                for (auto it = uncommitted.begin(); it != uncommitted.end();)
+                    it = it->second <= w ? uncommitted.erase(it) : std::next(it);
                 if (clearSeq <= w) clearSeq = 0;
             }
             const unsigned f = writer->foreignCommits();
-            if (f != seenForeign) {
+            if (f != seenForeign && !damaged) {
                 seenForeign = f;
                 forgetFile();
             }
         }
         if (writer->hasLines())
             for (const std::string& line : writer->takeLines()) logLine(line);
+        if (!damaged && writer->damaged()) stopReading();
+    }
+
+    // A result of the main thread's reads: damage stops the store's use of the file.
+    void noteFailure(int rc, const char* what) {
+        if (!isDamage(rc) || damaged) return;
+        const std::string why = lastError();
+        if (writer->markDamaged())
+            log("key-value store: '%s' is damaged (%s: %s); nothing is written to it in this run and it is "
+                "left as "
+                "it was",
+                path.c_str(), what, why.c_str());
+        stopReading();
+    }
+
+    // The file is read no more: the game goes on with what it knows, the defaults for the rest.
+    void stopReading() {
+        damaged = true;
+        snapshot = KeySnapshot();
+        snapshotLoaded = false;
+        complete = true;
     }
 
     // Another connection changed the file: what it said before may be stale.
@@ -926,13 +790,13 @@ struct KeyValueStore::Impl {
         snapshot = KeySnapshot();
         snapshotLoaded = false;
         complete = clearSeq != 0;
-        keepOnlyPending();
+        keepOnlyUncommitted();
     }
 
     // Drops what is known from the file; the game's values not written yet stay.
-    void keepOnlyPending() {
+    void keepOnlyUncommitted() {
         for (auto it = known.begin(); it != known.end();)
-            it = pending.count(it->first) ? std::next(it) : known.erase(it);
+            it = uncommitted.count(it->first) ? std::next(it) : known.erase(it);
     }
 
     Answer lookup(std::string_view key) {
@@ -945,7 +809,8 @@ struct KeyValueStore::Impl {
         if (complete) return Answer();
         Answer a;
         if (!readFile(key, &a)) return Answer();
-        if (!snapshotLoaded) known.emplace(std::string(key), Cell{a.has_value(), a ? *a : std::nullopt});
+        if (!snapshotLoaded && !damaged)
+            known.emplace(std::string(key), Cell{a.has_value(), a ? *a : std::nullopt});
         return a;
     }
 
@@ -964,6 +829,7 @@ struct KeyValueStore::Impl {
             *out = cell ? present(*cell) : Answer();
             return true;
         }
+        if (damaged) return false;
         sqlite3_stmt* s = get;
         StatementUse use(s);
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -976,14 +842,18 @@ struct KeyValueStore::Impl {
             *out = Answer();
             return true;
         }
-        log("key-value store: read of '%.*s' failed: %s", static_cast<int>(key.size()), key.data(),
-            lastError().c_str());
+        if (isDamage(rc)) {
+            noteFailure(rc, "reading a key");
+        } else {
+            log("key-value store: read of '%.*s' failed: %s", static_cast<int>(key.size()), key.data(),
+                lastError().c_str());
+        }
         return false;
     }
 
     // Inside a read transaction, once reading the table through pays: reads it into the snapshot.
     bool readThrough() {
-        if (!readOpen || scanFailed) return false;
+        if (!readOpen || scanFailed || damaged) return false;
         if (++searches <= kSearchesBeforeSnapshot) return false;
         if (estimatedRows == 0) {
             std::string why;
@@ -992,6 +862,11 @@ struct KeyValueStore::Impl {
                 1, (pages ? std::strtoull(pages->c_str(), nullptr, 10) : 0) * kRowsPerPage);
         }
         if (searches * kRowsPerSearch < estimatedRows) return false;
+        sqlite3_stmt* scan = tableScan();
+        if (!scan) {
+            scanFailed = true;
+            return false;
+        }
         StatementUse use(scan);
         snapshot = KeySnapshot();
         snapshot.reserve(estimatedRows);
@@ -1003,14 +878,17 @@ struct KeyValueStore::Impl {
                          cellValue(scan, 1));
         }
         if (rc != SQLITE_DONE) {
-            log("key-value store: reading '%s' through failed: %s", path.c_str(), lastError().c_str());
             snapshot = KeySnapshot();
             scanFailed = true;
+            if (isDamage(rc))
+                noteFailure(rc, "reading the table through");
+            else
+                log("key-value store: reading '%s' through failed: %s", path.c_str(), lastError().c_str());
             return false;
         }
         snapshot.finish();
         // What was known from single reads is in the snapshot too; the game's own values stay.
-        keepOnlyPending();
+        keepOnlyUncommitted();
         snapshotLoaded = true;
         complete = true;
         return true;
@@ -1028,22 +906,22 @@ struct KeyValueStore::Impl {
                 s->second = value;
             else
                 scopeSets.emplace(std::string(key), value);
-            markPending(key, kInScope);
+            markUncommitted(key, kInScope);
             return;
         }
-        const std::uint64_t seq = nextSeq++;
-        RecordBuilder record(seq, false);
-        record.add(key, value);
-        markPending(key, seq);
-        submit(record.finish(), seq, 1, false);
+        Handoff h;
+        h.seq = nextSeq++;
+        h.sets.emplace_back(std::string(key), value);
+        markUncommitted(key, h.seq);
+        writer->submit(std::move(h));
     }
 
-    void markPending(std::string_view key, std::uint64_t seq) {
-        auto it = pending.find(key);
-        if (it != pending.end())
+    void markUncommitted(std::string_view key, std::uint64_t seq) {
+        auto it = uncommitted.find(key);
+        if (it != uncommitted.end())
             it->second = seq;
         else
-            pending.emplace(std::string(key), seq);
+            uncommitted.emplace(std::string(key), seq);
     }
 
     void removeAll() {
@@ -1051,19 +929,20 @@ struct KeyValueStore::Impl {
         snapshot = KeySnapshot();
         snapshotLoaded = false;
         complete = true;
-        pending.clear();
+        uncommitted.clear();
         if (depth > 0) {
             scopeClear = true;
             scopeSets.clear();
             clearSeq = kInScope;
             return;
         }
-        const std::uint64_t seq = nextSeq++;
-        clearSeq = seq;
-        submit(RecordBuilder(seq, true).finish(), seq, 0, false);
+        Handoff h;
+        h.seq = clearSeq = nextSeq++;
+        h.clear = true;
+        writer->submit(std::move(h));
     }
 
-    // The outermost transaction ends: its writes go as one record.
+    // The outermost transaction ends: its writes go as one hand-off.
     void endScope() {
         if (readOpen) endRead();
         readOpen = false;
@@ -1072,46 +951,24 @@ struct KeyValueStore::Impl {
         estimatedRows = 0;
         const bool writes = scopeClear || !scopeSets.empty();
         if (writes || flushWanted) {
-            const std::uint64_t seq = nextSeq++;
-            std::string bytes;
-            unsigned sets = 0;
-            if (writes) {
-                RecordBuilder record(seq, scopeClear);
-                for (const auto& [key, value] : scopeSets) {
-                    record.add(key, value);
-                    markPending(key, seq);
-                }
-                if (scopeClear) clearSeq = seq;
-                sets = record.pairs();
-                bytes = record.finish();
+            Handoff h;
+            h.seq = nextSeq++;
+            h.clear = scopeClear;
+            h.sync = flushWanted;
+            h.sets.reserve(scopeSets.size());
+            for (auto& [key, value] : scopeSets) {
+                markUncommitted(key, h.seq);
+                h.sets.emplace_back(key, value);
             }
-            submit(std::move(bytes), seq, sets, flushWanted);
+            if (scopeClear) clearSeq = h.seq;
+            writer->submit(std::move(h));
         }
         scopeSets.clear();
         scopeClear = false;
         flushWanted = false;
     }
 
-    void submit(std::string record, std::uint64_t seq, unsigned sets, bool sync) {
-        if (pendingFile && !record.empty()) {
-            // Everything before is in the database: the file starts over, and stays small.
-            const bool restart = writer->written() == lastSubmitted;
-            if (pendingFile->append(record, restart)) {
-                filingFails = false;
-            } else {
-                if (!filingFails)
-                    log("key-value store: cannot write '%s': %s; values the database has not taken yet would be "
-                        "lost if the game were killed now",
-                        pendingFile->path().c_str(), std::strerror(errno));
-                filingFails = true;
-                lastUnfiled = seq;
-            }
-        }
-        lastSubmitted = seq;
-        writer->submit(Submitted{seq, std::move(record), sets, sync, false});
-    }
-
-    std::size_t unwrittenCount() const { return pending.size() + (clearSeq != 0 ? 1 : 0); }
+    std::size_t unwrittenCount() const { return uncommitted.size() + (clearSeq != 0 ? 1 : 0); }
 
     // Ends the open read transaction without writing.
     void endRead() {
@@ -1151,7 +1008,17 @@ struct KeyValueStore::Impl {
     // Whether the database is ours to use: its schema is either empty or holds kv as the plain
     // table of the store's shape, and the edges of its b-trees can be read. Reads only, so a
     // refused file stays byte for byte as it was.
-    bool validate(std::string* why) {
+    // *fresh: there is no kv table yet (a new file, or one without tables).
+    bool validate(bool* fresh, std::string* why) {
+        // One read transaction for all of it: one lock and one look at the log, not one per query.
+        if (!exec("BEGIN", why)) return false;
+        const bool valid = validateInRead(fresh, why);
+        std::string ignored;
+        exec("ROLLBACK", &ignored);
+        return valid;
+    }
+
+    bool validateInRead(bool* fresh, std::string* why) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &s, nullptr) !=
             SQLITE_OK) {
@@ -1185,6 +1052,7 @@ struct KeyValueStore::Impl {
         }
         if (!hasKv) {
             if (hasOthers) *why = "a database without a kv table";
+            *fresh = !hasOthers;
             return !hasOthers;
         }
         if (kvSql.rfind("create table", 0) != 0) {
@@ -1283,14 +1151,25 @@ struct KeyValueStore::Impl {
     }
 
     bool prepareStatements(std::string* why) {
-        return prepareAll(db,
-                          {{&get, "SELECT value FROM kv WHERE key = ?1"},
-                           {&all, "SELECT key, value FROM kv ORDER BY key"},
-                           {&scan, "SELECT key, value FROM kv"},
-                           {&beginRead, "BEGIN"},
-                           {&rollback, "ROLLBACK"}},
-                          why);
+        return prepareAll(
+            db,
+            {{&get, "SELECT value FROM kv WHERE key = ?1"}, {&beginRead, "BEGIN"}, {&rollback, "ROLLBACK"}},
+            why);
     }
+
+    // A statement used by few runs (the listing, the read-through), prepared at its first use;
+    // null (logged) when it cannot be.
+    sqlite3_stmt* lazily(sqlite3_stmt** target, const char* sql) {
+        if (!*target &&
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) != SQLITE_OK) {
+            log("key-value store: '%s': %s", path.c_str(), lastError().c_str());
+            sqlite3_finalize(*target);
+            *target = nullptr;
+        }
+        return *target;
+    }
+    sqlite3_stmt* listing() { return lazily(&all, "SELECT key, value FROM kv ORDER BY key"); }
+    sqlite3_stmt* tableScan() { return lazily(&scan, "SELECT key, value FROM kv"); }
 };
 
 namespace {
@@ -1312,43 +1191,39 @@ std::unique_ptr<KeyValueStore::Impl> openMemory() {
     return impl;
 }
 
-// Takes up what the pending files of runs that ended without closing hold: the records in their
-// order, as one transaction of this store, into its own pending file and on to the database.
-void takeUpLeftOvers(KeyValueStore::Impl& impl) {
-    bool clear = false;
-    std::map<std::string, int, std::less<>> sets;
-    unsigned records = 0;
-    std::string why;
-    impl.pendingFile = std::make_unique<PendingFile>();
-    const bool held = impl.pendingFile->open(
-        impl.path,
-        [&](const RecordView& r) {
-            ++records;
-            if (r.clear) {
-                clear = true;
-                sets.clear();
-            }
-            eachPair(r, [&](std::string_view key, int value) { sets.insert_or_assign(std::string(key), value); });
-        },
-        &why);
-    if (!held) {
-        log("key-value store: %s: %s; values the database has not taken yet would be lost if the game were killed",
-            impl.path.c_str(), why.c_str());
-        impl.pendingFile.reset();
-        return;
+// Whether the database's header says it is in WAL mode (its read and write versions are 2): a
+// look at 20 bytes, where asking SQLite costs a visit of the log.
+bool inWalMode(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char header[20];
+    const bool read = ::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    return read && header[18] == 2 && header[19] == 2;
+}
+
+// Puts an existing file in write-ahead-log mode (which changes its header) only once it has been
+// read through without damage: a damaged file is never changed. A file the store made is in WAL
+// mode from its start; only one made by another tool is read through here.
+bool useWal(KeyValueStore::Impl& impl, bool made, bool* damaged, std::string* why) {
+    if (!made && inWalMode(impl.path)) return true;
+    if (!made) {
+        std::optional<std::string> check = impl.queryText("PRAGMA quick_check(1)", why);
+        if (!check) return false;
+        if (*check != "ok") {
+            const std::string reason = *check;
+            log("key-value store: '%s' is damaged (%s); nothing is written to it in this run and it is left "
+                "as it was",
+                impl.path.c_str(), reason.c_str());
+            *damaged = true;
+            return true;
+        }
     }
-    impl.nextSeq = impl.pendingFile->lastSeq() + 1;
-    if (records == 0) return;
-    log("key-value store: '%s': %zu value(s) left by a run that did not close the store are written now",
-        impl.path.c_str(), sets.size());
-    impl.depth = 1;
-    if (clear) impl.removeAll();
-    for (const auto& [key, value] : sets) impl.set(key, value);
-    impl.depth = 0;
-    // Appended behind the records it holds, not over them: they are not in the database yet.
-    impl.lastSubmitted = impl.pendingFile->lastSeq();
-    impl.endScope();
-    impl.pendingFile->dropLeftOvers();
+    std::optional<std::string> mode = impl.queryText("PRAGMA journal_mode = WAL", why);
+    if (!mode) return false;
+    if (*mode != "wal")
+        log("key-value store: %s: journal mode is %s, not WAL", impl.path.c_str(), mode->c_str());
+    return true;
 }
 
 std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyTimeoutMs, std::string* why) {
@@ -1375,28 +1250,31 @@ std::unique_ptr<KeyValueStore::Impl> openFile(const std::string& path, int busyT
         *why = "the file cannot be written";
         return nullptr;
     }
-    if (!impl->validate(why)) return nullptr;
-    std::optional<std::string> mode = impl->queryText("PRAGMA journal_mode = WAL", why);
-    if (!mode) return nullptr;
-    const bool wal = *mode == "wal";
-    if (!wal) log("key-value store: %s: journal mode is %s, not WAL", path.c_str(), mode->c_str());
+    bool made = false;
+    if (!impl->validate(&made, why)) return nullptr;
+    bool damaged = false;
+    if (!useWal(*impl, made, &damaged, why)) return nullptr;
     // Commits never sync (a flush does); NORMAL, not OFF: a log started over still has its
     // header synced, which keeps the file safe from a power cut at that moment.
-    if (!impl->exec("PRAGMA synchronous = NORMAL", why) || !impl->exec(kCreateTable, why) ||
+    if ((made && (!impl->exec("PRAGMA synchronous = NORMAL", why) || !impl->exec(kCreateTable, why))) ||
         !impl->prepareStatements(why)) {
         return nullptr;
     }
     // The writer's connection; it runs the log's checkpoints too, on its thread.
     sqlite3* writerDb = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &writerDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         *why = writerDb ? sqlite3_errmsg(writerDb) : "out of memory";
         sqlite3_close(writerDb);
         return nullptr;
     }
     sqlite3_extended_result_codes(writerDb, 1);
-    impl->writer = std::make_unique<Writer>(writerDb, path, wal ? path + "-wal" : "", true, busyTimeoutMs);
+    impl->writer = std::make_unique<Writer>(writerDb, path, path + "-wal", true, busyTimeoutMs);
+    if (damaged) {
+        impl->writer->markDamaged();
+        impl->stopReading();
+    }
     if (!execOn(writerDb, "PRAGMA synchronous = NORMAL", why) || !impl->writer->prepare(why)) return nullptr;
-    takeUpLeftOvers(*impl);
     return impl;
 }
 
@@ -1442,18 +1320,20 @@ void KeyValueStore::openInMemory() {
 void KeyValueStore::close() {
     if (impl_ && !impl_->inMemory && !writeUnwritten()) {
         const std::size_t count = unwrittenCount();
-        if (!impl_->pendingFile || impl_->lastUnfiled > impl_->writer->written())
-            log("key-value store: %zu value(s) could not be written to '%s' and are lost", count, path_.c_str());
+        if (damaged())
+            log("key-value store: %zu value(s) of this run were not written to the damaged '%s' and are lost",
+                count, path_.c_str());
         else
-            log("key-value store: %zu value(s) could not be written to '%s' yet; '%s' keeps them for its next "
-                "opening",
-                count, path_.c_str(), impl_->pendingFile->path().c_str());
+            log("key-value store: %zu value(s) could not be written to '%s' and are lost", count,
+                path_.c_str());
     }
     openInMemory();
 }
 
-bool KeyValueStore::unwrittenKept() const {
-    return impl_ && impl_->pendingFile && impl_->lastUnfiled <= impl_->writer->written();
+bool KeyValueStore::damaged() const {
+    if (!impl_) return false;
+    impl_->refresh();
+    return impl_->damaged;
 }
 
 void KeyValueStore::setBusyTimeout(int milliseconds) {
@@ -1494,6 +1374,15 @@ void KeyValueStore::setIntegerForKey(const char* key, int value) {
     ++sets_;
     impl_->refresh();
     impl_->set(key, value);
+}
+
+bool KeyValueStore::waitForCommits() {
+    if (!impl_) return true;
+    impl_->refresh();
+    if (impl_->depth == 0 && impl_->unwrittenCount() == 0) return true;
+    const bool allCommitted = impl_->writer->waitTried();
+    impl_->refresh();
+    return allCommitted;
 }
 
 bool KeyValueStore::writeUnwritten() {
@@ -1554,8 +1443,8 @@ std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
     if (!impl_) return out;
     Impl& impl = *impl_;
     impl.refresh();
-    if (impl.clearSeq == 0) {
-        sqlite3_stmt* s = impl.all;
+    sqlite3_stmt* s = impl.clearSeq == 0 && !impl.damaged ? impl.listing() : nullptr;
+    if (s) {
         StatementUse use(s);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -1563,13 +1452,27 @@ std::vector<KeyValueStore::Entry> KeyValueStore::entries() const {
             if (sqlite3_column_type(s, 0) == SQLITE_NULL) continue;
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-            if (impl.pending.count(key) == 0) out.push_back({std::move(key), cellValue(s, 1)});
+            if (impl.uncommitted.count(key) == 0) out.push_back({std::move(key), cellValue(s, 1)});
         }
-        if (rc != SQLITE_DONE)
-            log("key-value store: listing '%s' failed: %s", path_.c_str(), impl.lastError().c_str());
+        if (rc != SQLITE_DONE) {
+            if (isDamage(rc)) {
+                impl.noteFailure(rc, "listing the keys");
+                out.clear();
+            } else {
+                log("key-value store: listing '%s' failed: %s", path_.c_str(), impl.lastError().c_str());
+            }
+        }
     }
-    if (!impl.pending.empty()) {
-        for (const auto& entry : impl.pending) {
+    if (impl.damaged) {
+        // What the game knows, without the file: its own values and the answers read before.
+        out.clear();
+        for (const auto& [key, cell] : impl.known)
+            if (cell.present) out.push_back({key, cell.value});
+        std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        return out;
+    }
+    if (!impl.uncommitted.empty()) {
+        for (const auto& entry : impl.uncommitted) {
             auto it = impl.known.find(entry.first);
             if (it != impl.known.end() && it->second.present) out.push_back({entry.first, it->second.value});
         }

@@ -1,22 +1,27 @@
 #pragma once
 // The saved state: integers under text keys, in one SQLite database file
-// (table kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL), WAL mode).
-// Every set is kept at once, so a value survives the process being killed right after the set
-// returns: the set's record goes into the store's pending file beside the database (the file's
-// name with "-pending") before the call returns, and a thread of the store's own puts it into the
-// database moments later; a store opened after a killed run takes up what that file holds. Reads
-// answer the game's own values at once, written or not. flush() additionally makes the writes
-// durable on disk. Inside a Transaction the sets of the scope go as one record when it ends, so a
-// scope that ends within a frame keeps that promise for the frame.
+// (table kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL), WAL mode). SQLite's log is the
+// store's only journal. A set goes into the store's memory, where reads answer it at once, and is
+// handed to the store's writer thread, which commits it moments later on a connection of its own
+// (synchronous=NORMAL: a committed value survives the process being killed); inside a
+// Transaction the sets of the scope are handed off as one commit when it ends. No call of the
+// main thread waits for SQLite's writes, except flush() (which also makes the writes durable on
+// disk), waitForCommits() and the close.
 //
 // Other programs may use the file meanwhile: their commits are seen within a moment (0.1 s)
-// outside a transaction; the reads of one transaction see one state of the file.
+// outside a transaction; the reads of one transaction see one state of the file. Nothing of a
+// run is replayed into the file later, so another program's commit is never undone by older
+// values of the game.
 //
-// A set that cannot be written (another connection holds the write lock beyond the busy
-// timeout, the disk is full, ...) is not lost: the value stays unwritten, reads answer it, and
-// it is tried again with the next set, every moment after, at a flush and at the close;
-// failedWrites() and unwrittenCount() tell the host whether anything was still missing at the
-// end, and unwrittenKept() whether the pending file keeps it for the next opening.
+// A set that cannot be committed (another connection holds the write lock beyond the busy
+// timeout, the disk is full, ...) stays in memory, reads answer it, and it is tried again with
+// the next hand-off, when asked (writeUnwritten) and at the close; failedWrites() and
+// unwrittenCount() tell the host whether anything was still missing at the end (it is lost then).
+//
+// A file found damaged (a read of the main thread or of the writer meets a malformed page) is
+// never written into: the store stops using it for the run, logs one line naming it, the game
+// goes on with what the store knows and the defaults for the rest, and damaged() answers true;
+// the file is left byte for byte as it was (no commit, no copy of the log into it at the close).
 //
 // Values are 32-bit on the game's side. A value another tool wrote that does not fit in 32 bits
 // is read as its low 32 bits (two's complement), the way the game turns an unsigned time into an
@@ -47,12 +52,14 @@ public:
     // plain table: a view, a trigger on it, an extra index, constraint or column), is left
     // byte for byte as it was: the call answers false, logs and fills *error (may be null) with a
     // message naming the file, and the store in use stays as it was. The open reads the schema
-    // and the b-trees' edges, not the whole file: damage further in is reported as it is read.
+    // and the b-trees' edges, not the whole file: damage further in is found by the first reads
+    // (the writer thread reads the file through before its first commit) and makes the store
+    // damaged().
     bool open(const std::string& path, std::string* error);
     // Back to an empty in-memory store (tests).
     void openInMemory();
     // Writes what is unwritten (waiting for the lock), releases the file; the store is an empty
-    // in-memory one afterwards. What could not be written stays in the pending file.
+    // in-memory one afterwards. What could not be written is lost (and logged).
     void close();
     // The open file, empty for an in-memory store.
     const std::string& path() const { return path_; }
@@ -98,9 +105,12 @@ public:
     std::size_t unwrittenCount() const;
     // Tries once more, waiting for the lock, to write what is unwritten; true when nothing is left.
     bool writeUnwritten();
-    // Whether the pending file holds every value still unwritten (they are written at the next
-    // opening of the file); false when there is none to hold them.
-    bool unwrittenKept() const;
+    // Waits until every set handed off so far (outside a transaction, or in one that has ended)
+    // has been committed, or tried and failed (then kept, as above): what is shown as saved after
+    // it survives a kill. True when nothing is unwritten. Costs nothing when all is committed.
+    bool waitForCommits();
+    // The file was found damaged: nothing is written to it for the rest of the run.
+    bool damaged() const;
     // How long a write waits for another connection's write lock (default 1000 ms).
     void setBusyTimeout(int milliseconds);
     // Counters for tests: sets and flushes since opening.

@@ -190,6 +190,9 @@ public:
     int GetFlyDotNum();
     void HightLightFlyDot(engine::Node* flyer);
     void StartMonsterShow(float dt);
+    // The four repeating play functions at the intervals of play_intervals.h, and the no-move
+    // check when asked: what the start of play schedules.
+    void SchedulePlayFunctions(bool withNoMoveCheck);
 
     // --- Targets, moves and countdown bombs
     void TheCutFlyToTarget(engine::Node* node, int cell, int slot);
@@ -330,7 +333,19 @@ private:
     void ComputeBoardPlacement(int entries);
     engine::Node* BuildElement(int cell, int code, int param);
     void BuildGround(int cell, engine::Node* tile);
-    void BuildOutline(int cell, engine::Node* tile);
+    // The board's outline on a cell's tile, where its neighbours are not among `present`.
+    void BuildOutline(int cell, engine::Node* tile, const std::bitset<kBoardCells>& present);
+    // The checker tiles with the outline depend only on the cells the level lists and the
+    // board's placement, a plain fruit's picture only on its code: they are made once the level
+    // is read (MakePicturesAhead), off the board, and the build only adds them; tiles made for
+    // other cells or places are dropped (KeepTilesAheadIfTheyFit), as is whatever the build did
+    // not take. BoardTileOf is a cell's tile on the board: the one there, else the one made
+    // ahead, else a new bare one, added; FruitPictureOf the picture of a plain fruit for a cell.
+    void MakePicturesAhead();
+    void KeepTilesAheadIfTheyFit(const std::bitset<kBoardCells>& present);
+    void DropPicturesAhead();
+    engine::Node* BoardTileOf(int cell);
+    engine::Node* FruitPictureOf(int cell, int code);
     void Init_BeeEnergy_Positon();
     void HoneyMonsterCallback(engine::Armature* armature, engine::MovementEventType type,
                               const std::string& name);
@@ -436,8 +451,6 @@ private:
     void RewardsAmatureRemove(float dt);
     void ContinueWinCreateFruit(engine::Sprite* picture, int kind, int index);
     void LoadGoogleInterstitial();
-    // The four repeating play functions, and the no-move check when asked.
-    void SchedulePlayFunctions(bool withNoMoveCheck);
     void StartRewardFlyer(const char* picture, int tagBase, float startY);
 
     // Targets and moves. Slots of the target count whose counter is above 0.

@@ -1,7 +1,10 @@
 // Building the board: the cell records, piece pictures and their records, covers, grounds, the
 // checker tiles with the board's outline, and the energy colour of the bee board.
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/action/actions.h"
 #include "engine/armature/armature_data_manager.h"
@@ -37,6 +40,69 @@ int LevelBombCountdown(int movesLeft) {
     return n;
 }
 
+// Where the board stands on the layer, from the cells the level lists.
+struct Placement {
+    int offsetX = 0;
+    int offsetY = 0;
+    int baseShiftY = -35;
+    int originX = 0;
+    int originY = 0;
+};
+
+Placement PlacementOf(const std::vector<int>& lineData, int entries, int fitX, int fitY) {
+    Placement p;
+    int minRow = 0, maxRow = 0, minCol = 0, maxCol = 0;
+    for (int l = 0; l < entries; ++l) {
+        const int c = lineData[static_cast<std::size_t>(l) * 5];
+        if (!IsBoardCell(c)) break;
+        const int r = CellRow(c), col = CellColumn(c);
+        if (l == 0) {
+            minRow = maxRow = r;
+            minCol = maxCol = col;
+            continue;
+        }
+        minRow = std::min(minRow, r);
+        maxRow = std::max(maxRow, r);
+        minCol = std::min(minCol, col);
+        maxCol = std::max(maxCol, col);
+    }
+    const int colSpan = maxCol - minCol;
+    const int rowSpan = maxRow - minRow;
+    if (colSpan % 2 == 0) {
+        const int k = minCol + colSpan / 2;
+        if (k >= 1 && k <= 3) p.offsetX = 203 - 58 * k;
+    } else if (minCol == 0 && maxCol <= 6) {
+        p.offsetX = (7 - maxCol) * 29;
+    }
+    int marker = 0;
+    if (rowSpan % 2 == 0) {
+        if (minRow == 0 && maxRow <= 6) {
+            p.offsetY = (8 - maxRow) * 29;
+            marker = p.offsetY;
+        }
+    } else {
+        const int m = minRow + rowSpan / 2;
+        if (m - 1 >= 0 && m - 1 <= 3) {
+            p.offsetY = 145 - 58 * (m - 1);
+            marker = -29;
+        }
+    }
+    p.baseShiftY = (rowSpan == 8 && marker == 0) ? -38 : -35;
+    p.originX = fitX + 8;
+    p.originY = fitY + 172;
+    return p;
+}
+
+Vec2 CentreOn(const Placement& p, int cell) {
+    const int x = p.originX + kCellSpan * CellColumn(cell) + 29 + p.offsetX;
+    const int y = p.originY + p.baseShiftY + 29 + kCellSpan * (8 - CellRow(cell)) - p.offsetY;
+    return Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+const char* TilePicture(int cell) {
+    return (CellRow(cell) + CellColumn(cell)) % 2 == 0 ? "qv_cube1.png" : "qv_cube2.png";
+}
+
 // A layered obstacle: the base picture and up to two more layers nested as child 22.
 Sprite* LayeredPicture(const char* base, const char* second, const char* third) {
     Sprite* piece = Sprite::create(base);
@@ -46,12 +112,25 @@ Sprite* LayeredPicture(const char* base, const char* second, const char* third) 
 
 }  // namespace
 
-// The build's own counters.
+// The build's own counters, and the checker tiles made ahead of it.
 struct PlayingGameScene::BuildingPart {
     int m_iStoneNum = 0;
     int m_iStone2Num = 0;
     int m_iStone3Num = 0;
     int m_iStickNum = 0;
+    // The tiles of the listed cells with the board's outline on them, made once the level is
+    // read and kept off the board until the build adds each where it always has; a cell whose
+    // picture could not be made holds none. `m_AheadCells` are the cells they were made for.
+    bool m_bTilesAhead = false;
+    std::bitset<kBoardCells> m_AheadCells;
+    std::array<RefPtr<Node>, kBoardCells> m_TilesAhead;
+    // The tiles the build has added with their outline already drawn.
+    std::bitset<kBoardCells> m_Outlined;
+    // The plain fruits' pictures, made then too (the first code the level lists for the cell;
+    // 0 for none). A fruit the level's bomb chance turns into a bomb has its bomb picture made
+    // by the build instead: the chance is drawn where it always was.
+    std::array<int, kBoardCells> m_FruitAheadCode{};
+    std::array<RefPtr<Node>, kBoardCells> m_FruitsAhead;
 };
 
 void PlayingGameScene::PartDeleter::operator()(BuildingPart* part) const {
@@ -107,55 +186,96 @@ void PlayingGameScene::AddLevelColor(int colour) {
 }
 
 void PlayingGameScene::ComputeBoardPlacement(int entries) {
-    m_iBoardOffsetX = 0;
-    m_iBoardOffsetY = 0;
-    int minRow = 0, maxRow = 0, minCol = 0, maxCol = 0;
-    for (int l = 0; l < entries; ++l) {
-        const int c = m_vLineData[static_cast<std::size_t>(l) * 5];
-        if (!IsBoardCell(c)) break;
-        const int r = CellRow(c), col = CellColumn(c);
-        if (l == 0) {
-            minRow = maxRow = r;
-            minCol = maxCol = col;
-            continue;
-        }
-        minRow = std::min(minRow, r);
-        maxRow = std::max(maxRow, r);
-        minCol = std::min(minCol, col);
-        maxCol = std::max(maxCol, col);
-    }
-    const int colSpan = maxCol - minCol;
-    const int rowSpan = maxRow - minRow;
-    if (colSpan % 2 == 0) {
-        const int k = minCol + colSpan / 2;
-        if (k >= 1 && k <= 3) m_iBoardOffsetX = 203 - 58 * k;
-    } else if (minCol == 0 && maxCol <= 6) {
-        m_iBoardOffsetX = (7 - maxCol) * 29;
-    }
-    int marker = 0;
-    if (rowSpan % 2 == 0) {
-        if (minRow == 0 && maxRow <= 6) {
-            m_iBoardOffsetY = (8 - maxRow) * 29;
-            marker = m_iBoardOffsetY;
-        }
-    } else {
-        const int m = minRow + rowSpan / 2;
-        if (m - 1 >= 0 && m - 1 <= 3) {
-            m_iBoardOffsetY = 145 - 58 * (m - 1);
-            marker = -29;
-        }
-    }
-    m_iBaseShiftY = (rowSpan == 8 && marker == 0) ? -38 : -35;
+    const Placement p = PlacementOf(m_vLineData, entries, m_iFitX, m_iFitY);
+    m_iBoardOffsetX = p.offsetX;
+    m_iBoardOffsetY = p.offsetY;
+    m_iBaseShiftY = p.baseShiftY;
     m_CellSize[0] = m_CellSize[1] = kCellSpan;
-    m_BoardOrigin[0] = m_iFitX + 8;
-    m_BoardOrigin[1] = m_iFitY + 172;
+    m_BoardOrigin[0] = p.originX;
+    m_BoardOrigin[1] = p.originY;
 }
 
 Vec2 PlayingGameScene::CellCentre(int cell) const {
     if (!IsBoardCell(cell)) return Vec2();
-    const int x = m_BoardOrigin[0] + kCellSpan * CellColumn(cell) + 29 + m_iBoardOffsetX;
-    const int y = m_BoardOrigin[1] + m_iBaseShiftY + 29 + kCellSpan * (8 - CellRow(cell)) - m_iBoardOffsetY;
-    return Vec2(static_cast<float>(x), static_cast<float>(y));
+    return CentreOn({m_iBoardOffsetX, m_iBoardOffsetY, m_iBaseShiftY, m_BoardOrigin[0], m_BoardOrigin[1]},
+                    cell);
+}
+
+void PlayingGameScene::MakePicturesAhead() {
+    BuildingPart& part = Building();
+    DropPicturesAhead();
+    const int n = static_cast<int>(m_vLineData.size() / 5);
+    for (int l = 0; l < n; ++l) {
+        const std::size_t at = static_cast<std::size_t>(l) * 5;
+        const int c = m_vLineData[at];
+        if (!IsBoardCell(c)) break;
+        part.m_AheadCells.set(c);
+        const int code = m_vLineData[at + 3];
+        if (IsPlainFruit(code) && part.m_FruitAheadCode[c] == 0) {
+            part.m_FruitAheadCode[c] = code;
+            part.m_FruitsAhead[c] = MakeBoardSprite(formatName64("Fruit%d.png", code), true);
+        }
+    }
+    const Placement placement = PlacementOf(m_vLineData, n, m_iFitX, m_iFitY);
+    for (int c = 0; c < kBoardCells; ++c) {
+        if (!part.m_AheadCells[c]) continue;
+        Sprite* tile = MakeBoardSprite(TilePicture(c), false);
+        if (!tile) continue;
+        tile->setPosition(CentreOn(placement, c));
+        BuildOutline(c, tile, part.m_AheadCells);
+        part.m_TilesAhead[c] = tile;
+    }
+    part.m_bTilesAhead = true;
+}
+
+void PlayingGameScene::DropPicturesAhead() {
+    BuildingPart& part = Building();
+    part.m_bTilesAhead = false;
+    part.m_AheadCells.reset();
+    for (RefPtr<Node>& tile : part.m_TilesAhead) tile.reset();
+    part.m_Outlined.reset();
+    part.m_FruitAheadCode.fill(0);
+    for (RefPtr<Node>& fruit : part.m_FruitsAhead) fruit.reset();
+}
+
+void PlayingGameScene::KeepTilesAheadIfTheyFit(const std::bitset<kBoardCells>& cells) {
+    BuildingPart& part = Building();
+    bool fit = part.m_bTilesAhead && part.m_AheadCells == cells;
+    for (int c = 0; fit && c < kBoardCells; ++c) {
+        const Node* tile = part.m_TilesAhead[c].get();
+        fit = !tile || tile->getPosition() == CellCentre(c);
+    }
+    if (!fit) DropPicturesAhead();
+}
+
+Node* PlayingGameScene::FruitPictureOf(int cell, int code) {
+    BuildingPart& part = Building();
+    if (part.m_FruitAheadCode[cell] != code) return MakeBoardSprite(formatName64("Fruit%d.png", code), true);
+    // Taken once; a picture that could not be made then is not tried again.
+    part.m_FruitAheadCode[cell] = 0;
+    RefPtr<Node> fruit = std::move(part.m_FruitsAhead[cell]);
+    // Kept alive by the autorelease pool until the build has added it.
+    if (fruit) {
+        fruit->retain();
+        fruit->autorelease();
+    }
+    return fruit.get();
+}
+
+Node* PlayingGameScene::BoardTileOf(int cell) {
+    if (Node* tile = getChildByTag(board_tag::kTile + cell)) return tile;
+    BuildingPart& part = Building();
+    RefPtr<Node> tile;
+    if (part.m_bTilesAhead && part.m_AheadCells[cell]) {
+        // Taken once: a cell whose picture could not be made stays without a tile, as before.
+        tile = std::move(part.m_TilesAhead[cell]);
+        part.m_AheadCells.reset(cell);
+        if (tile) part.m_Outlined.set(cell);
+    } else if ((tile = MakeBoardSprite(TilePicture(cell), false))) {
+        tile->setPosition(CellCentre(cell));
+    }
+    if (tile) addChild(tile.get(), -5, board_tag::kTile + cell);
+    return tile.get();
 }
 
 // The picture, children, cell code and record of one element of the level's list.
@@ -175,7 +295,7 @@ Node* PlayingGameScene::BuildElement(int c, int code, int param) {
 
     if (IsPlainFruit(code)) {
         const bool bomb = ChanceHits(m_LevelData.m_iBomb);
-        piece = frameOf(bomb ? "Bomb%d.png" : "Fruit%d.png", code);
+        piece = bomb ? frameOf("Bomb%d.png", code) : FruitPictureOf(c, code);
         grows = true;
         AddLevelColor(code);
         if (piece && ChanceHits(m_LevelData.m_iFruitLock)) {
@@ -479,22 +599,17 @@ void PlayingGameScene::InitFruitPostion() {
         }
     }
 
-    // Second pass: tiles, replay colours, grounds and the outline.
+    // Second pass: tiles, replay colours, grounds and the outline. The tiles made ahead come
+    // with their outline when they were made for these cells at these places.
+    std::bitset<kBoardCells> present;
+    for (int c = 0; c < kBoardCells; ++c) present[c] = m_Cubes[c].m_iState != -1;
+    KeepTilesAheadIfTheyFit(present);
     const bool replay =
         m_iNewestLevel >= 17 && m_iBestScore >= 1 && m_iTipStepsLeft == 0 && m_iLevelColorNum > 0;
     for (int c = 0; c < kBoardCells; ++c) {
         CubeData& cube = m_Cubes[c];
         if (cube.m_iState == -1) continue;
-        const Vec2 centre = CellCentre(c);
-        Node* tile = getChildByTag(board_tag::kTile + c);
-        if (!tile) {
-            tile = MakeBoardSprite((CellRow(c) + CellColumn(c)) % 2 == 0 ? "qv_cube1.png" : "qv_cube2.png",
-                                   false);
-            if (tile) {
-                tile->setPosition(centre);
-                addChild(tile, -5, board_tag::kTile + c);
-            }
-        }
+        Node* tile = BoardTileOf(c);
 
         if (replay && cube.m_iType >= 1 && cube.m_iType <= 6) {
             const int colour = m_iLevelColors[rand() % m_iLevelColorNum];
@@ -510,7 +625,7 @@ void PlayingGameScene::InitFruitPostion() {
         }
 
         BuildGround(c, tile);
-        if (tile) BuildOutline(c, tile);
+        if (tile && !Building().m_Outlined[c]) BuildOutline(c, tile, present);
     }
 
     // The paths of the conveyor roads.
@@ -519,6 +634,8 @@ void PlayingGameScene::InitFruitPostion() {
             if (m_Cubes[c].m_iState >= 0) SearchRiverRoadNum(c);
         }
     }
+
+    DropPicturesAhead();
 
     Init_BeeEnergy_Positon();
     m_LevelData.m_iEnergyColor = m_iEnergyColor;
@@ -603,9 +720,9 @@ void PlayingGameScene::BuildGround(int c, Node* tile) {
     }
 }
 
-void PlayingGameScene::BuildOutline(int c, Node* tile) {
+void PlayingGameScene::BuildOutline(int c, Node* tile, const std::bitset<kBoardCells>& present) {
     const int row = CellRow(c), col = CellColumn(c);
-    const auto absent = [this](int cell) { return !IsBoardCell(cell) || m_Cubes[cell].m_iState == -1; };
+    const auto absent = [&present](int cell) { return !IsBoardCell(cell) || !present[cell]; };
     const bool noUp = row == 0 || absent(c - 8);
     const bool noDown = row == 8 || absent(c + 8);
     const bool noLeft = col == 0 || absent(c - 1);

@@ -212,13 +212,7 @@ bool PlayingGameScene::HatchBear(int cell, bool big) {
         m_Cubes[c].m_iParam = 0;
     };
     for (const auto& [c, bodyCode] : body) {
-        if (m_Cubes[c].m_iState == -1 && !getChildByTag(board_tag::kTile + c)) {
-            if (Sprite* tile = MakeBoardSprite(
-                    (CellRow(c) + CellColumn(c)) % 2 == 0 ? "qv_cube1.png" : "qv_cube2.png", false)) {
-                tile->setPosition(CellCentre(c));
-                addChild(tile, -5, board_tag::kTile + c);
-            }
-        }
+        if (m_Cubes[c].m_iState == -1) BoardTileOf(c);
         m_Cubes[c].m_iState = 1;
         m_Cubes[c].m_iType = bodyCode;
         clearCell(c);

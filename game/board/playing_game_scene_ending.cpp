@@ -21,6 +21,7 @@
 #include "engine/services/key_value_store.h"
 #include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
+#include "game/board/play_intervals.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
@@ -239,11 +240,11 @@ void PlayingGameScene::ContinueGameStart(int moves) {
     }
     if (GlobalData::instance()->GetFailType() != FailMoves) {
         setTouchEnabled(true);
-        schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
+        schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), play_interval::kChainCheck);
         m_iLevelOver = 0;
     }
-    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), 0.1f);
-    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), 3.3f);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), play_interval::kRefillAfterContinue);
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), play_interval::kNoMoveCheckDelay);
 }
 
 void PlayingGameScene::LevelFailShow(float) {
@@ -341,7 +342,7 @@ void PlayingGameScene::BlastTimeStart(float) {
         m_iScoreBarGoal = 95;
     }
     scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::BlastTimeBow), 2.0f);
-    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), 0.13f);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), play_interval::kRefillInEndBonus);
 }
 
 void PlayingGameScene::ShowSkipArmature() {

@@ -326,5 +326,7 @@ bool PlayingGameScene::LoadLevel() {
 
     data->setCurrentLevelData(m_LevelData);
     data->SetLimitMoves(m_iMovesLeft);
+    // Off the board until the build: the frame that brings the pieces only adds them.
+    MakePicturesAhead();
     return true;
 }

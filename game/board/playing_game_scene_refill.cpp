@@ -11,6 +11,7 @@
 #include "engine/scene/sprite.h"
 #include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
+#include "game/board/play_intervals.h"
 #include "game/board/playing_game_scene.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
@@ -554,7 +555,7 @@ void PlayingGameScene::SetStartDrop(float dt) {
     } else if (m_iMovesLeft <= 0) {
         CheckTargetOver();
     }
-    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), 3.3f);
+    scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), play_interval::kNoMoveCheckDelay);
 }
 
 // ---- F. end of a blasting phase --------------------------------------------------------------

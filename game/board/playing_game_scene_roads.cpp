@@ -37,15 +37,7 @@ void PlayingGameScene::CheckIceOnRoad(int cell) {
     const auto [road, ground] = SplitRoadGround(cube.m_iGround);
     cube.m_iGround = road;
     if (ground == 0) return;
-    Node* tile = getChildByTag(board_tag::kTile + cell);
-    if (!tile) {
-        tile = MakeBoardSprite((CellRow(cell) + CellColumn(cell)) % 2 == 0 ? "qv_cube1.png" : "qv_cube2.png",
-                               false);
-        if (tile) {
-            tile->setPosition(CellCentre(cell));
-            addChild(tile, -5, board_tag::kTile + cell);
-        }
-    }
+    Node* tile = BoardTileOf(cell);
     // The carried ground is drawn as the build draws that ground (pictures, tags and counters);
     // the cell keeps the road's code.
     cube.m_iGround = ground;

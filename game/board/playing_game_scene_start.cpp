@@ -15,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "game/board/board_tags.h"
+#include "game/board/play_intervals.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_dialogs/show_level_time.h"
 #include "game/level_dialogs/target_show_layer.h"
@@ -81,11 +82,13 @@ void PlayingGameScene::LoadGoogleInterstitial() {
 
 void PlayingGameScene::SchedulePlayFunctions(bool withNoMoveCheck) {
     setTouchEnabled(true);
-    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
-    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), 0.09f);
-    schedule(SCHEDULE_SELECTOR(PlayingGameScene::UpdateTotalScore), 0.08f);
-    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Update_Progress), 0.2f);
-    if (withNoMoveCheck) scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank), 3.3f);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), play_interval::kChainCheck);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), play_interval::kRefill);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::UpdateTotalScore), play_interval::kRingsAndFlyers);
+    schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Update_Progress), play_interval::kProgressBar);
+    if (withNoMoveCheck)
+        scheduleOnce(SCHEDULE_SELECTOR(PlayingGameScene::Switch_Check_Blank),
+                     play_interval::kNoMoveCheckDelay);
 }
 
 void PlayingGameScene::StartPlayGame() {

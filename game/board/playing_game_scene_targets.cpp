@@ -16,6 +16,7 @@
 #include "engine/services/key_value_store.h"
 #include "game/board/board_helpers.h"
 #include "game/board/board_tags.h"
+#include "game/board/play_intervals.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
@@ -323,7 +324,7 @@ void PlayingGameScene::MoveUpdate(Node* node) {
     if (!lossStands && !MovesBadgeWaiting(1) && !MovesBadgeWaiting(3)) {
         m_iLevelOver = 0;
         setTouchEnabled(true);
-        schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), 0.02f);
+        schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), play_interval::kChainCheck);
     }
 }
 

@@ -1,5 +1,6 @@
 // The whole host killed at random moments while the bot plays: after every kill the store opens,
 // passes SQLite's integrity check, and no value the host had shown as stored went backwards.
+// And a killed run followed by another program's commit: the next run keeps that commit.
 // A few kills by default; PELMORA_DURABILITY_KILLS=N asks for N, PELMORA_DURABILITY_SEED=S
 // replays a run (the seed is printed when a check fails).
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "engine/base/log.h"
@@ -19,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::ChildResult;
 using host_test::RunningHost;
 using host_test::scratchDir;
 
@@ -70,7 +73,7 @@ TEST(HostDurability, KillsWhilePlayingLoseNothingStoredAndLeaveTheFileWhole) {
     SCOPED_TRACE("PELMORA_DURABILITY_SEED=" + std::to_string(seed));
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     const std::string store = (scratchDir() / "durability.sqlite3").string();
-    for (const char* suffix : {"", "-wal", "-shm", "-pending"}) fs::remove(store + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
 
     std::map<std::string, int> stored;  // the highest value of each progress key known stored
     engine::LogSink quiet = engine::setLogSink([](const std::string&) {});
@@ -110,6 +113,58 @@ TEST(HostDurability, KillsWhilePlayingLoseNothingStoredAndLeaveTheFileWhole) {
     }
     engine::setLogSink(quiet);
     EXPECT_TRUE(kills == 0 || !stored.empty()) << "no level was stored: the kills tested nothing";
+}
+
+// The value of a key in a `dump store` line, -1 when absent.
+int dumpedValue(const std::string& line, const char* key) {
+    rapidjson::Document doc;
+    doc.Parse(line.c_str());
+    return doc.IsObject() && doc.HasMember(key) && doc[key].IsInt() ? doc[key].GetInt() : -1;
+}
+
+// A run killed after it showed its progress, then another program lowers that progress and adds a
+// key of its own in one commit: the next runs read the other program's values, and none of the
+// killed run's older ones comes back over them.
+TEST(HostDurability, AnotherProgramsCommitAfterAKilledRunIsKept) {
+    const std::string store = (scratchDir() / "two_writers.sqlite3").string();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
+    const std::vector<std::string> args{"--script", "-",          "--store", store,
+                                        "--time",   "1767225600", "--seed",  "3"};
+    engine::LogSink quiet = engine::setLogSink([](const std::string&) {});
+    {
+        RunningHost host(args);
+        ASSERT_TRUE(host.started());
+        ASSERT_TRUE(host.send("level 0\nwait 1\nautoplay 3\ndump store\nwait 60\nquit\n"));
+        // The autoplay's lines, then the dump.
+        std::string line;
+        for (int i = 0; i < 4 && host.readLine(line, 120000) && line.find("\"won\"") != std::string::npos;)
+            ++i;
+        ASSERT_GE(dumpedValue(line, "Mode1_Level"), 2) << line << host.err();
+        host.kill();
+    }
+    ASSERT_EQ(integrityCheck(store), "ok");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "BEGIN IMMEDIATE; UPDATE kv SET value = 1 WHERE key = 'Mode1_Level';"
+                           "DELETE FROM kv WHERE key = 'Mode1_Level1_Score';"
+                           "INSERT INTO kv VALUES ('other', 7); COMMIT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1) + " after the other program's commit");
+        ChildResult r = host_test::runHostBinary(args, "frames 120\ndump store\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.outLines().size(), 1u) << r.out;
+        const std::string line = r.outLines()[0];
+        EXPECT_EQ(dumpedValue(line, "Mode1_Level"), 1) << line;
+        EXPECT_EQ(dumpedValue(line, "Mode1_Level1_Score"), -1) << line;
+        EXPECT_EQ(dumpedValue(line, "other"), 7) << line;
+    }
+    engine::setLogSink(quiet);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "tests/engine/services/store_damage.h"
 
 using host_test::ChildResult;
 using host_test::readFile;
@@ -150,7 +151,7 @@ TEST_F(HostBinaryTest, CorruptStoreStopsTheHostAndIsLeftUntouched) {
 TEST_F(HostBinaryTest, ContestedStoreLosesNothingOnceTheLockGoes) {
     for (bool released : {true, false}) {
         SCOPED_TRACE(released ? "lock released during the run" : "lock held to the end");
-        for (const char* suffix : {"", "-wal", "-pending"}) fs::remove(store + suffix);
+        for (const char* suffix : {"", "-wal"}) fs::remove(store + suffix);
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
         std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closer(other, &sqlite3_close);
@@ -185,16 +186,40 @@ TEST_F(HostBinaryTest, ContestedStoreLosesNothingOnceTheLockGoes) {
             EXPECT_NE(err.find("all were written later"), std::string::npos) << err;
         } else {
             EXPECT_EQ(status, 1) << err;
-            EXPECT_NE(err.find("the store's pending file keeps them"), std::string::npos) << err;
+            EXPECT_NE(err.find("error: "), std::string::npos) << err;
+            EXPECT_NE(err.find("could not be written to the store " + store + " and are lost"),
+                      std::string::npos)
+                << err;
         }
-        // Either way the next run reads them (held to the end, it writes them from the pending file).
-        ChildResult after = run("dump store\n");
+        // Either way the next run reads the other program's value and the game's seeded missions
+        // (written by the first run, or seeded anew when they were lost).
+        ChildResult after = run("frames 60\ndump store\n");
         ASSERT_EQ(after.status, 0) << after.err;
         auto reread = parse(after.outLines().at(0));
         ASSERT_TRUE(reread.IsObject());
+        ASSERT_TRUE(reread.HasMember("DailyMissonType_0_2") && reread.HasMember("other")) << after.out;
         EXPECT_EQ(reread["DailyMissonType_0_2"].GetInt(), 10);
         EXPECT_EQ(reread["other"].GetInt(), 1);
     }
+}
+
+// A store damaged deep inside opens; the game's first read-through of it finds the damage: the run
+// goes on from memory, never writes into the file, and ends with exit status 1 saying why.
+TEST_F(HostBinaryTest, StoreDamagedDeepInsideIsLeftByteIdenticalAndFailsTheRun) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
+    ASSERT_TRUE(store_damage::makeDeeplyDamagedStore(store, true));
+    ASSERT_NE(store_damage::integrityCheck(store), "ok");
+    const std::string before = readFile(store);
+    ChildResult r = run("level 0\nwait 1\nautoplay 1\ndump store\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("error: the store " + store + " is damaged; it was left as it was"),
+              std::string::npos)
+        << r.err;
+    // The game went on: it played the level and showed what it holds in memory.
+    ASSERT_EQ(r.outLines().size(), 2u) << r.out;
+    auto dumped = parse(r.outLines()[1]);
+    EXPECT_TRUE(dumped.IsObject()) << r.outLines()[1];
+    EXPECT_EQ(readFile(store), before);
 }
 
 // A kv that is a view is refused before anything is written: the host stops naming the file.

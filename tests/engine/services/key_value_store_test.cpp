@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "engine/base/log.h"
+#include "tests/engine/services/store_damage.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ std::string readBytes(const std::string& path) {
 // Runs SQL on a file through SQLite directly, as another tool would.
 bool runSql(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
               sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
@@ -74,7 +75,7 @@ private:
 class WriteLockHolder {
 public:
     explicit WriteLockHolder(const std::string& path) {
-        ok_ = sqlite3_open(path.c_str(), &db_) == SQLITE_OK &&
+        ok_ = sqlite3_open(path.c_str(), &db_) == SQLITE_OK && sqlite3_busy_timeout(db_, 5000) == SQLITE_OK &&
               sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('holder', 1)", nullptr,
                            nullptr, nullptr) == SQLITE_OK;
     }
@@ -371,6 +372,60 @@ TEST(KeyValueStore, DamagedDatabaseIsRefusedAndLeftUntouched) {
     EXPECT_EQ(readBytes(path), bytes);
 }
 
+// A file damaged deep inside opens (its schema and edges are whole); whichever read meets the
+// damage first (the loading's read-through on the main thread, or the writer's own before its first
+// commit), the store writes nothing more into it, logs one line naming it, answers what it knows
+// and the defaults, and leaves the file byte for byte as it was.
+TEST(KeyValueStore, AFileDamagedDeepInsideIsNeverWrittenInto) {
+    struct Case {
+        const char* name;
+        bool wal;        // the file is in WAL mode, as the store makes it; else another tool's
+        bool loadFirst;  // the saved state is read through before the first set
+    } cases[] = {
+        {"read through by the loading", true, true},
+        {"set before any read", true, false},
+        {"another tool's file, read through by the loading", false, true},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".sqlite3");
+        ASSERT_TRUE(store_damage::makeDeeplyDamagedStore(path, c.wal));
+        ASSERT_NE(store_damage::integrityCheck(path), "ok");
+        const std::string before = readBytes(path);
+        LogCapture logs;
+        {
+            KeyValueStore store;
+            std::string error;
+            ASSERT_TRUE(store.open(path, &error)) << error;
+            if (c.loadFirst) {
+                KeyValueStore::Transaction loading(store);
+                for (int i = 0; i < store_damage::kKeys; ++i)
+                    store.getIntegerForKey(store_damage::keyOf(i).c_str(), -1);
+            }
+            store.setIntegerForKey("coins", 5);
+            {
+                KeyValueStore::Transaction t(store);
+                store.setIntegerForKey("Mode1_Level", 9);
+            }
+            EXPECT_FALSE(store.waitForCommits());
+            EXPECT_TRUE(store.damaged());
+            EXPECT_EQ(store.getIntegerForKey("coins"), 5);
+            EXPECT_EQ(store.getIntegerForKey("Mode1_Level"), 9);
+            EXPECT_EQ(store.getIntegerForKey("never_stored", -7), -7);
+            store.flush();
+            EXPECT_FALSE(store.writeUnwritten());
+        }
+        EXPECT_EQ(readBytes(path), before);
+        std::size_t lines = 0;
+        for (std::size_t at = logs.text().find("is damaged"); at != std::string::npos;
+             at = logs.text().find("is damaged", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << logs.text();
+        EXPECT_NE(logs.text().find("'" + path + "' is damaged"), std::string::npos) << logs.text();
+    }
+}
+
 TEST(KeyValueStore, PathThatCannotHoldAFileIsRefused) {
     TempDir dir;
     LogCapture logs;
@@ -423,7 +478,8 @@ TEST(KeyValueStore, SqliteShellReadsAndWritesTheSameFile) {
               "fromShell=77\nfromStore=-12\n");
 }
 
-TEST(KeyValueStore, EveryReturnedSetSurvivesSigkill) {
+// A process killed in the middle of its sets: every set it had seen committed is in the file.
+TEST(KeyValueStore, EveryCommittedSetSurvivesSigkill) {
     TempDir dir;
     const std::string path = dir.file("killed.sqlite3");
     int fds[2];
@@ -438,7 +494,7 @@ TEST(KeyValueStore, EveryReturnedSetSurvivesSigkill) {
             char key[32];
             std::snprintf(key, sizeof key, "key_%d", i);
             store.setIntegerForKey(key, i);
-            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            if (i % 10 == 0 && (!store.waitForCommits() || write(fds[1], &i, sizeof i) != sizeof i)) _exit(3);
         }
         _exit(0);
     }
@@ -467,39 +523,31 @@ TEST(KeyValueStore, EveryReturnedSetSurvivesSigkill) {
         std::snprintf(key, sizeof key, "key_%d", i);
         if (store.getIntegerForKey(key, -1) != i) ++missing;
     }
-    EXPECT_EQ(missing, 0) << "of " << last << " reported sets";
+    EXPECT_EQ(missing, 0) << "of " << last << " committed sets";
 }
 
-// A run killed while another connection kept its writes out of the database: its pending file
-// holds them and the next opening writes them. Of a damaged file the intact records before the
-// damage are taken up.
-TEST(KeyValueStore, AKilledRunsUnwrittenValuesAreTakenUpByTheNextOpening) {
+// A run killed after its commits, then another program commits: the next opening reads the other
+// program's values, and nothing of the killed run comes back over them, at the opening or later.
+TEST(KeyValueStore, AnotherProgramsCommitAfterAKilledRunIsKept) {
     TempDir dir;
-    const std::string base = dir.file("base.sqlite3");
-    {
-        KeyValueStore store;
-        ASSERT_TRUE(store.open(base, nullptr));
-        store.setIntegerForKey("kept", 1);
-    }
+    const std::string path = dir.file("shared.sqlite3");
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(fds[0]);
-        WriteLockHolder holder(base);
         KeyValueStore store;
-        store.setBusyTimeout(0);
-        if (!holder.ok() || !store.open(base, nullptr)) _exit(2);
-        store.setIntegerForKey("a", 1);
+        if (!store.open(path, nullptr)) _exit(2);
+        store.setIntegerForKey("Mode1_Level", 4);
         {
             KeyValueStore::Transaction t(store);
-            store.setIntegerForKey("b", 2);
-            store.setIntegerForKey("c", 3);
+            store.setIntegerForKey("stars", 8);
+            store.setIntegerForKey("coins", 100);
         }
-        store.setIntegerForKey("a", 4);
+        if (!store.waitForCommits()) _exit(3);
         const char done = 1;
-        if (write(fds[1], &done, 1) != 1) _exit(3);
+        if (write(fds[1], &done, 1) != 1) _exit(4);
         for (;;) pause();
     }
     close(fds[1]);
@@ -510,43 +558,53 @@ TEST(KeyValueStore, AKilledRunsUnwrittenValuesAreTakenUpByTheNextOpening) {
     waitpid(child, nullptr, 0);
     close(fds[0]);
     ASSERT_TRUE(reported);
-    ASSERT_EQ(valueInFile(base, "a"), -1);
-    const std::string pending = readBytes(base + "-pending");
-    // Three records: a=1 (41 bytes), b=2 and c=3 (50), a=4 (41); the rest of the file is unused.
-    ASSERT_GE(pending.size(), 132u);
-    EXPECT_EQ(pending.find_first_not_of('\0', 132), std::string::npos);
-    const std::string records = pending.substr(0, 132);
+    EXPECT_EQ(valueInFile(path, "stars"), 8);
 
-    struct Case {
-        const char* name;
-        std::string bytes;
-        int a, b;  // -1: absent
-    } cases[] = {
-        {"whole", pending, 4, 2},
-        {"the records alone", records, 4, 2},
-        {"the last record cut short", records.substr(0, records.size() - 5), 1, 2},
-        {"the middle record damaged", records.substr(0, 80) + "x" + records.substr(81), 1, -1},
-        {"not a pending file", std::string(200, '\x5a'), -1, -1},
-        {"empty", "", -1, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir.file(std::string(c.name) + ".sqlite3");
-        fs::copy_file(base, path);
-        if (fs::exists(base + "-wal")) fs::copy_file(base + "-wal", path + "-wal");
-        std::ofstream(path + "-pending", std::ios::binary) << c.bytes;
-        LogCapture logs;
+    ASSERT_TRUE(runSql(path,
+                       "UPDATE kv SET value = 2 WHERE key = 'Mode1_Level';"
+                       "UPDATE kv SET value = 2 WHERE key = 'stars'; DELETE FROM kv WHERE key = 'coins';"
+                       "INSERT INTO kv VALUES ('other', 7)"));
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "first opening" : "second opening");
         KeyValueStore store;
         ASSERT_TRUE(store.open(path, nullptr));
-        EXPECT_EQ(store.getIntegerForKey("a", -1), c.a);
-        EXPECT_EQ(store.getIntegerForKey("b", -1), c.b);
-        EXPECT_EQ(store.getIntegerForKey("kept", -1), 1);
+        using Entries = std::vector<std::pair<std::string, std::int64_t>>;
+        EXPECT_EQ(store.allEntries(), (Entries{{"Mode1_Level", 2}, {"other", 7}, {"stars", 2}}));
         store.close();
-        EXPECT_EQ(valueInFile(path, "a"), c.a);
-        EXPECT_EQ(valueInFile(path, "b"), c.b);
-        EXPECT_EQ(valueInFile(path, "holder"), -1);
-        EXPECT_FALSE(fs::exists(path + "-pending"));
+        EXPECT_EQ(valueInFile(path, "stars"), 2);
+        EXPECT_EQ(valueInFile(path, "coins"), -1);
     }
+    // The store keeps no file of its own beside the database.
+    for (const auto& entry : fs::directory_iterator(dir.file("")))
+        EXPECT_EQ(entry.path().filename().string().find("pending"), std::string::npos) << entry.path();
+}
+
+// Files planted beside the store under the names an older store used for its own journal are
+// never opened: a link's target keeps its bytes, a dangling link creates nothing, a folder stays
+// empty and a huge file is not read.
+TEST(KeyValueStore, FilesNamedLikeAJournalBesideTheStoreAreLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    const std::string target = dir.file("precious.txt"), nowhere = dir.file("nowhere.txt");
+    std::ofstream(target, std::ios::binary) << "precious bytes";
+    fs::create_symlink(target, path + "-pending");
+    fs::create_symlink(nowhere, path + "-pending-2");
+    fs::create_directory(path + "-pending-3");
+    // A huge sparse file: reading it whole would take all the memory there is.
+    std::ofstream(path + "-pending-4").close();
+    fs::resize_file(path + "-pending-4", std::uintmax_t{64} << 30);
+    for (int run = 0; run < 2; ++run) {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path, nullptr));
+        store.setIntegerForKey("coins", run);
+        store.flush();
+        store.close();
+    }
+    EXPECT_EQ(readBytes(target), "precious bytes");
+    EXPECT_FALSE(fs::exists(nowhere));
+    EXPECT_TRUE(fs::is_empty(path + "-pending-3"));
+    EXPECT_EQ(fs::file_size(path + "-pending-4"), std::uintmax_t{64} << 30);
+    EXPECT_EQ(valueInFile(path, "coins"), 1);
 }
 
 TEST(KeyValueStore, InstanceIsInMemoryUntilOpened) {
@@ -567,7 +625,11 @@ TEST(KeyValueStore, WritesBlockedByAnotherWriterAreKeptUntilTheLockGoes) {
     } cases[] = {
         {"the next set", [](KeyValueStore& s) { s.setIntegerForKey("c", 4); }},
         {"a flush", [](KeyValueStore& s) { s.flush(); }},
-        {"a transaction's end", [](KeyValueStore& s) { KeyValueStore::Transaction t(s); }},
+        {"a transaction's end",
+         [](KeyValueStore& s) {
+             KeyValueStore::Transaction t(s);
+             s.setIntegerForKey("c", 4);
+         }},
         {"the close", [](KeyValueStore& s) { s.close(); }},
     };
     TempDir dir;
@@ -599,7 +661,8 @@ TEST(KeyValueStore, WritesBlockedByAnotherWriterAreKeptUntilTheLockGoes) {
 
         holder.release();
         c.writeLater(store);
-        EXPECT_TRUE(eventually([&] { return store.unwrittenCount() == 0; }));
+        EXPECT_TRUE(store.waitForCommits());
+        EXPECT_EQ(store.unwrittenCount(), 0u);
         EXPECT_EQ(valueInFile(path, "a"), 2);
         EXPECT_EQ(valueInFile(path, "b"), 3);
         EXPECT_EQ(valueInFile(path, "holder"), 1);
@@ -625,9 +688,9 @@ TEST(KeyValueStore, AWriteWaitsForALockHeldBriefly) {
     EXPECT_EQ(valueInFile(path, "coins"), 9);
 }
 
-// Values the lock kept out of the database until the close are kept in the pending file, and the
-// next opening writes them, the removal of the older keys included.
-TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreKeptForTheNextOpening) {
+// Values the lock kept out of the database until the close are reported lost at the close; the
+// file keeps what it had, and the next opening brings nothing of them back.
+TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreReportedLost) {
     StoreOnFile f(0);
     const std::string& path = f.path;
     KeyValueStore& store = f.store;
@@ -644,29 +707,55 @@ TEST(KeyValueStore, ValuesStillUnwrittenAtCloseAreKeptForTheNextOpening) {
         store.deleteAll();
         store.setIntegerForKey("y", 3);
     }
+    EXPECT_FALSE(store.waitForCommits());
     EXPECT_FALSE(store.writeUnwritten());
     EXPECT_EQ(store.failedWrites(), 1u);
     // The removal of the older keys waits too.
     EXPECT_EQ(store.unwrittenCount(), 2u);
     EXPECT_FALSE(store.hasKey("x"));
     EXPECT_FALSE(store.hasKey("old"));
-    EXPECT_TRUE(store.unwrittenKept());
+    EXPECT_EQ(store.getIntegerForKey("y"), 3);
     store.close();
-    EXPECT_NE(logs.text().find("keeps them"), std::string::npos) << logs.text();
+    EXPECT_NE(logs.text().find("2 value(s) could not be written to '" + path + "' and are lost"),
+              std::string::npos)
+        << logs.text();
     EXPECT_EQ(store.unwrittenCount(), 0u);
-    EXPECT_EQ(valueInFile(path, "old"), 5);
-    EXPECT_TRUE(fs::exists(path + "-pending"));
 
     holder.reset();
     ASSERT_TRUE(store.open(path, nullptr));
-    EXPECT_EQ(store.getIntegerForKey("y"), 3);
     using Entries = std::vector<std::pair<std::string, std::int64_t>>;
-    EXPECT_EQ(store.allEntries(), (Entries{{"y", 3}}));
+    EXPECT_EQ(store.allEntries(), (Entries{{"holder", 1}, {"old", 5}}));
     store.close();
-    EXPECT_EQ(valueInFile(path, "y"), 3);
-    EXPECT_EQ(valueInFile(path, "old"), -1);
-    EXPECT_EQ(valueInFile(path, "holder"), -1);
-    EXPECT_FALSE(fs::exists(path + "-pending"));
+    EXPECT_EQ(valueInFile(path, "y"), -1);
+}
+
+// A set is committed as soon as it is handed off: the writer needs no later call of the game, and
+// waitForCommits() returns once the file has it, as another connection reads it.
+TEST(KeyValueStore, EachHandOffIsCommittedAtOnce) {
+    StoreOnFile f;
+    KeyValueStore& store = f.store;
+    ASSERT_TRUE(f.opened);
+    store.setIntegerForKey("a", 1);
+    EXPECT_TRUE(eventually([&] { return valueInFile(f.path, "a") == 1; }));
+    for (int round = 0; round < 50; ++round) {
+        store.setIntegerForKey("coins", round);
+        {
+            KeyValueStore::Transaction t(store);
+            store.setIntegerForKey("level", round);
+            store.setIntegerForKey("stars", round * 3);
+        }
+        ASSERT_TRUE(store.waitForCommits());
+        ASSERT_EQ(store.unwrittenCount(), 0u);
+        ASSERT_EQ(valueInFile(f.path, "coins"), round);
+        ASSERT_EQ(valueInFile(f.path, "level"), round);
+        ASSERT_EQ(valueInFile(f.path, "stars"), round * 3);
+    }
+    // Inside a transaction its own sets are not handed off yet: the wait does not wait for them.
+    KeyValueStore::Transaction t(store);
+    store.setIntegerForKey("open", 1);
+    EXPECT_TRUE(store.waitForCommits());
+    EXPECT_EQ(valueInFile(f.path, "open"), -1);
+    EXPECT_EQ(store.failedWrites(), 0u);
 }
 
 TEST(KeyValueStore, TransactionCommitsItsSetsTogetherWhenItEnds) {

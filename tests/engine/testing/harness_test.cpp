@@ -224,8 +224,12 @@ TEST_F(HarnessTest, BackKeyAndTyping) {
 TEST_F(HarnessTest, StoreDumpShowsWhatTheGameReadsAndIsAlwaysValidJson) {
     KeyValueStore& store = KeyValueStore::instance();
     store.setIntegerForKey("m_iQianBi", 300);
+    // The store's writer commits the set at once: the other tool waits for its lock, as a tool
+    // sharing the file must.
+    ASSERT_TRUE(store.waitForCommits());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(store.path().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
     ASSERT_EQ(sqlite3_exec(db,
                            "INSERT INTO kv VALUES ('text', 'abc'), ('blob', x'01'), ('wide', 4294967301),"
                            "(CAST(x'41ff42' AS TEXT), 1), (CAST(x'c3a9e282ac' AS TEXT), 2),"

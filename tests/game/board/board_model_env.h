@@ -170,17 +170,10 @@ protected:
         return board;
     }
 
-    // The chain check and the refill on the scheduler, and the board's touch listener.
+    // The play functions as the start of play schedules them (the board's own schedule, without
+    // the no-move check), and the board's touch listener.
     void StartPlay(ModelBoard* board) {
-        board->schedule(engine::makeSelector(board, &PlayingGameScene::Check_Fruit_Cut,
-                                             "PlayingGameScene::Check_Fruit_Cut"),
-                        0.02f);
-        board->schedule(engine::makeSelector(board, &PlayingGameScene::Check_Blank_Data,
-                                             "PlayingGameScene::Check_Blank_Data"),
-                        0.09f);
-        board->schedule(engine::makeSelector(board, &PlayingGameScene::UpdateTotalScore,
-                                             "PlayingGameScene::UpdateTotalScore"),
-                        0.08f);
+        board->SchedulePlayFunctions(false);
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(true);
         listener->onTouchBegan = [board](engine::Touch* t, engine::Event* e) {

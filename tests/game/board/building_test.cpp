@@ -9,6 +9,7 @@
 #include "board_model_env.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/key_value_store.h"
+#include "game/board/board_tags.h"
 #include "game/level_dialogs/show_level_time.h"
 
 namespace {
@@ -149,52 +150,96 @@ TEST_F(BoardBuild, UnlistedCellsStayOutOfTheBoard) {
 
 // Every tile's outline on boards with gaps: a line on each side without a neighbour, and a
 // corner picture where two such sides meet (a top-left or bottom corner only when the diagonal
-// cell is missing too), which replaces the two lines it joins.
+// cell is missing too), which replaces the two lines it joins. The tiles (and the fruits'
+// pictures) are made once the level is read and wait off the board until the build adds them; a
+// build whose cells and fruits changed after the level was read makes its own, the same.
 TEST_F(BoardBuild, OutlinePicturesFollowTheMissingNeighbours) {
-    const std::function<bool(int)> shapes[] = {
-        [](int) { return true; },                                          // full board
-        [](int c) { return c != 0 && c != 9 && c != 35 && c != 36; },      // corner notch and a hole
-        [](int c) { return CellColumn(c) != 3 && CellRow(c) != 4; },       // a cross of gaps
-        [](int c) { return (CellRow(c) + CellColumn(c)) % 3 != 0; },       // diagonal stripes
+    ASSERT_TRUE(LoadShippedCatalogue());  // the road pictures
+    struct Shape {
+        std::function<bool(int)> listed;
+        std::function<int(int)> ground;
+    } shapes[] = {
+        {[](int) { return true; }, nullptr},                                      // full board
+        {[](int c) { return c != 0 && c != 9 && c != 35 && c != 36; }, nullptr},  // corner notch and a hole
+        {[](int c) { return CellColumn(c) != 3 && CellRow(c) != 4; }, nullptr},   // a cross of gaps
+        {[](int c) { return (CellRow(c) + CellColumn(c)) % 3 != 0; }, nullptr},   // diagonal stripes
+        // A bottom road carrying ice: each road cell draws its right neighbour's tile before the
+        // build reaches that cell; a key gate on the bottom edge.
+        {[](int c) { return c != 0 && c != 9; },
+         [](int c) { return CellRow(c) == 8 ? GroundRoadIce
+                            : c == 58       ? GroundKeyGate
+                                            : 0; }},
     };
-    for (std::size_t k = 0; k < std::size(shapes); ++k) {
-        SCOPED_TRACE(testing::Message() << "shape " << k);
-        const auto& listed = shapes[k];
-        ModelBoard* board =
-            LoadAndBuild(PlainLevel(BoardLine([&](int c) { return listed(c) ? StripeColour(c) : kNoCell; })));
-        for (int c = 0; c < kBoardCells; ++c) {
-            if (!listed(c)) continue;
-            const int row = CellRow(c), col = CellColumn(c);
-            const auto absent = [&](int r, int cl) {
-                return r < 0 || r > 8 || cl < 0 || cl > 7 || !listed(r * 8 + cl);
-            };
-            const bool up = absent(row - 1, col), down = absent(row + 1, col);
-            const bool left = absent(row, col - 1), right = absent(row, col + 1);
-            const bool c1 = up && left && absent(row - 1, col - 1);
-            const bool c2 = up && right;
-            const bool c3 = down && left && absent(row + 1, col - 1);
-            const bool c4 = down && right && absent(row + 1, col + 1);
-            std::multiset<std::string> want;
-            if (up && !c1 && !c2) want.insert("qv_cube_line1.png");
-            if (down && !c3 && !c4) want.insert("qv_cube_line2.png");
-            if (left && !c1 && !c3) want.insert("qv_cube_line3.png");
-            if (right && !c2 && !c4) want.insert("qv_cube_line4.png");
-            if (c1) want.insert("qv_cube_corner_1.png");
-            if (c2) want.insert("qv_cube_corner_2.png");
-            if (c3) want.insert("qv_cube_corner_3.png");
-            if (c4) want.insert("qv_cube_corner_4.png");
-            engine::Node* tile = board->getChildByTag(9000 + c);
-            ASSERT_NE(tile, nullptr) << "cell " << c;
-            std::multiset<std::string> got;
-            for (engine::Node* child : tile->getChildren()) {
-                const auto* picture = dynamic_cast<const engine::Sprite*>(child);
-                if (picture && picture->getPictureName().rfind("qv_cube_", 0) == 0)
-                    got.insert(picture->getPictureName());
+    for (const bool changedAfterReading : {false, true}) {
+        for (std::size_t k = 0; k < std::size(shapes); ++k) {
+            SCOPED_TRACE(testing::Message()
+                         << "shape " << k << (changedAfterReading ? ", cells changed" : ""));
+            const auto& listed = shapes[k].listed;
+            // Colour 1..4 by column pair; the board first read has the colours of the next pair.
+            const auto colour = [](int c) { return StripeColour(c) % 4 + 1; };
+            const std::string line =
+                BoardLine([&](int c) { return listed(c) ? StripeColour(c) : kNoCell; }, shapes[k].ground);
+            WriteNormalList(PlainLevel(changedAfterReading ? BoardLine(colour) : line));
+            ModelBoard* board = MakeBoard();
+            board->ReadLevelFacts();
+            ASSERT_TRUE(board->LoadLevel());
+            for (int c = 0; c < kBoardCells; ++c)
+                ASSERT_EQ(board->getChildByTag(9000 + c), nullptr) << "no tile before the build, cell " << c;
+            if (changedAfterReading) {
+                board->m_vLineData.clear();
+                PlayingGameScene::TransferStringToIntArr(line, board->m_vLineData);
             }
-            EXPECT_EQ(got, want) << "cell " << c;
-            // The lines keep their tags (the corners have none).
-            EXPECT_EQ(tile->getChildByTag(1) != nullptr, want.count("qv_cube_line1.png") == 1) << "cell " << c;
-            EXPECT_EQ(tile->getChildByTag(4) != nullptr, want.count("qv_cube_line4.png") == 1) << "cell " << c;
+            board->InitFruitPostion();
+            for (int c = 0; c < kBoardCells; ++c) {
+                if (!listed(c)) {
+                    EXPECT_EQ(board->getChildByTag(9000 + c), nullptr) << "cell " << c;
+                    continue;
+                }
+                const int row = CellRow(c), col = CellColumn(c);
+                const auto absent = [&](int r, int cl) {
+                    return r < 0 || r > 8 || cl < 0 || cl > 7 || !listed(r * 8 + cl);
+                };
+                const bool up = absent(row - 1, col), down = absent(row + 1, col);
+                const bool left = absent(row, col - 1), right = absent(row, col + 1);
+                const bool c1 = up && left && absent(row - 1, col - 1);
+                const bool c2 = up && right;
+                const bool c3 = down && left && absent(row + 1, col - 1);
+                const bool c4 = down && right && absent(row + 1, col + 1);
+                std::multiset<std::string> want;
+                if (up && !c1 && !c2) want.insert("qv_cube_line1.png");
+                if (down && !c3 && !c4) want.insert("qv_cube_line2.png");
+                if (left && !c1 && !c3) want.insert("qv_cube_line3.png");
+                if (right && !c2 && !c4) want.insert("qv_cube_line4.png");
+                if (c1) want.insert("qv_cube_corner_1.png");
+                if (c2) want.insert("qv_cube_corner_2.png");
+                if (c3) want.insert("qv_cube_corner_3.png");
+                if (c4) want.insert("qv_cube_corner_4.png");
+                const auto* fruit = dynamic_cast<const engine::Sprite*>(board->PieceAt(c));
+                ASSERT_NE(fruit, nullptr) << "cell " << c;
+                EXPECT_EQ(fruit->getPictureName(), "Fruit" + std::to_string(StripeColour(c)) + ".png")
+                    << "cell " << c;
+                engine::Node* tile = board->getChildByTag(9000 + c);
+                ASSERT_NE(tile, nullptr) << "cell " << c;
+                EXPECT_EQ(tile->getPosition(), board->CellCentre(c)) << "cell " << c;
+                std::multiset<std::string> got;
+                for (engine::Node* child : tile->getChildren()) {
+                    const auto* picture = dynamic_cast<const engine::Sprite*>(child);
+                    if (picture && picture->getPictureName().rfind("qv_cube_", 0) == 0)
+                        got.insert(picture->getPictureName());
+                }
+                EXPECT_EQ(got, want) << "cell " << c;
+                // The lines keep their tags (the corners have none).
+                EXPECT_EQ(tile->getChildByTag(1) != nullptr, want.count("qv_cube_line1.png") == 1)
+                    << "cell " << c;
+                EXPECT_EQ(tile->getChildByTag(4) != nullptr, want.count("qv_cube_line4.png") == 1)
+                    << "cell " << c;
+            }
+            if (shapes[k].ground) {
+                EXPECT_EQ(board->m_bHasRoads, 1);
+                EXPECT_NE(board->getChildByTag(board_tag::kIce + 70), nullptr) << "the ice the road carries";
+                ASSERT_NE(board->getChildByTag(9058), nullptr);
+                EXPECT_NE(board->getChildByTag(9058)->getChildByTag(board_tag::kKeyGate), nullptr);
+            }
         }
     }
 }

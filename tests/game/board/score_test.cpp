@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/progress_timer.h"
+#include "game/board/play_intervals.h"
 #include "tests/game/board/board_frame_env.h"
 
 TEST_F(FrameTest, TheBarStepsTowardItsGoalAndLightsOneStarAtATime) {
@@ -39,7 +40,7 @@ TEST_F(FrameTest, InChallengeModeTheBarStopsAtOnceWithoutAStar) {
     EXPECT_EQ(board_->m_iStarNum, 3);
     board_->schedule(engine::makeSelector(board_, &PlayingGameScene::Check_Update_Progress,
                                           "PlayingGameScene::Check_Update_Progress"),
-                     0.2f);
+                     play_interval::kProgressBar);
     harness_.wait(0.25);
     EXPECT_FALSE(Scheduled("PlayingGameScene::Check_Update_Progress"));
     EXPECT_FLOAT_EQ(board_->m_pScoreBar->getPercentage(), 0);
