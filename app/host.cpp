@@ -181,12 +181,18 @@ int reportStoreWrites(std::ostream& err, const std::string& store) {
             << " is damaged; it was left as it was and nothing of this run was saved in it\n";
         return 1;
     }
-    if (kv.failedWrites() == 0) return 0;
+    // The run's last sync comes before its report, so a disk that refuses it fails the run.
+    kv.flush();
+    if (kv.failedSyncs() > 0)
+        err << "error: " << kv.failedSyncs() << " sync(s) of the store " << printableText(store)
+            << " to the disk failed; what this run saved may not survive a power cut\n";
+    const int syncFailure = kv.failedSyncs() > 0 ? 1 : 0;
+    if (kv.failedWrites() == 0) return syncFailure;
     err << "pelmora: " << kv.failedWrites() << " write(s) to the store " << printableText(store)
         << " failed at first; ";
     if (allWritten) {
         err << "all were written later\n";
-        return 0;
+        return syncFailure;
     }
     err << "\nerror: " << kv.unwrittenCount() << " value(s) could not be written to the store "
         << printableText(store) << " and are lost\n";

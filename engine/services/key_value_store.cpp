@@ -301,6 +301,8 @@ public:
     std::uint64_t written() const { return written_.load(std::memory_order_acquire); }
     // Sets whose first write failed, each counted once.
     unsigned failedSets() const { return failedSets_.load(std::memory_order_relaxed); }
+    // Syncs of the log and checkpoints (flushes) that failed.
+    unsigned failedSyncs() const { return failedSyncs_.load(std::memory_order_relaxed); }
     // Counts the commits of other connections seen.
     unsigned foreignCommits() const { return foreignCommits_.load(std::memory_order_acquire); }
     bool hasLines() const { return hasLines_.load(std::memory_order_acquire); }
@@ -493,7 +495,10 @@ private:
                 addLineLocked(format("key-value store: the %u value(s) kept for '%s' are written now", sets,
                                      path_.c_str()));
             }
-            if (syncFailed) addLineLocked(format("key-value store: syncing '%s' failed", logPath_.c_str()));
+            if (syncFailed) {
+                failedSyncs_.fetch_add(1, std::memory_order_relaxed);
+                addLineLocked(format("key-value store: syncing '%s' failed", logPath_.c_str()));
+            }
             failing_ = false;
             written_.store(batch.back().seq, std::memory_order_release);
         } else {
@@ -607,6 +612,9 @@ private:
             line = format("key-value store: flush of '%s' incomplete: another connection is busy",
                           path_.c_str());
         if (!line.empty()) {
+            // Only a failed one counts: a busy reader leaves the log whole and synced, to be
+            // copied at a later checkpoint.
+            if (busy < 0) failedSyncs_.fetch_add(1, std::memory_order_relaxed);
             std::lock_guard<std::mutex> lock(mutex_);
             addLineLocked(std::move(line));
         }
@@ -653,6 +661,7 @@ private:
     std::atomic<bool> damaged_{false};
     std::atomic<std::uint64_t> written_{0};
     std::atomic<unsigned> failedSets_{0};
+    std::atomic<unsigned> failedSyncs_{0};
     std::atomic<unsigned> foreignCommits_{0};
 };
 
@@ -1345,6 +1354,10 @@ void KeyValueStore::setBusyTimeout(int milliseconds) {
 
 unsigned KeyValueStore::failedWrites() const {
     return impl_ && impl_->writer ? impl_->writer->failedSets() : 0;
+}
+
+unsigned KeyValueStore::failedSyncs() const {
+    return impl_ && impl_->writer ? impl_->writer->failedSyncs() : 0;
 }
 
 std::size_t KeyValueStore::unwrittenCount() const {

@@ -102,6 +102,9 @@ public:
 
     // Sets whose first write failed (each counted once), and the values still unwritten now.
     unsigned failedWrites() const;
+    // Syncs to disk (a transaction's log sync, a flush's checkpoint) that failed since opening:
+    // what was committed may then not survive a power cut, though it survives the process.
+    unsigned failedSyncs() const;
     std::size_t unwrittenCount() const;
     // Tries once more, waiting for the lock, to write what is unwritten; true when nothing is left.
     bool writeUnwritten();
