@@ -442,6 +442,12 @@ TEST_F(RelifeTest, OnARealBoardACoinContinuePlaysOnAndGivingUpBringsTheRetryBoar
     EXPECT_EQ(board->m_iMovesLeft, 5);
     EXPECT_EQ(board->m_iLevelOver, 0);
     EXPECT_EQ(data->getTotalCoin(), 600);
+    // The board takes chains again once the moves have landed.
+    EXPECT_TRUE(board->isTouchEnabled());
+    const int used = board->m_iMovesUsed;
+    DragThrough(board, LongestChainOf(board));
+    EXPECT_EQ(board->m_iMovesUsed, used + 1);
+    harness_.wait(4.0);
 
     // Out of moves again: the second offer costs 800, which is more than is left; give up.
     ASSERT_TRUE(RunOutOfMoves(board));
