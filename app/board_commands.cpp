@@ -316,6 +316,13 @@ bool HasEndBoard(engine::Scene* scene) {
     return false;
 }
 
+// The running board when it is another one than `old`. By handle, not by address: the next
+// board is commonly made at the freed old one's address.
+PlayingGameScene* NewBoard(Harness& harness, const engine::WeakRef<PlayingGameScene>& old) {
+    PlayingGameScene* board = RunningBoard(harness);
+    return board && board != old.get() ? board : nullptr;
+}
+
 // The close button of a dialog that the end board has opened over itself (the rate prompt, the
 // ad-removal offer, the order shop, an event or season-pass board); null for anything else.
 engine::Node* EndBoardDialogClose(engine::Node* dialog) {
@@ -340,7 +347,7 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
 // levels, the season-pass board) is closed first, as a player who never pays closes it.
 bool GoOnByNext(Harness& harness) {
     engine::Scene* scene = harness.runningScene();
-    PlayingGameScene* old = RunningBoard(harness);
+    const engine::WeakRef<PlayingGameScene> old = RunningBoard(harness);
     auto* end = scene ? dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) : nullptr;
     if (!end || !old) return false;
     GlobalData* data = GlobalData::instance();
@@ -366,8 +373,7 @@ bool GoOnByNext(Harness& harness) {
         }
     }
     for (int frame = 0; frame < 60 * 30 && !harness.isStopRequested(); ++frame) {
-        PlayingGameScene* board = RunningBoard(harness);
-        if (board && board != old) {
+        if (NewBoard(harness, old)) {
             if (data->getTotalCoin() != before + reward)
                 engine::log("autoplay: level %d: %d coins stored after the end board, %d expected", level + 1,
                             data->getTotalCoin(), before + reward);
@@ -676,10 +682,10 @@ bool BackToMap(Harness& harness) {
         if (engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag)) {
             // The order shop's first hint holds the board's menu and stands for Next: the next
             // level comes straight on.
-            PlayingGameScene* old = RunningBoard(harness);
+            const engine::WeakRef<PlayingGameScene> old = RunningBoard(harness);
             engine::Node* next = hint->getChildByTag(CompleteGameLayer::kHintButtonTag);
             if (!next || !harness.tapNode(next)) end->NextSceneCallBack(nullptr);
-            return StepUntil(harness, 30, [&] { return RunningBoard(harness) && RunningBoard(harness) != old; });
+            return StepUntil(harness, 30, [&] { return NewBoard(harness, old) != nullptr; });
         }
         const std::string close = std::to_string(OverLayerTag) + "/" + std::to_string(CompleteGameLayer::kBoardTag) + "/" +
                                   std::to_string(CompleteGameLayer::kMenuTag) + "/" +
@@ -800,7 +806,12 @@ CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& 
         if (!out.empty()) out += "\n";
         out += RunLine(run);
         if (i + 1 == levels || harness.isStopRequested() || run.level < 0) break;
-        if (run.won && run.mode == ModeNormal && GoOnByNext(harness)) continue;
+        if (run.won && run.mode == ModeNormal) {
+            if (GoOnByNext(harness)) continue;
+            // A player goes on by Next: a won level whose end board leads nowhere is a fault.
+            engine::log("autoplay: level %d: the end board's Next led to no next level; starting it directly",
+                        run.level + 1);
+        }
         std::string error;
         if (!StartLevel(harness, run.level + 1, run.mode, &error)) return {false, out, error};
     }

@@ -73,8 +73,11 @@ JavaSide::JavaSide(engine::Harness& harness) : harness_(harness) {
         if (call.method == "PlayVideoAD") videoStartedAt_ = harness_.gameTime();
         const int* product = call.args.empty() ? nullptr : std::get_if<int>(&call.args[0]);
         if (call.method == "BillPayButtonCall" && storeAnswer_ != StoreAnswer::Silent && product) {
-            storeReplies_.push_back(
-                {*product, harness_.gameTime() + kStoreSeconds, storeAnswer_ == StoreAnswer::Complete});
+            const double due = harness_.gameTime() + kStoreSeconds;
+            storeReplies_.push_back({*product, due, storeAnswer_ != StoreAnswer::Cancel});
+            // A store that reports one purchase completed twice: the game grants it once.
+            if (storeAnswer_ == StoreAnswer::Twice)
+                storeReplies_.push_back({*product, due + kRepeatSeconds, true});
         }
         if (call.method == "GoogleExitGame") {
             exitRequested_ = true;
@@ -108,10 +111,12 @@ bool JavaSide::setAnswer(const std::string& name, const std::string& value, std:
             storeAnswer_ = StoreAnswer::Cancel;
         } else if (value == "silent") {
             storeAnswer_ = StoreAnswer::Silent;
+        } else if (value == "twice") {
+            storeAnswer_ = StoreAnswer::Twice;
         } else {
             if (error)
-                *error =
-                    "Java method BillPayButtonCall answers complete, cancel or silent, not '" + value + "'";
+                *error = "Java method BillPayButtonCall answers complete, cancel, silent or twice, not '" +
+                         value + "'";
             return false;
         }
         return engine::FakeJava::instance().setAnswer(name, "default", error);

@@ -25,7 +25,8 @@ public:
 
     // `java NAME VALUE`; false with the reason for an unknown method or a bad value. The store's
     // purchase method BillPayButtonCall takes "complete" (its default: the purchase completes),
-    // "cancel" (it fails) or "silent" (the store never answers), as well as "missing".
+    // "cancel" (it fails), "silent" (the store never answers) or "twice" (it completes and the
+    // store reports it completed a second time), as well as "missing".
     bool setAnswer(const std::string& name, const std::string& value, std::string* error);
     // Whether the app asked to leave (the exit method was called).
     bool exitRequested() const { return exitRequested_; }
@@ -38,9 +39,11 @@ public:
     static constexpr double kVideoSeconds = 2.0;
     // How long the store takes to answer a purchase, in game seconds.
     static constexpr double kStoreSeconds = 1.0;
+    // How long after its first report a store that answers twice repeats it.
+    static constexpr double kRepeatSeconds = 0.5;
 
 private:
-    enum class StoreAnswer { Complete, Cancel, Silent };
+    enum class StoreAnswer { Complete, Cancel, Silent, Twice };
     struct StoreReply {
         int product = 0;
         double due = 0;

@@ -1,7 +1,8 @@
-// The host's autoplay of levels 1 to 100 (seed 1, the script the behaviour check runs), with the
-// wall time of every frame's main loop and the memory of the process, as shares of the goals the
-// game sets itself: 0.17 ms of logic per frame of play (1 % of the 16.7 ms frame), loading frames
-// within the 16.7 ms frame, and 20 MiB after 300 levels with memory flat from level to level.
+// The host's autoplay of levels 1 to 100 in a row (seed 1, the script the behaviour check runs),
+// with the wall time of every frame's main loop and the memory of the process, as shares of the
+// goals the game sets itself: 0.17 ms of logic per frame of play (1 % of the 16.7 ms frame),
+// loading frames within the 16.7 ms frame, and 20 MiB after 300 levels with memory flat from
+// level to level.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -245,6 +246,10 @@ void BM_Autoplay100Levels(benchmark::State& state) {
     state.counters["loading_worst_frame_ratio"] = fig.loading.worst() / kFrameBudgetSeconds;
     state.counters["loading_cpu_worst_frame_ratio"] = fig.loadingCpu.worst() / kFrameBudgetSeconds;
     state.counters["frames"] = static_cast<double>(fig.frames);
+    // Every frame of the run over the levels played, and the loading screens per level: a level
+    // that the bot loads twice, or a wait no player would sit through, shows here.
+    state.counters["frames_per_level"] = static_cast<double>(fig.frames) / kLevels;
+    state.counters["loads_per_level"] = static_cast<double>(fig.residentAtLevelStart.size()) / kLevels;
     // Game time over the run's time, as a share of the 5000 times real time aimed at: of the run
     // without the frame timing, and of the timed run (which pays for the timing too).
     const double gameSeconds = static_cast<double>(fig.frames) / engine::Harness::kFramesPerSecond;

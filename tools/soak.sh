@@ -4,15 +4,16 @@
 # output. A stall is a level that neither ends nor takes a chain for a minute of game time.
 # With --run each (the default) every level is started on its own; with --run row the bot
 # plays the levels in a row, going on from a won level through the end board's Next and the
-# next level's first board as a player does. Either way a coin total after the end board other
-# than the one it showed, and a Next the bot could not press, count as faults.
+# next level's first board as a player does; a coin total after an end board other than the one
+# it showed, a Next the bot could not press and a Next that led to no next level count as faults
+# (the check runs on every level the row goes on from).
 #
 #   tools/soak.sh [--levels N|all] [--first N] [--seeds "1 2 3"] [--mode normal|challenge]
 #                 [--run each|row] [--jobs J] [--host PATH] [--keep DIR]
 #
 # Exit status: 0 when every level ran clean; 1 on a stall, a level that did not start, an error
-# line, a sanitizer report, a lost coin, a Next not pressed or a host that did not finish; 2 on
-# bad arguments.
+# line, a sanitizer report, a lost coin, a Next not pressed or leading nowhere, or a host that
+# did not finish; 2 on bad arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -108,7 +109,7 @@ wait "${pids[@]}" || true
 
 sanitizer='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer|AddressSanitizer:DEADLYSIGNAL'
 failed=0
-all_played=0 all_won=0 all_lost=0 all_stalled=0 all_cut=0 all_unstarted=0 all_reports=0 all_coins=0 all_next=0
+all_played=0 all_won=0 all_lost=0 all_stalled=0 all_cut=0 all_unstarted=0 all_reports=0 all_coins=0 all_next=0 all_nowhere=0
 for seed in $seeds; do
     dir="$work/seed-$seed"
     read -r status took <"$dir/status"
@@ -126,11 +127,12 @@ for seed in $seeds; do
     errors=$(grep -c '^error: ' "$dir/err" || true)
     coins=$(grep -c 'autoplay: level [0-9]*: .* coins stored after the end board' "$dir/err" || true)
     next=$(grep -c "autoplay: the end board's Next could not be pressed" "$dir/err" || true)
+    nowhere=$(grep -c "autoplay: level [0-9]*: the end board's Next led to no next level" "$dir/err" || true)
     lost=$((played - won - stalled - cut))
     ((lost >= 0)) || lost=0
-    printf 'soak: seed %s: %d levels played, %d won, %d lost, %d stalled, %d cut off at 6 min, %d did not start, %d sanitizer reports, %d coin totals wrong, %d Next not pressed (%d s)\n' \
-        "$seed" "$played" "$won" "$lost" "$stalled" "$cut" "$unstarted" "$reports" "$coins" "$next" "$took"
-    grep -E "autoplay: level [0-9]* stalled|coins stored after the end board|Next could not be pressed" "$dir/err" |
+    printf 'soak: seed %s: %d levels played, %d won, %d lost, %d stalled, %d cut off at 6 min, %d did not start, %d sanitizer reports, %d coin totals wrong, %d Next not pressed, %d Next led nowhere (%d s)\n' \
+        "$seed" "$played" "$won" "$lost" "$stalled" "$cut" "$unstarted" "$reports" "$coins" "$next" "$nowhere" "$took"
+    grep -E "autoplay: level [0-9]* stalled|coins stored after the end board|Next could not be pressed|Next led to no next level" "$dir/err" |
         sed "s/^/soak: seed $seed: /" || true
     if ((reports > 0)); then
         echo "soak: seed $seed: sanitizer output (after level index $((first + played - 1))):"
@@ -145,11 +147,11 @@ for seed in $seeds; do
         tail -5 "$dir/err" | sed 's/^/    /'
         failed=1
     fi
-    if ((stalled > 0 || unstarted > 0 || reports > 0 || errors > 0 || coins > 0 || next > 0)); then failed=1; fi
+    if ((stalled > 0 || unstarted > 0 || reports > 0 || errors > 0 || coins > 0 || next > 0 || nowhere > 0)); then failed=1; fi
     all_played=$((all_played + played)) all_won=$((all_won + won)) all_lost=$((all_lost + lost))
     all_stalled=$((all_stalled + stalled)) all_cut=$((all_cut + cut))
     all_unstarted=$((all_unstarted + unstarted)) all_reports=$((all_reports + reports))
-    all_coins=$((all_coins + coins)) all_next=$((all_next + next))
+    all_coins=$((all_coins + coins)) all_next=$((all_next + next)) all_nowhere=$((all_nowhere + nowhere))
     if [[ -n "$keep" ]]; then
         mkdir -p "$keep"
         cp "$dir/out" "$keep/seed-$seed.out"
@@ -157,8 +159,8 @@ for seed in $seeds; do
     fi
 done
 
-printf 'soak: %d seeds x %s levels %d..%d (%s): %d played, %d won, %d lost, %d stalled, %d cut off, %d did not start, %d sanitizer reports, %d coin totals wrong, %d Next not pressed: %s\n' \
+printf 'soak: %d seeds x %s levels %d..%d (%s): %d played, %d won, %d lost, %d stalled, %d cut off, %d did not start, %d sanitizer reports, %d coin totals wrong, %d Next not pressed, %d Next led nowhere: %s\n' \
     "$nseeds" "$mode" "$((first + 1))" "$((first + levels))" "$([[ $run == row ]] && echo 'in a row' || echo 'each on its own')" \
-    "$all_played" "$all_won" "$all_lost" "$all_stalled" "$all_cut" "$all_unstarted" "$all_reports" "$all_coins" "$all_next" \
+    "$all_played" "$all_won" "$all_lost" "$all_stalled" "$all_cut" "$all_unstarted" "$all_reports" "$all_coins" "$all_next" "$all_nowhere" \
     "$([[ $failed -eq 0 ]] && echo clean || echo FAILED)"
 exit "$failed"

@@ -3,20 +3,39 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PELMORA_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELMORA_POOL_POISON 1
+#endif
+#endif
+
+#if defined(PELMORA_POOL_POISON)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;  // the sanitizer must see every object's own allocation
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
+// The pools run in every build, the sanitizer's too, so that what the tests see there is what the
+// game does: addresses handed out again at once. Under the address sanitizer a free block's
+// memory is poisoned until the block is handed out again, so a use of a freed object is reported
+// as it would be with the sanitizer's own allocator; and free blocks are handed out oldest first,
+// so that a freed block stays poisoned as long as its class has other blocks to give.
+#if defined(PELMORA_POOL_POISON)
+constexpr bool kPoison = true;
+void poison(void* p, std::size_t size) noexcept {
+    ASAN_POISON_MEMORY_REGION(p, size);
+}
+void unpoison(void* p, std::size_t size) noexcept {
+    ASAN_UNPOISON_MEMORY_REGION(p, size);
+}
 #else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
+constexpr bool kPoison = false;
+void poison(void*, std::size_t) noexcept {}
+void unpoison(void*, std::size_t) noexcept {}
 #endif
 
 // Each block starts with a header naming its size class (kept 16 bytes for the alignment new
@@ -51,16 +70,38 @@ struct FreeBlock {
 };
 
 // Per thread, so that no lock is needed; a block freed on another thread joins that thread's
-// list.
-thread_local FreeBlock* tFree[kClasses] = {};
+// list. The header (the size class, then the link while free) is never poisoned; the object's
+// bytes are.
+struct FreeList {
+    FreeBlock* head = nullptr;
+    FreeBlock* tail = nullptr;  // kept only where blocks go to the back (poisoning builds)
+};
+thread_local FreeList tFree[kClasses] = {};
+
+void* objectOf(void* base) noexcept {
+    return static_cast<char*>(base) + kHeader;
+}
+
+// Hands out the block at `base` for an object of `size` bytes: poisoned builds open exactly the
+// object's bytes, so that a read past its end within the block is reported as well.
+void* handOut(void* base, std::size_t cls, std::size_t size) noexcept {
+    *static_cast<std::size_t*>(base) = cls;
+    void* p = objectOf(base);
+    if (kPoison && cls < kClasses) {
+        poison(p, blockSize(cls));
+        unpoison(p, size ? size : 1);
+    }
+    return p;
+}
 
 void* allocateBlock(std::size_t size) noexcept {
-    if (!kPooled) return std::malloc(size ? size : 1);
     const std::size_t cls = classOf(size);
     void* base = nullptr;
     if (cls < kClasses) {
-        if (FreeBlock* b = tFree[cls]) {
-            tFree[cls] = b->next;
+        FreeList& list = tFree[cls];
+        if (FreeBlock* b = list.head) {
+            list.head = b->next;
+            if (!list.head) list.tail = nullptr;
             base = b;
         } else {
             base = std::malloc(kHeader + blockSize(cls));
@@ -69,25 +110,37 @@ void* allocateBlock(std::size_t size) noexcept {
         base = std::malloc(kHeader + size);
     }
     if (!base) return nullptr;
-    *static_cast<std::size_t*>(base) = cls;
-    return static_cast<char*>(base) + kHeader;
+    return handOut(base, cls, size);
+}
+
+// Puts a block whose object is gone on its class's list.
+void keepBlock(void* base, std::size_t cls) noexcept {
+    FreeList& list = tFree[cls];
+    auto* b = static_cast<FreeBlock*>(base);
+    if (kPoison) {
+        poison(objectOf(base), blockSize(cls));
+        b->next = nullptr;
+        if (list.tail) {
+            list.tail->next = b;
+        } else {
+            list.head = b;
+        }
+        list.tail = b;
+        return;
+    }
+    b->next = list.head;
+    list.head = b;
 }
 
 void freeBlock(void* p) noexcept {
     if (!p) return;
-    if (!kPooled) {
-        std::free(p);
-        return;
-    }
     void* base = static_cast<char*>(p) - kHeader;
     const std::size_t cls = *static_cast<std::size_t*>(base);
     if (cls >= kClasses) {
         std::free(base);
         return;
     }
-    auto* b = static_cast<FreeBlock*>(base);
-    b->next = tFree[cls];
-    tFree[cls] = b;
+    keepBlock(base, cls);
 }
 
 }  // namespace
@@ -102,14 +155,13 @@ void* Ref::operator new(std::size_t size, const std::nothrow_t&) noexcept {
 }
 
 void Ref::reserveBlocks(std::size_t size, std::size_t count) noexcept {
-    if (!kPooled) return;
     const std::size_t cls = classOf(size);
     if (cls >= kClasses) return;
     for (std::size_t i = 0; i < count; ++i) {
         void* base = std::malloc(kHeader + blockSize(cls));
         if (!base) return;
         *static_cast<std::size_t*>(base) = cls;
-        freeBlock(static_cast<char*>(base) + kHeader);
+        keepBlock(base, cls);
     }
 }
 

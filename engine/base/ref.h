@@ -39,14 +39,17 @@ public:
     // Engine objects come and go by the hundred in a frame (a board's pieces, their actions):
     // their memory comes from free lists kept per size class, which such a burst does not run
     // past the way it runs past the allocator's own small per-size caches. Blocks are reused,
-    // never handed back, so memory stays at its peak. Sanitizer builds use the plain allocator.
+    // never handed back, so memory stays at its peak. A freed block's address is handed out again
+    // at once, so an object that may have been freed is never compared by address with a new one
+    // (hold a WeakRef). Under the address sanitizer free blocks are poisoned: a use of a freed
+    // object is reported there.
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* p) noexcept;
     static void operator delete(void* p, const std::nothrow_t&) noexcept;
     // Puts `count` more blocks for objects of `size` bytes on this thread's free list, so that the
     // first burst of such objects (the first board of a process) neither grows the heap nor
-    // touches fresh pages on a frame of play. For loading stages; nothing in sanitizer builds.
+    // touches fresh pages on a frame of play. For loading stages.
     static void reserveBlocks(std::size_t size, std::size_t count) noexcept;
 
 protected:

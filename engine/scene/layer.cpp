@@ -1,6 +1,7 @@
 #include "engine/scene/layer.h"
 
 #include <new>
+#include <utility>
 
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
@@ -30,6 +31,15 @@ Layer::~Layer() {
         Director::getInstance()->getEventDispatcher()->removeEventListener(keyboardListener_);
         keyboardListener_->release();
     }
+}
+
+void Layer::addTouchListener(EventListenerTouchOneByOne* listener) {
+    if (!listener) return;
+    // Only the claim is gated: the moved and ended phases of a claimed touch always arrive.
+    listener->onTouchBegan = [this, began = std::move(listener->onTouchBegan)](Touch* touch, Event* event) {
+        return touchEnabled_ && began && began(touch, event);
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void Layer::setKeyboardEnabled(bool enabled) {

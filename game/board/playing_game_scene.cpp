@@ -127,7 +127,9 @@ bool PlayingGameScene::init() {
     m_pTouchListener->onTouchBegan = [this](Touch* t, Event* e) { return BoardTouchBegan(t, e); };
     m_pTouchListener->onTouchMoved = [this](Touch* t, Event* e) { BoardTouchMoved(t, e); };
     m_pTouchListener->onTouchEnded = [this](Touch* t, Event* e) { BoardTouchEnded(t, e); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener.get(), this);
+    // The layer's touch switch gates this listener: play turns it on, and the level's end, the
+    // shops and the out-of-moves sequence turn it off.
+    addTouchListener(m_pTouchListener.get());
     setKeyboardEnabled(true);
     return true;
 }

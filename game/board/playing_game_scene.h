@@ -256,6 +256,9 @@ public:
     void Check_Update_Progress(float dt);
     // The bar goal for the score: whole percent of score * scale * 100 / 243.
     void UpdateScoreBarGoal();
+    // At the recording of a win: the bar reaches its goal (at least what the score has earned) at
+    // once and moves no more, so the stars recorded are the ones the panel and the end board show.
+    void SettleScoreBar();
 
     // --- Energy meters and flyers: big effects send energy flyers to the circle (by value), a
     // full circle sends a colour-ball flyer; fruits of the energy colour send lights to the bee

@@ -84,7 +84,8 @@ void PlayingGameScene::Check_Fruit_Cut(float dt) {
     if (knife) {
         m_TouchPoint = m_pStormKnife->getPosition();
         radius = StormRadius(m_pStormKnife->getScale());
-    } else if (m_iClearing == 1 || m_iMovesLeft < 1) {
+    } else if (m_iClearing == 1 || m_iMovesLeft < 1 || m_iLevelOver == 1) {
+        // Once the level is decided the finger links nothing, even with the touch switch on.
         return;
     }
 

@@ -75,11 +75,14 @@ void PlayingGameScene::FruitStartBow() {
         if (Clearing().m_iLastChainCell == m_iChainCell[0]) m_iLoopCell = Clearing().m_iLastChainCell;
     }
 
-    if (m_iChainLength >= 3) m_iMonsterTarget = kNoMonsterTarget;
-    if (m_iHasMonster >= 1 && m_iChainLength >= 3) AimChainAtMonster(CheckMonsterTarget());
+    // A chain still held when the level was decided is undone on release: it clears nothing and
+    // spends no move.
+    const bool taken = m_iChainLength >= 3 && m_iLevelOver == 0;
+    if (taken) m_iMonsterTarget = kNoMonsterTarget;
+    if (m_iHasMonster >= 1 && taken) AimChainAtMonster(CheckMonsterTarget());
 
     bool scheduled = false;
-    if (IsBoardCell(m_iChainCell[0]) && m_iChainLength >= 3) {
+    if (IsBoardCell(m_iChainCell[0]) && taken) {
         for (int k = 0; k < kBoardCells && IsBoardCell(m_iChainCell[k]); ++k) {
             m_iClearing = 1;
             m_bMoveMade = 1;

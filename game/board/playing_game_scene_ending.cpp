@@ -572,6 +572,7 @@ void PlayingGameScene::LevelShowOver(float) {
     engine::KeyValueStore::Transaction saving;  // the level end's writes, as in LevelFailShow
     GlobalData* data = GlobalData::instance();
     data->SetPlayChance(PlayChanceWin);
+    SettleScoreBar();
     m_iStarNum = std::max(1, m_iStarNum);
     if (m_iGameMode == ModeNormal) data->SetStarOfLevel(m_iStarNum);
     AddQuestTallies();

@@ -192,7 +192,7 @@ bool PlayingGameScene::LoadLevel() {
     GlobalData* data = GlobalData::instance();
     const char* file = LevelList::FileOf(m_iGameMode);
     if (m_iGameMode == ModeChallenge) {
-        m_iStatLevel = data->GetChallengeLevelData(m_iCurrentLevel);
+        m_iStatLevel = data->GetChallengeReportLevel(m_iCurrentLevel);
         data->SetLevelCountResult(LevelCountContinueWin, m_iStatLevel);
     }
 

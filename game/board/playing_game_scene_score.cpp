@@ -19,6 +19,21 @@ void PlayingGameScene::UpdateScoreBarGoal() {
     m_iScoreBarGoal = static_cast<int>(static_cast<double>(m_iScore) * m_fScoreBarScale * 100.0 / 243.0);
 }
 
+void PlayingGameScene::SettleScoreBar() {
+    if (!m_pScoreBar) return;
+    const int goal = m_iScoreBarGoal;
+    UpdateScoreBarGoal();
+    m_iScoreBarGoal = std::max(goal, m_iScoreBarGoal);
+    // The bar's own steps, without their 0.2 s: 5 points a step, one star a step.
+    for (int step = 0; step < 40; ++step) {
+        const float before = m_pScoreBar->getPercentage();
+        const int stars = m_iStarNum;
+        Check_Update_Progress(0);
+        if (m_pScoreBar->getPercentage() == before && m_iStarNum == stars) break;
+    }
+    unschedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Update_Progress));
+}
+
 void PlayingGameScene::Check_Update_Progress(float) {
     if (!m_pScoreBar) return;
     const float p = m_pScoreBar->getPercentage();

@@ -81,6 +81,7 @@ void PlayingGameScene::LoadGoogleInterstitial() {
 }
 
 void PlayingGameScene::SchedulePlayFunctions(bool withNoMoveCheck) {
+    setTouchEnabled(true);
     schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), play_interval::kChainCheck);
     schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Blank_Data), play_interval::kRefill);
     schedule(SCHEDULE_SELECTOR(PlayingGameScene::UpdateTotalScore), play_interval::kRingsAndFlyers);

@@ -201,7 +201,7 @@ void BeginLevelLayer::ReadState() {
         m_iLifeNum = data->GetChallengeLevel(1);
         m_iNewestLevel = data->GetChallengeLevel(2);
         m_iRunsLeft = data->GetChallengeLevel(6);
-        m_iReportLevel = data->GetChallengeLevelData(m_iCurrentLevel);
+        m_iReportLevel = data->GetChallengeReportLevel(m_iCurrentLevel);
         m_iContinueWin = -1;
         m_iContinueLevel = -1;
     } else {

@@ -264,7 +264,9 @@ bool CompleteGameLayer::DialogUp() const {
 }
 
 void CompleteGameLayer::AdsRemoveShow(float) {
-    if (DialogUp()) return;
+    // Once Next or Close has been pressed the board is on its way out: the offer's window type
+    // would turn the loading screen of the next level to the map.
+    if (DialogUp() || m_iPressCount >= 1) return;
     GlobalData::instance()->setWindowType(WindowTypeLevelBoard);
     if (RemoveAdsLayer* dialog = RemoveAdsLayer::create(this)) dialog->OpenOn(this, 4, kDialogTag);
 }

@@ -112,7 +112,7 @@ bool RelifeTimeLayer::init() {
     }
 
     m_iCurrentLevel = data->GetCurrentLevel();
-    m_iLevelId = m_iMode == ModeChallenge ? data->GetChallengeLevelData(m_iCurrentLevel) : m_iCurrentLevel;
+    m_iLevelId = m_iMode == ModeChallenge ? data->GetChallengeReportLevel(m_iCurrentLevel) : m_iCurrentLevel;
     m_iFailType = data->GetFailType();
     m_iRelifeNum = std::min(data->getRelifeTime(), 5);
     m_iCoinNum = data->getTotalCoin();

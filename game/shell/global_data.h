@@ -238,6 +238,10 @@ public:
     int GetChallengeLevel(int index) const;
     void SetChallengeLevel(int index, int value);
     int GetChallengeLevelData(int slot) const;
+    // The level number a challenge level reports to the statistics: the drawn number of its slot
+    // for the twelve slots of a run; a level past them (the host plays every entry of the
+    // challenge list) reports its own index.
+    int GetChallengeReportLevel(int level) const;
     void SetChallengeLevelData(int unused1, int unused2);
     int getChallengCiShu() const { return m_iChallengCiShu; }
     void setChallengCiShu(int value);

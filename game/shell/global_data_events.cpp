@@ -1,6 +1,7 @@
 // Event counters, the challenge draw, the season pass with its collect-all, and the video
 // chest's prize layout.
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/services/key_value_store.h"
 #include "game/shell/global_data.h"
@@ -62,6 +63,12 @@ void GlobalData::SetChallengeLevel(int index, int value) {
 
 int GlobalData::GetChallengeLevelData(int slot) const {
     return IndexOk(slot, 0, 11, "m_iChallengeLevelData") ? m_iChallengeLevelData[slot] : 0;
+}
+
+int GlobalData::GetChallengeReportLevel(int level) const {
+    return level >= 0 && level < static_cast<int>(std::size(m_iChallengeLevelData))
+               ? m_iChallengeLevelData[level]
+               : level;
 }
 
 void GlobalData::SetChallengeLevelData(int /*unused1*/, int /*unused2*/) {

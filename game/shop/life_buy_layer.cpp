@@ -1,5 +1,8 @@
 #include "game/shop/life_buy_layer.h"
 
+#include <new>
+#include <utility>
+
 #include "engine/base/log.h"
 #include "engine/services/clock.h"
 #include "game/shell/game_constants.h"
@@ -18,6 +21,11 @@ constexpr long long kWelcomePackPause = 600;
 
 LifeBuyLayer* LifeBuyLayer::create(OpenerLink<LifeBuyCalls> opener) {
     return CreateFor(new (std::nothrow) LifeBuyLayer(), std::move(opener));
+}
+
+LifeBuyLayer* LifeBuyLayer::createOnMap(OpenerLink<MapDisplayCalls> display) {
+    return CreateModal(new (std::nothrow) LifeBuyLayer(),
+                       [&](LifeBuyLayer& made) { made.m_Display = std::move(display); });
 }
 
 bool LifeBuyLayer::init() {
@@ -45,5 +53,7 @@ void LifeBuyLayer::RemoveitselfCallBack(Ref*) {
     LeaveThen([this, pack] {
         LifeBuyCalls* opener = Opener();
         if (opener && pack) opener->ShowSuperBuyLayer();
+        MapDisplayCalls* display = m_Display.get();
+        if (display && m_iWindowType == WindowTypeMap) display->ButtonShowMove();
     });
 }

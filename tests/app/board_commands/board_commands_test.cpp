@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,7 +29,9 @@
 #include "game/events/zelt_pass_layer.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
+#include "game/level_boards/end_board_events.h"
 #include "game/level_boards/rate_stars_layer.h"
+#include "game/map/level_choose_layer.h"
 #include "game/shell/global_data.h"
 #include "game/shop/remove_ads_layer.h"
 #include "tests/app/board_commands/board_commands_env.h"
@@ -294,13 +299,50 @@ TEST_F(BoardCommands, ChainSearchFindsTheLongestPathAndPrefersNeededColours) {
     }
 }
 
-// With a count the bot goes on to the next levels; the tutorial levels are won.
+namespace {
+
+// Notes each board that comes while it lives, told from the one before by handle (a new board is
+// commonly made at the freed old one's address), and calls `arrived` with it.
+class BoardArrivals {
+public:
+    explicit BoardArrivals(Harness& harness) {
+        Harness::setFrameObserver([this, &harness](const Harness::FrameTime&) {
+            PlayingGameScene* board = pelmora::RunningBoard(harness);
+            if (!board || board == last_.get()) return;
+            last_ = board;
+            levels.push_back(board->m_iCurrentLevel);
+            if (arrived) arrived(*board);
+        });
+    }
+    ~BoardArrivals() { Harness::setFrameObserver({}); }
+    BoardArrivals(const BoardArrivals&) = delete;
+    BoardArrivals& operator=(const BoardArrivals&) = delete;
+
+    std::vector<int> levels;  // the level of each board that came, in order
+    std::function<void(PlayingGameScene&)> arrived;
+
+private:
+    WeakRef<PlayingGameScene> last_;
+};
+
+}  // namespace
+
+// With a count the bot goes on to the next levels through the end board's Next; the tutorial
+// levels are won. Each level is loaded once, and the run's frames are the levels' own and the
+// short ways between them (the bot waits for no board that is already there).
 TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
+    std::vector<std::string> logged;
+    engine::LogSink previous = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    BoardArrivals arrivals(harness);
     ASSERT_TRUE(Run("level 0").ok);
+    const std::uint64_t start = harness.frameCount();
     CommandResult r = Run("autoplay 3");
+    const std::uint64_t frames = harness.frameCount() - start;
+    engine::setLogSink(previous);
     ASSERT_TRUE(r.ok) << r.error;
     std::istringstream lines(r.output);
     int expected = 0;
+    std::uint64_t levelFrames = 0;
     for (std::string line; std::getline(lines, line); ++expected) {
         rapidjson::Document doc;
         doc.Parse(line.c_str());
@@ -313,8 +355,74 @@ TEST_F(BoardCommands, AutoplayGoesOnThroughLevelsInARow) {
         EXPECT_GT(doc["score"].GetInt(), 0) << line;
         EXPECT_GE(doc["stars"].GetInt(), 0) << line;
         EXPECT_GT(doc["frames"].GetInt(), 0) << line;
+        levelFrames += doc["frames"].GetUint64();
     }
     EXPECT_EQ(expected, 3) << r.output;
+    EXPECT_EQ(arrivals.levels, (std::vector<int>{0, 1, 2}));
+    // From an end board to the next level's board: the coins fly, the loading screen comes and goes.
+    EXPECT_LT(frames - levelFrames, 2u * 60 * 8) << frames << " frames, " << levelFrames << " in the levels";
+    for (const std::string& line : logged) EXPECT_EQ(line.find("autoplay:"), std::string::npos) << line;
+}
+
+// The end board of level 33 offers the ad removal 2 s after its interstitial. Next pressed at any
+// time before then leads into the next level: the offer no longer comes on a board on its way
+// out (its window type sent the next level's loading screen to the map).
+TEST_F(BoardCommands, NextPressedBeforeTheAdRemovalOfferLeadsIntoTheNextLevel) {
+    for (double before : {0.2, 0.6, 1.0, 1.4, 1.8}) {
+        SCOPED_TRACE(before);
+        TearDown();
+        SetUp();
+        BoardArrivals arrivals(harness);
+        ASSERT_TRUE(Run("level 32").ok);
+        CommandResult r = Run("autoplay 1");
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_NE(r.output.find("\"won\": true"), std::string::npos) << r.output;
+        const WeakRef<CompleteGameLayer> end =
+            dynamic_cast<CompleteGameLayer*>(harness.runningScene()->getChildByTag(OverLayerTag));
+        ASSERT_TRUE(end);
+        const std::string offer = "CompleteGameLayer::AdsRemoveShow";
+        for (int frame = 0; frame < 60 && !end->isScheduled(offer); ++frame) harness.step(1);
+        // Next `before` seconds before the offer's time (the win-streak step, which would take
+        // the press, is ended at once).
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        while (end && scheduler->timeToNext(end.get(), offer) > before) harness.step(1);
+        ASSERT_TRUE(end && end->isScheduled(offer));
+        if (EndBoardEvents* events = EndBoardEvents::Of(end.get())) events->FinishStepNow();
+        end->NextSceneCallBack(nullptr);
+        ASSERT_TRUE(end && end->m_iPressCount >= 1);
+        bool mapSeen = false;
+        for (int frame = 0; frame < 60 * 10 && arrivals.levels.size() < 2; ++frame) {
+            harness.step(1);
+            mapSeen = mapSeen || dynamic_cast<LevelChooseLayer*>(harness.runningScene()->getChildByTag(MainLayerTag));
+        }
+        EXPECT_FALSE(mapSeen);
+        EXPECT_EQ(arrivals.levels, (std::vector<int>{32, 33}));
+    }
+}
+
+// The coin check of a run in a row: a credit of the end board that is not kept (taken back here
+// as the next level's board comes) is reported, and the run goes on.
+TEST_F(BoardCommands, AutoplayInARowReportsACoinTheEndBoardShowedAndDidNotKeep) {
+    std::vector<std::string> logged;
+    engine::LogSink previous = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    BoardArrivals arrivals(harness);
+    GlobalData* data = GlobalData::instance();
+    int credited = -1;
+    arrivals.arrived = [&](PlayingGameScene& board) {
+        if (board.m_iCurrentLevel != 1) return;
+        credited = data->getTotalCoin();
+        data->setTotalCoin(-1);
+    };
+    ASSERT_TRUE(Run("level 0").ok);
+    CommandResult r = Run("autoplay 2");
+    engine::setLogSink(previous);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    ASSERT_GT(credited, 0);
+    EXPECT_EQ(arrivals.levels, (std::vector<int>{0, 1}));
+    const std::string expected = "autoplay: level 1: " + std::to_string(credited - 1) +
+                                 " coins stored after the end board, " + std::to_string(credited) + " expected";
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), expected), 1) << ::testing::PrintToString(logged);
 }
 
 // A dialog that the end board opens over Next before Next takes a press (the rate prompt, the

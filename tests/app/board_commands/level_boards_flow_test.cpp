@@ -7,11 +7,15 @@
 #include <string>
 
 #include "board_commands_env.h"
+#include "engine/base/format.h"
 #include "engine/scene/label.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/key_value_store.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/map/level_choose_layer.h"
+#include "game/shell/entry_game_layer.h"
 #include "game/shell/game_constants.h"
 
 using engine::CommandResult;
@@ -38,6 +42,17 @@ protected:
     void Press(const std::string& path) {
         std::string error;
         EXPECT_TRUE(harness.press(path, &error)) << path << ": " << error;
+    }
+    // The stars the end board has lit on its board.
+    static int LitStars(CompleteGameLayer* end) {
+        int lit = 0;
+        engine::Node* board = end ? end->getChildByTag(CompleteGameLayer::kBoardTag) : nullptr;
+        if (!board) return 0;
+        for (engine::Node* child : board->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getPictureName() == "QV_Win_WinStar2.png") ++lit;
+        }
+        return lit;
     }
 };
 
@@ -92,4 +107,35 @@ TEST_F(LevelBoardsFlow, ABoosterChosenOnThePreLevelBoardIsChargedAndCloseOnTheEn
     EXPECT_NE(dynamic_cast<LevelChooseLayer*>(scene->getChildByTag(MainLayerTag)), nullptr);
     EXPECT_EQ(data->getTotalCoin(), before + reward);
     EXPECT_EQ(data->getSpecialToolNum(0), 1);
+}
+
+// A new player from the title's Play through a row of levels: each level's stored best score and
+// stars are the ones the bot's line gives (the board's at the end board) and the stars the end
+// board lights.
+TEST_F(LevelBoardsFlow, TheStoredScoreAndStarsOfEachLevelAreThoseTheLevelEndedWith) {
+    ASSERT_TRUE(harness.runScene(EntryGameLayer::scene()));
+    harness.wait(1.5);
+    Press("22/7/1");
+    harness.wait(2.5);
+    engine::KeyValueStore& store = engine::KeyValueStore::instance();
+    for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level + 1));
+        const pelmora::LevelRun run = pelmora::PlayRunningLevel(harness);
+        ASSERT_EQ(run.level, level);
+        ASSERT_TRUE(run.won) << run.end;
+        CompleteGameLayer* end = EndBoard();
+        ASSERT_NE(end, nullptr);
+        harness.wait(2.5);  // the end board lights its stars
+        PlayingGameScene* board = Board();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->m_iScore, run.score) << "the score moved after the end board came";
+        EXPECT_EQ(board->m_iStarNum, run.stars) << "the stars moved after the end board came";
+        EXPECT_EQ(store.getIntegerForKey(engine::formatName64("Mode1_Level%d_Score", level).c_str(), -1),
+                  run.score);
+        EXPECT_EQ(store.getIntegerForKey(engine::formatName64("Mode1_Level%d_Star", level).c_str(), -1),
+                  run.stars);
+        EXPECT_EQ(end->m_iStarNum, run.stars);
+        EXPECT_EQ(LitStars(end), run.stars);
+        ASSERT_TRUE(pelmora::GoOnByNext(harness));
+    }
 }

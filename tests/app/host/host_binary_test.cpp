@@ -334,3 +334,29 @@ TEST_F(HostBinaryTest, TheMapListsItsLevelsAndAPressedLevelStarts) {
     EXPECT_EQ(lines[0], "null") << "the map is still up";
     EXPECT_NE(lines[1].find("\"m_iCurrentLevel\":1"), std::string::npos) << lines[1];
 }
+
+// A store that reports one purchase completed twice: the goods come once, the repeat grants
+// nothing and says so once in the log.
+TEST_F(HostBinaryTest, AStoreThatReportsAPurchaseTwiceGrantsItOnce) {
+    ASSERT_EQ(run("level 3\nquit\n").status, 0);  // the next run reaches the map through Play
+    const std::string script =
+        "wait 1.5\npress 22/7/1\nwait 1\ndump state\n"
+        "press 89/3/62\nwait 0.9\npress 89/800/2/21/4\nwait 3\ndump state\ndump java\n";
+    for (const char* answer : {"complete", "twice"}) {
+        SCOPED_TRACE(answer);
+        ChildResult r = run(script, {"--java", std::string("BillPayButtonCall=") + answer});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto lines = r.outLines();
+        ASSERT_EQ(lines.size(), 3u) << r.out;
+        const int before = parse(lines[0])["m_iQianBi"].GetInt();
+        EXPECT_EQ(parse(lines[1])["m_iQianBi"].GetInt(), before + 1000);
+        int purchases = 0;
+        const rapidjson::Document java = parse(lines[2]);
+        for (const auto& call : java["calls"].GetArray())
+            if (std::string(call[0].GetString()) == "BillPayButtonCall") ++purchases;
+        EXPECT_EQ(purchases, 1);
+        const bool repeated = std::string(answer) == "twice";
+        EXPECT_EQ(r.err.find("matches no purchase waiting for the store") != std::string::npos, repeated)
+            << r.err;
+    }
+}

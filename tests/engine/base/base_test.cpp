@@ -151,6 +151,53 @@ TEST(WeakRef, ReadsNullOnceTheObjectIsFreedAndNeverKeepsItAlive) {
     EXPECT_EQ(copy.get(), nullptr);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_POISONED 1
+#endif
+#endif
+
+#if defined(POOL_POISONED)
+namespace {
+struct Probe : Ref {
+    int first = 1;
+    char tail[3] = {};  // the object ends here; its pool block is 16 bytes longer or so
+};
+
+int ReadFreed() {
+    auto* probe = new Probe;
+    volatile int* first = &probe->first;
+    probe->release();
+    return *first;
+}
+
+int ReadPastTheEnd() {
+    auto* probe = new Probe;
+    volatile char* past = reinterpret_cast<char*>(probe) + sizeof(Probe) + 4;
+    const int value = *past;
+    probe->release();
+    return value;
+}
+}  // namespace
+
+// The pools run under the address sanitizer too: a freed object's memory, and the rest of a
+// block past its object, are reported when touched, as the sanitizer's own allocator would.
+TEST(RefPoolDeathTest, TouchingAFreedObjectOrPastAnObjectInItsBlockIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static_assert(sizeof(Probe) + 4 < (sizeof(Probe) + 15) / 16 * 16, "the probe must leave room in its block");
+    struct Case {
+        const char* name;
+        int (*touch)();
+    } cases[] = {{"a freed object", ReadFreed}, {"past a live object", ReadPastTheEnd}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(std::printf("%d\n", c.touch()), "AddressSanitizer: use-after-poison");
+    }
+}
+#endif
+
 namespace {
 std::vector<std::string> g_serviceRuns;
 void pollA() {

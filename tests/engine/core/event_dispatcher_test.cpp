@@ -137,6 +137,37 @@ TEST_F(DispatcherTest, IneligibleListenersAreSkipped) {
     }
 }
 
+TEST_F(DispatcherTest, TheLayersTouchSwitchGatesOnlyTheClaimOfItsOwnListener) {
+    Layer* layer = Layer::create();
+    scene->addChild(layer, 1);
+    layer->addTouchListener(recorder("layer", true, true));
+    Node* mark = addNode(layer, 0);
+    on(mark, "other", true, false);  // registered by hand: not gated
+    on(scene, "below", true);
+
+    journal.clear();
+    tap();  // off at first: the touch goes on
+    EXPECT_EQ(journal, (Journal{"other", "below", "other ended", "below ended"}));
+
+    layer->setTouchEnabled(true);
+    journal.clear();
+    tap();
+    EXPECT_EQ(journal, (Journal{"other", "layer", "other ended", "layer ended"}));
+
+    // Switched off while its touch runs: that touch still moves and ends on the layer.
+    journal.clear();
+    input()->dispatchTouchBegan({1, 1});
+    layer->setTouchEnabled(false);
+    input()->dispatchTouchMoved({2, 2});
+    input()->dispatchTouchEnded({2, 2});
+    EXPECT_EQ(journal,
+              (Journal{"other", "layer", "other moved", "layer moved", "other ended", "layer ended"}));
+    journal.clear();
+    tap();
+    EXPECT_EQ(journal, (Journal{"other", "below", "other ended", "below ended"}));
+    layer->addTouchListener(nullptr);  // nothing to register
+}
+
 TEST_F(DispatcherTest, OnlyOneTouchAtATime) {
     on(addNode(), "n", true);
     EXPECT_TRUE(input()->dispatchTouchBegan({1, 1}));

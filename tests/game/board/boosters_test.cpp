@@ -169,6 +169,27 @@ TEST_F(BoosterTest, AnEmptyStockOpensTheShopAndWhatIsBoughtFliesInOntoTheButton)
     EXPECT_EQ(board->m_iToolInUse, ToolRearrange);
 }
 
+// The shop takes the board's touch while it is up; its close hands it back, and the next chain
+// is taken as before.
+TEST_F(BoosterTest, ClosingTheBoosterShopHandsTouchBackToTheBoard) {
+    PlayingGameScene* board = Play(0);
+    ASSERT_NE(board, nullptr);
+    Press(ToolHammer);
+    harness_.wait(0.5);
+    ASSERT_NE(board->getChildByTag(ToolBuyLayerTag), nullptr);
+    EXPECT_FALSE(board->isTouchEnabled());
+    std::string error;
+    ASSERT_TRUE(harness_.press("88/104/1/1/4", &error)) << error;
+    harness_.wait(1.5);
+    ASSERT_EQ(board->getChildByTag(ToolBuyLayerTag), nullptr);
+    EXPECT_TRUE(board->isTouchEnabled());
+    std::vector<int> chain = LongestChainOf(board);
+    ASSERT_GE(chain.size(), 3u);
+    const int moves = board->m_iMovesUsed;
+    DragThrough(board, chain);
+    EXPECT_EQ(board->m_iMovesUsed, moves + 1);
+}
+
 TEST_F(BoosterTest, TheHintPointsAtAButtonOnlyFromItsLevelAndNeverWithAnUnlimitedStock) {
     struct Case {
         const char* name;

@@ -230,6 +230,8 @@ TEST_F(Creatures, AMixedBoardPlaysManyTurnsAndAlwaysComesBackToRest) {
             }
             const int moves = board->m_iMovesUsed;
             Chain(chain);
+            // The last turn's landings decided the level while the chain was drawn: it is refused.
+            if (board->m_iLevelOver != 0 && board->m_iMovesUsed == moves) break;
             harness_.wait(4.0);
             EXPECT_EQ(board->m_iMovesUsed, moves + 1) << "seed " << seed << ", move " << move;
             if (board->m_iLevelOver != 0) break;  // won: the end bonus plays on

@@ -2,6 +2,9 @@
 // coin safe, the continue ladder's gifts, and the reason a loss carries to the retry board.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "engine/armature/armature_data_manager.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
@@ -108,6 +111,76 @@ TEST_F(EndingTest, TheEndBonusPaysTheMovesLeftOutAsArrowsThenTheEndBoardComes) {
             EXPECT_GT(board->m_iRewardCoin, 10);
         }
         EXPECT_GE(GlobalData::instance()->GetStarOfLevel(), 1);
+    }
+}
+
+// From the win decision on, the finger links nothing: neither a new drag during the end bonus
+// nor a chain that was still held when the level was decided clears a piece or spends a move,
+// and the end board's reward and score are those of the same win without the finger.
+TEST_F(EndingTest, AfterTheWinIsDecidedTheFingerLinksNothing) {
+    struct Case {
+        const char* what;
+        bool drag, held;
+    } cases[] = {{"no finger", false, false},
+                 {"a drag 2.5 s after the win", true, false},
+                 {"a chain held across the win", false, true}};
+    int reward = -1, score = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::srand(7);
+        PlayingGameScene* board = OpenAndPlay(Level("1,10"), 2, 5);
+        ASSERT_NE(board, nullptr);
+        board->UpdateLimitMove(4 - board->m_iMovesLeft);
+        std::vector<int> chain = LongestChainOf(board);
+        ASSERT_GE(chain.size(), 3u);
+        chain.resize(3);
+        std::vector<RefPtr<Node>> pieces;
+        for (int cell : chain) pieces.emplace_back(board->PieceAt(cell));
+        if (c.held) {
+            harness_.touchDown(board->CellCentre(chain[0]));
+            harness_.wait(0.05);
+            harness_.touchMove(board->CellCentre(chain[1]));
+            harness_.wait(0.05);
+            ASSERT_EQ(board->m_iChainLength, 2);
+        }
+        board->m_iTargetLeft[0] = 0;
+        board->CheckTargetOver();
+        ASSERT_EQ(board->m_iLevelEnd, LevelEnd::Won);
+        EXPECT_FALSE(board->isTouchEnabled());
+        const int movesUsed = board->m_iMovesUsed;
+        if (c.held) {
+            harness_.touchMove(board->CellCentre(chain[2]));
+            harness_.wait(0.05);
+            EXPECT_EQ(board->m_iChainLength, 2) << "nothing more is linked";
+            harness_.touchUp(board->CellCentre(chain[2]));
+        } else if (c.drag) {
+            harness_.wait(2.5);
+            harness_.touchDown(board->CellCentre(chain[0]));
+            for (int k = 1; k < 3; ++k) {
+                harness_.wait(0.05);
+                harness_.touchMove(board->CellCentre(chain[k]));
+            }
+            harness_.wait(0.05);
+            EXPECT_EQ(board->m_iChainLength, 0);
+            harness_.touchUp(board->CellCentre(chain[2]));
+        }
+        if (c.drag || c.held) {
+            harness_.step(1);
+            EXPECT_EQ(board->m_iChainLength, 0);
+            EXPECT_EQ(board->m_iMovesUsed, movesUsed);
+            EXPECT_EQ(board->m_iClearing, 0);
+            for (const RefPtr<Node>& piece : pieces) EXPECT_EQ(piece->getParent(), board) << "not cleared";
+        }
+        ASSERT_TRUE(WaitForEndBoard());
+        if (reward < 0) {
+            reward = GlobalData::instance()->getLevelRewardCoin();
+            score = GlobalData::instance()->GetLevelScore();
+        } else {
+            EXPECT_EQ(GlobalData::instance()->getLevelRewardCoin(), reward);
+            EXPECT_EQ(GlobalData::instance()->GetLevelScore(), score);
+        }
+        TearDown();
+        SetUp();
     }
 }
 

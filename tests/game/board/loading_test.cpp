@@ -221,6 +221,26 @@ TEST_F(LevelLoading, AMissingListAndAShortChallengeListAreRefused) {
     EXPECT_TRUE(Logged("LevelOfChallengeGuanKa.plist"));
 }
 
+// A challenge level reports the drawn number of its slot; the host plays every entry of the
+// challenge list, and a level past the twelve slots reports its own index without reading past
+// the drawn numbers.
+TEST_F(LevelLoading, AChallengeLevelReportsItsDrawnNumberOrItsOwnIndexPastTheSlots) {
+    WriteLevelList(root_ / "ChallengeLevel/LevelOfChallengeGuanKa.plist", 72, PlainLevel(kStripes));
+    GlobalData* data = GlobalData::instance();
+    data->SetModeOfGame(ModeChallenge);
+    data->SetChallengeLevelData(0, 0);
+    for (int level : {0, 11, 12, 71}) {
+        SCOPED_TRACE(level);
+        logs_.clear();
+        data->setCurrentLevel(level);
+        ModelBoard* board = MakeBoard();
+        board->ReadLevelFacts();
+        ASSERT_TRUE(board->LoadLevel());
+        EXPECT_EQ(board->m_iStatLevel, level < 12 ? data->GetChallengeLevelData(level) : level);
+        EXPECT_FALSE(Logged("m_iChallengeLevelData"));
+    }
+}
+
 TEST_F(LevelLoading, OnlyNormalLevelsAdjustTheirMovesAndShowTutorials) {
     struct Case {
         int mode, index, moves;

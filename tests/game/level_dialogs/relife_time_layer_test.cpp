@@ -442,6 +442,12 @@ TEST_F(RelifeTest, OnARealBoardACoinContinuePlaysOnAndGivingUpBringsTheRetryBoar
     EXPECT_EQ(board->m_iMovesLeft, 5);
     EXPECT_EQ(board->m_iLevelOver, 0);
     EXPECT_EQ(data->getTotalCoin(), 600);
+    // The board takes chains again once the moves have landed.
+    EXPECT_TRUE(board->isTouchEnabled());
+    const int used = board->m_iMovesUsed;
+    DragThrough(board, LongestChainOf(board));
+    EXPECT_EQ(board->m_iMovesUsed, used + 1);
+    harness_.wait(4.0);
 
     // Out of moves again: the second offer costs 800, which is more than is left; give up.
     ASSERT_TRUE(RunOutOfMoves(board));
@@ -570,14 +576,15 @@ TEST_F(RelifeTest, TheRewardsWarningShowsTheStrawberryStageOrTheMaterials) {
         RelifeTimeLayer* offer = OpenOffer(1);
         ASSERT_NE(offer, nullptr);
         Node* board = offer->getChildByTag(RelifeTimeLayer::kBoardTag);
-        Node* targets = board->getChildByTag(RelifeTimeLayer::kTargetBoxTag);
-        ASSERT_NE(targets, nullptr);
+        // By handle: the warning's box is commonly made at the freed target box's address.
+        const WeakRef<Node> targets = board->getChildByTag(RelifeTimeLayer::kTargetBoxTag);
+        ASSERT_TRUE(targets);
         ASSERT_TRUE(Tap(offer, RelifeTimeLayer::kCloseButtonTag));
         harness_.wait(0.6);
         EXPECT_EQ(offer->m_iLossForm, LossFormRewards);
         Node* box = board->getChildByTag(RelifeTimeLayer::kTargetBoxTag);
         ASSERT_NE(box, nullptr);
-        EXPECT_NE(box, targets);  // one box at a time: the target box went before the warning's
+        EXPECT_NE(box, targets.get());  // one box at a time: the target box went before the warning's
         EXPECT_EQ(box->getChildByTag(0), nullptr);
         EXPECT_NE(FindPicture(box, c.text), nullptr);
         auto* bar = FindNode<ProgressTimer>(box, [](ProgressTimer&) { return true; });

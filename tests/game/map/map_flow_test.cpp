@@ -14,10 +14,11 @@
 #include "game/level_dialogs/target_show_layer.h"
 #include "game/map/map_rules.h"
 #include "game/order_shop/bill_shop_layer.h"
-#include "game/shop/product_goods.h"
-#include "game/shop/shop_layer_table.h"
 #include "game/shell/entry_game_layer.h"
 #include "game/shell/routes.h"
+#include "game/shop/life_buy_layer.h"
+#include "game/shop/product_goods.h"
+#include "game/shop/shop_layer_table.h"
 #include "map_env.h"
 
 using namespace engine;
@@ -123,15 +124,27 @@ TEST_F(MapFlow, LockedLevelsCloudsAndAnEmptyLifePurseStartNothing) {
     EXPECT_NE(Map(), nullptr);
     EXPECT_FALSE(Map()->IsBusy());
 
-    // No lives: the button asks the display for the lives dialog and changes nothing else.
+    // No lives: the button opens the lives dialog over the display and changes nothing else; its
+    // close brings the side columns back, and the next press opens it again.
     OpenMap({{"Mode1_Level", 3}, {"YOUXI_SHENGMING", 0}, {"last_time", static_cast<int>(kStart)}});
     GlobalData::instance()->setCurrentLevel(0);
-    ASSERT_TRUE(harness.tapNode(LevelNode(1)));
-    harness.wait(1.5);
-    EXPECT_NE(Map(), nullptr);
-    EXPECT_EQ(GlobalData::instance()->getBuyType(), 1);
-    EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeMap);
-    EXPECT_EQ(GlobalData::instance()->GetCurrentLevel(), 0);
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(harness.tapNode(LevelNode(1)));
+        harness.wait(1.5);
+        EXPECT_NE(Map(), nullptr);
+        EXPECT_FALSE(Map()->IsBusy());
+        EXPECT_EQ(GlobalData::instance()->getBuyType(), 1);
+        EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeMap);
+        EXPECT_EQ(GlobalData::instance()->GetCurrentLevel(), 0);
+        ASSERT_NE(dynamic_cast<LifeBuyLayer*>(Show()->getChildByTag(HudPopupTagLifeBuy)), nullptr);
+        EXPECT_TRUE(Show()->ColumnsOut());
+        std::string error;
+        ASSERT_TRUE(harness.press("89/8/1/1", &error)) << error;  // the dialog's close
+        harness.wait(0.5);
+        EXPECT_EQ(Show()->getChildByTag(HudPopupTagLifeBuy), nullptr);
+        EXPECT_FALSE(Show()->ColumnsOut());
+    }
 }
 
 TEST_F(MapFlow, TheCurrentLevelButtonStartsTheNewestLevel) {

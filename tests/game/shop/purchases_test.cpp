@@ -1,9 +1,12 @@
 #include "game/shop/purchases.h"
 
+#include <algorithm>
 #include <thread>
 
+#include "engine/director/director.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
+#include "engine/scene/sprite.h"
 #include "game/shell/game_constants.h"
 #include "game/shop/store_wait_layer.h"
 #include "tests/game/shop/shop_env.h"
@@ -80,6 +83,103 @@ TEST_F(ShopTest, TwoPurchasesOfOneProductAreTwoGrantsAndOneReportEndsOnlyTheOlde
     EXPECT_TRUE(purchases::PendingPurchases().empty());
 }
 
+// The overlay of each purchase goes with that purchase's own answer or its own six seconds: a
+// report that ends an older waiting purchase of the same product takes the older one's overlay
+// at once and leaves the newer one's, whether the older overlay is still up or long gone.
+TEST_F(ShopTest, AReportEndsTheOldestPurchaseAndOnlyItsOwnOverlay) {
+    struct Case {
+        const char* what;
+        double gap;           // seconds between the two Buys
+        bool secondAnswered;  // the second purchase's own report comes before its six seconds
+    } cases[] = {{"both overlays up, the second answered", 2.0, true},
+                 {"both overlays up, the second never answered", 2.0, false},
+                 {"the first overlay already gone", 7.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        purchases::ResetForTests();
+        opener->calls.clear();
+        RecordingOpener* second = RecordingOpener::create();
+        opener->getParent()->addChild(second, 1, kOpenerTag + 1);
+        Answer("BillPayButtonCall", "silent");
+        purchases::RequestPurchase(ProductBuyCoin1000, opener, opener);
+        harness.wait(c.gap);
+        EXPECT_EQ(opener->getChildByTag(purchases::kStoreWaitTag) != nullptr,
+                  c.gap < purchases::kStoreWaitSeconds);
+        purchases::RequestPurchase(ProductBuyCoin1000, second, second);
+        harness.wait(0.5);
+        purchases::ReportPurchase(ProductBuyCoin1000, true);
+        harness.step(1);
+        EXPECT_EQ(opener->calls, Strings{"PurchaseCompleted 8"});
+        EXPECT_TRUE(second->calls.empty());
+        EXPECT_EQ(opener->getChildByTag(purchases::kStoreWaitTag), nullptr)
+            << "the granted one's overlay goes at once";
+        EXPECT_NE(second->getChildByTag(purchases::kStoreWaitTag), nullptr)
+            << "the waiting one's overlay stays";
+        if (c.secondAnswered) {
+            harness.wait(1.0);
+            purchases::ReportPurchase(ProductBuyCoin1000, true);
+            harness.step(1);
+            EXPECT_EQ(second->calls, Strings{"PurchaseCompleted 8"});
+            EXPECT_EQ(second->getChildByTag(purchases::kStoreWaitTag), nullptr);
+        } else {
+            harness.wait(purchases::kStoreWaitSeconds - 0.5 - 0.2);
+            EXPECT_NE(second->getChildByTag(purchases::kStoreWaitTag), nullptr);
+            harness.wait(0.3);
+            EXPECT_EQ(second->getChildByTag(purchases::kStoreWaitTag), nullptr) << "its own six seconds";
+            EXPECT_TRUE(second->calls.empty());
+            EXPECT_EQ(purchases::PendingPurchases(), std::vector<int>{ProductBuyCoin1000});
+        }
+        EXPECT_EQ(opener->calls, Strings{"PurchaseCompleted 8"});
+        second->removeFromParent();
+        harness.step(1);
+    }
+}
+
+// The overlay darkens the visible area with the dark picture and shows the loading board at its
+// centre, its ring turning 270 degrees a second.
+TEST_F(ShopTest, TheStoreWaitOverlayShowsTheTurningLoadingBoardOverTheDarkenedScreen) {
+    Answer("BillPayButtonCall", "silent");
+    purchases::RequestPurchase(ProductStuckPack, opener, opener);
+    auto* overlay = dynamic_cast<StoreWaitLayer*>(opener->getChildByTag(purchases::kStoreWaitTag));
+    ASSERT_NE(overlay, nullptr);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 centre(visible.width / 2, visible.height / 2);
+    auto* dark = dynamic_cast<engine::Sprite*>(overlay->getChildByTag(StoreWaitLayer::kDarkTag));
+    ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->getPictureName(), "QV_Win_Black.png");
+    EXPECT_EQ(dark->getOpacity(), 180);
+    EXPECT_EQ(dark->getPosition(), centre);
+    EXPECT_GE(dark->getContentSize().width * dark->getScaleX(), visible.width);
+    EXPECT_GE(dark->getContentSize().height * dark->getScaleY(), visible.height);
+    struct Layer {
+        int tag;
+        const char* picture;
+    } layers[] = {{StoreWaitLayer::kBoardTag, "Iap_Loading_Board.png"},
+                  {StoreWaitLayer::kProgressTag, "Iap_Loading_Progress.png"},
+                  {StoreWaitLayer::kElementTag, "Iap_Loading_Element.png"}};
+    int drawnBefore = -1;
+    for (const Layer& l : layers) {
+        SCOPED_TRACE(l.picture);
+        auto* sprite = dynamic_cast<engine::Sprite*>(overlay->getChildByTag(l.tag));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getPictureName(), l.picture);
+        EXPECT_FLOAT_EQ(sprite->getScale(), 0.8f);
+        EXPECT_EQ(sprite->getPosition(), centre);
+        EXPECT_GT(sprite->getLocalZOrder(), dark->getLocalZOrder());
+        const auto& children = overlay->getChildren();
+        const int drawn =
+            static_cast<int>(std::find(children.begin(), children.end(), sprite) - children.begin());
+        EXPECT_GT(drawn, drawnBefore) << "drawn over the layer before it";
+        drawnBefore = drawn;
+    }
+    engine::Node* ring = overlay->getChildByTag(StoreWaitLayer::kProgressTag);
+    harness.wait(1.0);
+    EXPECT_NEAR(ring->getRotation(), 270.0f, 5.0f);
+    harness.wait(1.0);
+    EXPECT_NEAR(ring->getRotation(), 540.0f, 5.0f);
+    EXPECT_FLOAT_EQ(overlay->getChildByTag(StoreWaitLayer::kBoardTag)->getRotation(), 0.0f);
+}
+
 TEST_F(ShopTest, AReportFromAnotherThreadIsHandledOnTheMainThreadInTheNextFrame) {
     Answer("BillPayButtonCall", "silent");
     purchases::RequestPurchase(ProductStuckPack, nullptr, opener);
@@ -142,11 +242,11 @@ TEST_F(ShopTest, WhileTheStoreAnswersTheCoveredScreenTakesNoTouch) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(ShopTest, TheSimulatedStoreTakesItsThreeAnswersAndRefusesOthers) {
+TEST_F(ShopTest, TheSimulatedStoreTakesItsFourAnswersAndRefusesOthers) {
     std::string error;
-    for (const char* good : {"complete", "cancel", "silent", "default", "missing"}) {
+    for (const char* good : {"complete", "cancel", "silent", "twice", "default", "missing"}) {
         EXPECT_TRUE(java->setAnswer("BillPayButtonCall", good, &error)) << good << ": " << error;
     }
     EXPECT_FALSE(java->setAnswer("BillPayButtonCall", "1", &error));
-    EXPECT_NE(error.find("complete, cancel or silent"), std::string::npos);
+    EXPECT_NE(error.find("complete, cancel, silent or twice"), std::string::npos);
 }
