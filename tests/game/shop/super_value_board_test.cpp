@@ -221,25 +221,11 @@ TEST_F(WelcomePackOnBoards, TheLevelRecordsByModeWindowTypeAndHowTheBoardEnded) 
     }
 }
 
-TEST_F(WelcomePackOnBoards, OverTheContinueOfferItComesAfterItsPauseAndHandsTheCoinsBack) {
+TEST_F(WelcomePackOnBoards, OverTheContinueOfferItGrantsThePackAndHandsTheCoinsBack) {
     GlobalData* data = GlobalData::instance();
     data->setDynamicDifficult(2);
     data->setTotalCoin(300 - data->getTotalCoin());
-    // Shown 500 s ago (about 510 s when the offer asks): too soon.
-    data->setCinemaOverTime(1, static_cast<int>(Clock::instance().now()) - 500);
     RelifeTimeLayer* offer = RunOutOfMoves();
-    ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(PackOn(offer), nullptr) << "the pack came within its pause";
-    offer = nullptr;
-
-    // Shown more than 600 s ago: it comes, and over the offer it grants the pack itself.
-    TearDown();
-    SetUp();
-    data = GlobalData::instance();
-    data->setDynamicDifficult(2);
-    data->setTotalCoin(300 - data->getTotalCoin());
-    data->setCinemaOverTime(1, static_cast<int>(Clock::instance().now()) - 700);
-    offer = RunOutOfMoves();
     ASSERT_NE(offer, nullptr);
     SuperValueLayer* pack = PackOn(offer);
     ASSERT_NE(pack, nullptr);
@@ -280,4 +266,28 @@ TEST_F(WelcomePackOnBoards, ALatePurchaseOverALevelBoardGrantsThePackAndClearsTh
     EXPECT_EQ(data->getWelcomePackFlag(), 0) << "the one-time pack could sell again";
     begin_->ShowSuperBuyLayer();
     EXPECT_EQ(PackOn(begin_), nullptr);
+}
+
+TEST_F(WelcomePackOnBoards, TheContinueOfferOffersItOnlyMoreThan600SecondsAfterTheBoardWasLastShown) {
+    GlobalData* data = GlobalData::instance();
+    data->setDynamicDifficult(2);
+    // Shown (and closed) over the pre-level board: that is the mark.
+    ASSERT_NE(OpenOverBeginBoard(), nullptr);
+    const int shown = data->getCinemaOverTime(1);
+    ASSERT_TRUE(Press("88/102/8/1/1/2"));
+    harness_.wait(0.5);
+    ASSERT_EQ(PackOn(begin_), nullptr);
+
+    harness_.advanceClock(580);  // the offer asks about 590 s after the mark
+    RelifeTimeLayer* offer = RunOutOfMoves();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_LT(Clock::instance().now() - shown, 601);
+    EXPECT_EQ(PackOn(offer), nullptr) << "the pack came within its pause";
+    EXPECT_EQ(data->getCinemaOverTime(1), shown);
+
+    harness_.advanceClock(20);  // the next level's offer asks more than 600 s after it
+    offer = RunOutOfMoves();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_GT(Clock::instance().now() - shown, 601);
+    EXPECT_NE(PackOn(offer), nullptr);
 }
