@@ -29,7 +29,14 @@ bool ActionManager::addAction(Action* action, Node* target) {
         return false;
     }
     action->retain();
-    auto e = std::make_unique<Entry>();
+    std::unique_ptr<Entry> e;
+    if (spare_.empty()) {
+        e = std::make_unique<Entry>();
+    } else {
+        e = std::move(spare_.back());
+        spare_.pop_back();
+        *e = Entry{};
+    }
     e->action = action;
     e->target = target;
     e->seq = nextSeq_++;
@@ -54,9 +61,17 @@ void ActionManager::detach(Entry* e) {
 
 void ActionManager::compact() {
     if (updating_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry>& e) { return !e->alive; }),
-                   entries_.end());
+    // Dead entries are kept for reuse (up to a bound): actions start by the dozen every frame.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->alive) {
+            if (kept != i) entries_[kept] = std::move(entries_[i]);
+            ++kept;
+        } else if (spare_.size() < kMaxSpare) {
+            spare_.push_back(std::move(entries_[i]));
+        }
+    }
+    entries_.resize(kept);
     dead_ = 0;
 }
 

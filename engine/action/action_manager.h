@@ -60,7 +60,9 @@ private:
     void detach(Entry* e);
     void compact();
 
+    static constexpr std::size_t kMaxSpare = 256;
     std::vector<std::unique_ptr<Entry>> entries_;  // in start order
+    std::vector<std::unique_ptr<Entry>> spare_;    // dead entries to reuse
     std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
     std::unordered_map<const Action*, Entry*> byAction_;
     std::uint64_t nextSeq_ = 1;
