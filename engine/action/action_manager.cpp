@@ -10,13 +10,38 @@
 namespace engine {
 
 ActionManager::~ActionManager() {
-    for (auto& e : entries_)
-        if (e->alive) e->action->release();
+    for (auto& e : entries_) {
+        if (!e->alive) continue;
+        unlink(e.get());
+        e->action->release();
+    }
 }
 
 ActionManager::Entry* ActionManager::findEntry(const Action* action) const {
+    if (action->manager_ == this) return static_cast<Entry*>(action->managerEntry_);
+    if (byAction_.empty()) return nullptr;
     auto it = byAction_.find(action);
     return it == byAction_.end() ? nullptr : it->second;
+}
+
+void ActionManager::link(Entry* e) {
+    Action* a = e->action;
+    if (!a->manager_) {
+        a->manager_ = this;
+        a->managerEntry_ = e;
+    } else {
+        byAction_[a] = e;  // the action runs in another manager as well
+    }
+}
+
+void ActionManager::unlink(Entry* e) {
+    Action* a = e->action;
+    if (a->manager_ == this && a->managerEntry_ == e) {
+        a->manager_ = nullptr;
+        a->managerEntry_ = nullptr;
+    } else {
+        byAction_.erase(a);
+    }
 }
 
 bool ActionManager::addAction(Action* action, Node* target) {
@@ -40,8 +65,8 @@ bool ActionManager::addAction(Action* action, Node* target) {
     e->action = action;
     e->target = target;
     e->seq = nextSeq_++;
-    byTarget_[target].push_back(e.get());
-    byAction_[action] = e.get();
+    listOf(target).push_back(e.get());
+    link(e.get());
     entries_.push_back(std::move(e));
     action->startWithTarget(target);
     return true;
@@ -50,13 +75,32 @@ bool ActionManager::addAction(Action* action, Node* target) {
 void ActionManager::detach(Entry* e) {
     e->alive = false;
     ++dead_;
-    byAction_.erase(e->action);
+    unlink(e);
     auto it = byTarget_.find(e->target);
     if (it != byTarget_.end()) {
         auto& list = it->second;
         list.erase(std::remove(list.begin(), list.end(), e), list.end());
-        if (list.empty()) byTarget_.erase(it);
+        if (list.empty()) dropList(it);
     }
+}
+
+std::vector<ActionManager::Entry*>& ActionManager::listOf(const Node* target) {
+    auto it = byTarget_.find(target);
+    if (it != byTarget_.end()) return it->second;
+    if (spareLists_.empty()) return byTarget_[target];
+    auto node = std::move(spareLists_.back());
+    spareLists_.pop_back();
+    node.key() = target;
+    return byTarget_.insert(std::move(node)).position->second;
+}
+
+void ActionManager::dropList(TargetMap::iterator it) {
+    // Nodes run actions a few at a time, over and over: their map entries (with the lists'
+    // storage) are kept for the next target instead of being freed and made again.
+    auto node = byTarget_.extract(it);
+    if (spareLists_.size() >= kMaxSpare) return;
+    node.mapped().clear();
+    spareLists_.push_back(std::move(node));
 }
 
 void ActionManager::compact() {
@@ -107,11 +151,11 @@ void ActionManager::forgetTarget(const Node* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
     std::vector<Entry*> list = std::move(it->second);
-    byTarget_.erase(it);
+    dropList(it);
     for (Entry* e : list) {
         e->alive = false;
         ++dead_;
-        byAction_.erase(e->action);
+        unlink(e);
         // Someone else may still hold the action: neither it nor the steps it runs may point at
         // the dying node.
         e->action->dropTarget();
