@@ -220,7 +220,8 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    if (dead_) compact();
+    // Dead entries are skipped until enough of them gather: compacting walks every entry.
+    if (dead_ > 32 || dead_ * 4 > entries_.size()) compact();
 }
 
 }  // namespace engine

@@ -15,9 +15,10 @@ namespace {
 constexpr double kTransitionEpsilon = 1e-6;
 }
 
-Director* Director::getInstance() {
+Director* Director::createInstance() {
     // Never destroyed: nodes freed during static destruction still reach the managers.
     static Director* instance = new Director();
+    instance_.store(instance, std::memory_order_release);
     return instance;
 }
 

@@ -18,6 +18,7 @@
 // scene's own request for the board right after it must not override that). A request made
 // while a transition runs is held until the transition ends, and requests after it are dropped
 // as well: at most one change waits at any time.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,7 +41,11 @@ enum class ResolutionPolicy {
 
 class Director {
 public:
-    static Director* getInstance();
+    // Inline: nodes, actions and armatures ask for it many times a frame.
+    static Director* getInstance() {
+        Director* d = instance_.load(std::memory_order_acquire);
+        return d ? d : createInstance();
+    }
 
     // ---- scenes
     // Enters the first scene at once. With a scene already running it acts as replaceScene.
@@ -158,6 +163,9 @@ private:
     HookList<std::function<void(float)>> tickers_;
     HookList<std::function<void()>> pollers_;
     std::uint64_t nextHookId_ = 1;
+
+    static Director* createInstance();
+    static inline std::atomic<Director*> instance_{nullptr};
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
 };
