@@ -322,6 +322,13 @@ void PlayingGameScene::MoveUpdate(Node* node) {
     const bool lossStands = m_iLevelOver == 1 && (m_iLevelEnd == LevelEnd::Bomb || BoardFoundLoss() ||
                                                   (m_iLevelEnd != LevelEnd::None && getChildByTag(DialogTag)));
     if (!lossStands && !MovesBadgeWaiting(1) && !MovesBadgeWaiting(3)) {
+        // Moves that land after the board ran out of them but before the continue offer came
+        // call the out-of-moves hand-over off: the offer would open over a board in play.
+        if (isScheduled(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver))) {
+            unschedule(SCHEDULE_SELECTOR(PlayingGameScene::MovesZeroToOver));
+            m_iLevelEnd = LevelEnd::None;
+            m_iOutOfMovesGrace = 0;
+        }
         m_iLevelOver = 0;
         setTouchEnabled(true);
         schedule(SCHEDULE_SELECTOR(PlayingGameScene::Check_Fruit_Cut), play_interval::kChainCheck);

@@ -22,6 +22,8 @@ constexpr std::uint64_t kChallengeList = 2;
 constexpr int kSims = 16;
 // The coin total assumed by the moves rule: rich players get the fewest moves.
 constexpr int kRichCoins = 1000;
+// Seeds the numbers of a level's showcase apart from the level's own.
+constexpr std::uint64_t kShowcaseSalt = 0x5A0C;
 
 struct Shape {
     const char* name;
@@ -439,9 +441,26 @@ LevelDesign buildLevel(int index, bool challenge, LevelNote* note) {
             for (const Want& w : wants) dup = dup || w.kind == kind.target;
             if (kind.target != 0 && !dup && wants.size() < 3) wants.push_back({kind.target, 100, cap});
         }
+        // A showcase draws from numbers of its own, and its targets come beside the fruit
+        // targets that the plan gives: the level's other choices stay as they were.
+        const int plannedFruits = plan.targetCount - static_cast<int>(wants.size());
+        if (const Showcase* show = challenge ? nullptr : showcaseFor(index)) {
+            Rng showRng(levelSeed(kNormalList, index, kShowcaseSalt + static_cast<std::uint64_t>(attempt)));
+            ShowTargets counted;
+            if (show->place(level, showRng, counted)) {
+                kindNames += std::string(", ") + show->name;
+                for (const auto& [kind, cap] : counted) {
+                    bool dup = false;
+                    for (const Want& w : wants) dup = dup || w.kind == kind;
+                    if (!dup && wants.size() < 3) wants.push_back({kind, 100, cap});
+                }
+            } else {
+                kindNames += std::string(", no room for ") + show->name;
+            }
+        }
         keepColours(level, colors, rng);
         // Fruit targets fill the rest: colours of the level, with uneven shares.
-        const int fruitTargets = std::max(wants.empty() ? 1 : 0, plan.targetCount - static_cast<int>(wants.size()));
+        const int fruitTargets = std::max(wants.empty() ? 1 : 0, plannedFruits);
         for (int t = 0; t < fruitTargets && t < static_cast<int>(colors.size()) && wants.size() < 3; ++t)
             wants.push_back({colors[static_cast<std::size_t>(t)], rng.range(80, 120), kUncapped});
         level.targets.clear();
@@ -543,12 +562,12 @@ LevelDesign buildLevel(int index, bool challenge, LevelNote* note) {
     return best;
 }
 
-// Makes the levels `first`..`last` - 1 of a list, each in a process of its own (at most `jobs`
-// at a time) with a board of its own, so that no game sees what another left behind and the
-// files come out the same however many run at once.
-std::vector<std::pair<LevelDesign, LevelNote>> buildLevels(int first, int last, bool challenge,
+// Makes the levels `indices` of a list, each in a process of its own (at most `jobs` at a time)
+// with a board of its own, so that no game sees what another left behind and the files come out
+// the same however many run at once.
+std::vector<std::pair<LevelDesign, LevelNote>> buildLevels(const std::vector<int>& indices, bool challenge,
                                                            const BuildOptions& options) {
-    const int n = std::max(0, last - first);
+    const int n = static_cast<int>(indices.size());
     std::vector<std::pair<LevelDesign, LevelNote>> out(static_cast<std::size_t>(n));
     std::error_code ec;
     char pattern[] = "level_gen_out_XXXXXX";
@@ -572,7 +591,7 @@ std::vector<std::pair<LevelDesign, LevelNote>> buildLevels(int first, int last, 
     };
     while (next < n || !running.empty()) {
         if (next < n && static_cast<int>(running.size()) < std::max(1, options.jobs)) {
-            const int index = first + next;
+            const int index = indices[static_cast<std::size_t>(next)];
             std::fflush(nullptr);
             const pid_t pid = fork();
             if (pid == 0) {
@@ -612,7 +631,7 @@ std::vector<std::pair<LevelDesign, LevelNote>> buildLevels(int first, int last, 
     for (int i = 0; i < n && !failed; ++i) {
         std::ifstream file(resultFile(i));
         LevelNote& note = out[static_cast<std::size_t>(i)].second;
-        note.index = first + i;
+        note.index = indices[static_cast<std::size_t>(i)];
         file >> note.winPermille;
         file.ignore(1);
         std::getline(file, note.what);
@@ -661,30 +680,48 @@ int playedMoves(const LevelDesign& level, int index, bool challenge) {
 }
 
 std::vector<LevelDesign> makeNormalList(std::vector<LevelNote>* notes, const BuildOptions& options) {
-    std::vector<LevelDesign> levels = handMadeLevels();
-    const int hand = static_cast<int>(levels.size());
-    for (int i = 0; i < hand; ++i) {
-        setReward(levels[static_cast<std::size_t>(i)], i, levelSeed(kNormalList, i, 1) ^ 0x5EED);
-        if (notes) notes->push_back({i, -1, "made by hand (not played here)"});
+    std::vector<int> all;
+    for (int i = 0; i < kNormalLevels; ++i) all.push_back(i);
+    return remakeNormalLevels(all, notes, options);
+}
+
+std::vector<LevelDesign> remakeNormalLevels(const std::vector<int>& indices, std::vector<LevelNote>* notes,
+                                            const BuildOptions& options) {
+    const std::vector<LevelDesign> hand = handMadeLevels();
+    std::vector<int> generated;
+    for (int i : indices)
+        if (i >= static_cast<int>(hand.size())) generated.push_back(i);
+    auto built = buildLevels(generated, false, options);
+    std::vector<LevelDesign> levels;
+    std::size_t next = 0;
+    for (int i : indices) {
+        if (i < static_cast<int>(hand.size())) {
+            levels.push_back(hand[static_cast<std::size_t>(i)]);
+            setReward(levels.back(), i, levelSeed(kNormalList, i, 1) ^ 0x5EED);
+            if (notes) notes->push_back({i, -1, "made by hand (not played here)"});
+        } else {
+            levels.push_back(built[next].first);
+            if (notes) notes->push_back(built[next].second);
+            ++next;
+        }
+        // Later tutorial steps: the booster lessons and the first new-element notice.
+        LevelDesign& level = levels.back();
+        if (i == 18 || i == 26) level.tips[0] = level.tips[1] = {i == 18 ? 35 : 27};
+        if (i == 72) level.tips[0] = {0};
     }
-    for (auto& [level, note] : buildLevels(hand, kNormalLevels, false, options)) {
-        levels.push_back(level);
-        if (notes) notes->push_back(note);
-    }
-    // Later tutorial steps: the booster lessons and the first new-element notice.
-    auto& booster2 = levels[18];
-    booster2.tips[0] = {35};
-    booster2.tips[1] = {35};
-    auto& booster3 = levels[26];
-    booster3.tips[0] = {27};
-    booster3.tips[1] = {27};
-    levels[72].tips[0] = {0};
     return levels;
 }
 
 std::vector<LevelDesign> makeChallengeList(std::vector<LevelNote>* notes, const BuildOptions& options) {
+    std::vector<int> all;
+    for (int i = 0; i < kChallengeLevels; ++i) all.push_back(i);
+    return remakeChallengeLevels(all, notes, options);
+}
+
+std::vector<LevelDesign> remakeChallengeLevels(const std::vector<int>& indices, std::vector<LevelNote>* notes,
+                                               const BuildOptions& options) {
     std::vector<LevelDesign> levels;
-    for (auto& [level, note] : buildLevels(0, kChallengeLevels, true, options)) {
+    for (auto& [level, note] : buildLevels(indices, true, options)) {
         levels.push_back(level);
         if (notes) notes->push_back(note);
     }

@@ -1,6 +1,7 @@
 #include "tools/level_gen/kinds.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace level_gen {
 
@@ -13,6 +14,13 @@ constexpr int kFixed = -1;
 
 bool columnBottom(const LevelDesign& level, int c) {
     return c + kColumns >= kCells || level.cells[c + kColumns] == kNoCell;
+}
+
+// No board cell below c in its column: a piece that stays here holds up no cell.
+bool lowestInColumn(const LevelDesign& level, int c) {
+    for (int b = c + kColumns; b < kCells; b += kColumns)
+        if (level.cells[b] != kNoCell) return false;
+    return true;
 }
 
 // Plain-fruit cells with nothing under or over them in the rows asked for, shuffled.
@@ -153,6 +161,9 @@ int placeEnergyDrinks(LevelDesign& level, Rng& rng, int size) {
     const int n = scatter(level, rng, 1 + size / 2, 0, kRows - 1, [&](int c) {
         level.cells[c] = -48;
         level.param[c] = rng.range(1, 3);
+        // A parameter of 1 also locks the piece, and a locked drink does not fall: worth 1 only
+        // where nothing lies below, so that no cell under it waits for it to go.
+        if (level.param[c] == 1 && !lowestInColumn(level, c)) level.param[c] = 2;
     });
     return n > 0 ? kUncapped : 0;
 }
@@ -243,9 +254,16 @@ int placeBears(LevelDesign& level, Rng& rng, int size) {
 }
 
 int placeColourMachines(LevelDesign& level, Rng& rng, int size) {
-    // At the foot of a column, facing up: its walk runs up the column.
-    const int n = scatter(level, rng, 1 + size / 2, kFixed, kRows - 1,
-                          [&](int c) { level.cells[c] = -30 - anyColour(level, rng); });
+    // At the foot of a column, facing up: its walk runs up the column. The board keeps one
+    // machine per colour (the fruits of a colour fly to one of them), so each has its own.
+    std::vector<int> used;
+    const int n = scatter(level, rng, 1 + size / 2, kFixed, kRows - 1, [&](int c) {
+        int colour = anyColour(level, rng);
+        for (int tries = 0; tries < 20 && std::find(used.begin(), used.end(), colour) != used.end(); ++tries)
+            colour = anyColour(level, rng);
+        used.push_back(colour);
+        level.cells[c] = -30 - colour;
+    });
     level.colorMachine = 20 - 3 * size;
     return n > 0 ? kUncapped : 0;
 }
@@ -279,9 +297,31 @@ int placeLineMarks(LevelDesign& level, Rng& rng, int size) {
     return blasts;
 }
 
+// The turn-end dig-out looks for sticks off the board's outer ring only.
+bool stickComesOut(int c) {
+    const int row = c / kColumns, col = c % kColumns;
+    return row >= 1 && row <= kRows - 2 && col >= 1 && col <= kColumns - 2;
+}
+
 int placeSticks(LevelDesign& level, Rng& rng, int size) {
-    return scatter(level, rng, 2 + 2 * size, 0, kRows - 1,
-                   [&](int c) { level.ground[c] = size >= 2 && rng.permille(400) ? 6 : 5; });
+    int n = scatter(level, rng, 2 + 2 * size, 0, kRows - 1,
+                    [&](int c) { level.ground[c] = size >= 2 && rng.permille(400) ? 6 : 5; });
+    // A stick on the outer ring would never come out: it moves to a free cell inside. Its
+    // draws come only then, so boards without such a stick stay as they were.
+    for (int c = 0; c < kCells; ++c) {
+        const int stick = level.ground[c];
+        if ((stick != 5 && stick != 6) || stickComesOut(c)) continue;
+        level.ground[c] = 0;
+        std::vector<int> inside;
+        for (int d : freeCells(level, rng, 1, kRows - 2))
+            if (stickComesOut(d)) inside.push_back(d);
+        if (inside.empty()) {
+            --n;
+            continue;
+        }
+        level.ground[inside.front()] = stick;
+    }
+    return n;
 }
 
 // Balls in pairs, one above the other (they fall together and stay side by side): a chain that
@@ -380,6 +420,14 @@ bool columnTop(const LevelDesign& level, int c) {
     return level.cells[c] != kNoCell && (c < kColumns || level.cells[c - kColumns] == kNoCell);
 }
 
+// The highest portal number on the board (0: none).
+int portalPairsOn(const LevelDesign& level) {
+    int most = 0;
+    for (int g : level.ground)
+        if (g >= 21 && g <= 39) most = std::max(most, g - 20);
+    return most;
+}
+
 // Space portals: the foot of one column feeds the top of another, so that the pieces of the
 // entrance's column come out at the exit in place of new ones. A column takes an entrance or an
 // exit, never both: portals that fed each other round in a ring would let no new piece in.
@@ -390,6 +438,8 @@ int placePortals(LevelDesign& level, Rng& rng, int size) {
         if (columnBottom(level, c)) entrances.push_back(c);
         if (columnTop(level, c)) exits.push_back(c);
     }
+    // Pairs already on the board keep their numbers.
+    const int before = portalPairsOn(level);
     int pairs = 0;
     for (int tries = 0; tries < 50 && pairs < 1 + size / 2 && !entrances.empty() && !exits.empty(); ++tries) {
         const int in = entrances[static_cast<std::size_t>(rng.below(static_cast<int>(entrances.size())))];
@@ -401,8 +451,8 @@ int placePortals(LevelDesign& level, Rng& rng, int size) {
             apart = !(level.ground[c] >= 21 && level.ground[c] <= 39);
         if (!apart) continue;
         ++pairs;
-        level.ground[in] = 20 + pairs;
-        level.ground[out] = 40 + pairs;
+        level.ground[in] = 20 + before + pairs;
+        level.ground[out] = 40 + before + pairs;
     }
     return pairs > 0 ? kUncapped : 0;
 }
@@ -423,6 +473,203 @@ int placeCoconuts(LevelDesign& level, Rng& rng, int size) {
     const int n = scatter(level, rng, 2 + size, 0, 2, [&](int c) { level.cells[c] = 14; });
     level.coconut = 20;
     return n > 0 ? kUncapped : 0;
+}
+
+// ---- showcases: codes, facings and parameter values that no taught kind makes ---------------
+
+// No board cell above c in its column: the refill reaches c first.
+bool highestInColumn(const LevelDesign& level, int c) {
+    for (int a = c - kColumns; a >= 0; a -= kColumns)
+        if (level.cells[a] != kNoCell) return false;
+    return true;
+}
+
+bool freePlain(const LevelDesign& level, int c) {
+    return c >= 0 && c < kCells && isPlainFruit(level.cells[c]) && !level.ground[c] && !level.cover[c] &&
+           !level.param[c];
+}
+
+bool columnHasPortal(const LevelDesign& level, int column) {
+    for (int c = column; c < kCells; c += kColumns)
+        if ((level.ground[c] >= 21 && level.ground[c] <= 39) || (level.ground[c] >= 41 && level.ground[c] <= 59))
+            return true;
+    return false;
+}
+
+// The top and the foot cell of a column (-1 when it has no cell).
+std::pair<int, int> columnEnds(const LevelDesign& level, int column) {
+    int top = -1, foot = -1;
+    for (int c = column; c < kCells; c += kColumns)
+        if (level.cells[c] != kNoCell) {
+            if (top < 0) top = c;
+            foot = c;
+        }
+    return {top, foot};
+}
+
+template <class T>
+void shuffle(std::vector<T>& v, Rng& rng) {
+    for (int i = static_cast<int>(v.size()) - 1; i > 0; --i)
+        std::swap(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(rng.below(i + 1))]);
+}
+
+// Up to `pairs` portal pairs over whole columns: each entrance at the foot of a column, its exit
+// at the top of another, no column with two ends. Returns the pairs made.
+int addPortalPairs(LevelDesign& level, Rng& rng, int pairs) {
+    std::vector<int> columns;
+    for (int col = 0; col < kColumns; ++col) {
+        const auto [top, foot] = columnEnds(level, col);
+        if (top >= 0 && top != foot && freePlain(level, top) && freePlain(level, foot) && !columnHasPortal(level, col))
+            columns.push_back(col);
+    }
+    shuffle(columns, rng);
+    const int n = std::min(pairs, static_cast<int>(columns.size()) / 2);
+    const int first = portalPairsOn(level) + 1;
+    for (int i = 0; i < n; ++i) {
+        level.ground[columnEnds(level, columns[static_cast<std::size_t>(i)]).second] = 20 + first + i;
+        level.ground[columnEnds(level, columns[static_cast<std::size_t>(n + i)]).first] = 40 + first + i;
+    }
+    return n;
+}
+
+// Board colours in a random order.
+std::vector<int> shuffledColours(const LevelDesign& level, Rng& rng) {
+    std::vector<int> colours = boardColours(level);
+    shuffle(colours, rng);
+    return colours;
+}
+
+// Two colour machines on the lowest row, where nothing lies below them: one near the left end
+// facing right and one near the right end facing left, each sweeping the row when it fires.
+bool showSideMachines(LevelDesign& level, Rng& rng, ShowTargets&) {
+    std::vector<int> feet;
+    for (int c = 0; c < kCells; ++c)
+        if (freePlain(level, c) && lowestInColumn(level, c)) feet.push_back(c);
+    if (feet.empty()) return false;
+    const int row = feet.back() / kColumns;
+    std::vector<int> inRow;
+    for (int c : feet)
+        if (c / kColumns == row) inRow.push_back(c);
+    const std::vector<int> colours = shuffledColours(level, rng);
+    if (inRow.size() < 4 || colours.size() < 2 || inRow.back() - inRow.front() < 3) return false;
+    level.cells[inRow.front()] = -30 - colours[0];
+    level.param[inRow.front()] = 4;
+    level.cells[inRow.back()] = -30 - colours[1];
+    level.param[inRow.back()] = 3;
+    level.colorMachine = 16;
+    return true;
+}
+
+// A colour machine at the top of a column facing down, sweeping the whole column when it fires.
+// The column under it is fed through a portal whose exit lies right below the machine, from the
+// foot of another column; two more portal pairs join it.
+bool showDownMachineAndPortals(LevelDesign& level, Rng& rng, ShowTargets&) {
+    std::vector<int> tops;
+    for (int c = 0; c + kColumns < kCells; ++c)
+        if (freePlain(level, c) && highestInColumn(level, c) && freePlain(level, c + kColumns) &&
+            !lowestInColumn(level, c + kColumns))
+            tops.push_back(c);
+    shuffle(tops, rng);
+    const std::vector<int> colours = shuffledColours(level, rng);
+    for (int top : tops) {
+        std::vector<int> feet;
+        for (int col = 0; col < kColumns; ++col) {
+            const int foot = columnEnds(level, col).second;
+            if (col != top % kColumns && foot >= 0 && freePlain(level, foot) && !columnHasPortal(level, col))
+                feet.push_back(foot);
+        }
+        if (feet.empty() || colours.empty()) continue;
+        const int number = portalPairsOn(level) + 1;
+        level.cells[top] = -30 - colours[0];
+        level.param[top] = 2;
+        level.ground[top + kColumns] = 40 + number;
+        level.ground[feet[static_cast<std::size_t>(rng.below(static_cast<int>(feet.size())))]] = 20 + number;
+        level.colorMachine = 16;
+        return addPortalPairs(level, rng, 2) == 2;
+    }
+    return false;
+}
+
+// Locks given by the piece's parameter: a plain lock (1) and locks over line marks (8 a row mark,
+// 9 a column mark, 10 both). A locked piece stays where it is, so they go where nothing lies
+// below. Energy drinks worth 4 and 5 moves, and one whose worth above 5 the board takes as 3.
+bool showLocksAndDrinks(LevelDesign& level, Rng& rng, ShowTargets&) {
+    std::vector<int> feet, cells;
+    for (int c = 0; c < kCells; ++c)
+        if (freePlain(level, c)) (lowestInColumn(level, c) ? feet : cells).push_back(c);
+    shuffle(feet, rng);
+    shuffle(cells, rng);
+    const int locks[] = {1, 8, 9, 10};
+    const int drinks[] = {4, 5, 7};
+    if (feet.size() < std::size(locks) || cells.size() < std::size(drinks)) return false;
+    for (std::size_t i = 0; i < std::size(locks); ++i) level.param[feet[i]] = locks[i];
+    for (std::size_t i = 0; i < std::size(drinks); ++i) {
+        level.cells[cells[i]] = -48;
+        level.param[cells[i]] = drinks[i];
+    }
+    return true;
+}
+
+// A conveyor loop carrying every ground a road takes but ice alone: double ice, and buried
+// sticks under ice and under double ice. The sticks lie off the board's outer ring, where the
+// dig-out looks for them. (A key gate on a road is drawn but never takes a key: not shown.)
+bool showLoadedRoad(LevelDesign& level, Rng& rng, ShowTargets& targets) {
+    if (placeRoads(level, rng, 3) == 0) return false;
+    std::vector<int> inner, outer;
+    for (int c = 0; c < kCells; ++c) {
+        if (level.ground[c] < 11 || level.ground[c] > 14) continue;
+        (stickComesOut(c) ? inner : outer).push_back(c);
+    }
+    if (inner.size() < 3) return false;
+    shuffle(inner, rng);
+    // Sticks first, then double ice on at least one cell, and ice or nothing on the rest.
+    std::vector<int> order = inner;
+    order.insert(order.end(), outer.begin(), outer.end());
+    int layers = 0, sticks = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int k = i == 0 ? 5 : i == 1 ? 6 : i == 2 ? 3 : rng.permille(500) ? (rng.permille(500) ? 3 : 1) : 0;
+        if (k == 0) continue;
+        const int c = order[i];
+        level.ground[c] = 100 + (level.ground[c] - 11) * 10 + k;
+        layers += k == 3 || k == 6 ? 2 : 1;
+        sticks += k == 5 || k == 6;
+    }
+    targets.push_back({20, layers});
+    targets.push_back({16, sticks});
+    return true;
+}
+
+// Drop obstacles and stones of three layers, with the targets that count a hit on exactly three
+// layers: each of them takes one such hit. Stones stay where they are, so they go where nothing
+// lies below.
+bool showThreeLayerTargets(LevelDesign& level, Rng& rng, ShowTargets& targets) {
+    std::vector<int> feet, cells;
+    for (int c = 0; c < kCells; ++c)
+        if (freePlain(level, c)) (lowestInColumn(level, c) ? feet : cells).push_back(c);
+    shuffle(feet, rng);
+    shuffle(cells, rng);
+    const std::size_t n = 3;
+    if (feet.size() < n || cells.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        level.cells[feet[i]] = -7;
+        level.cells[cells[i]] = -3;
+    }
+    targets.push_back({-3, static_cast<int>(n)});
+    targets.push_back({-7, static_cast<int>(n)});
+    return true;
+}
+
+// Colour balls in pairs (as the colour-ball kind places them), counted by the target of pairs
+// set off together.
+bool showDoubleRainbows(LevelDesign& level, Rng& rng, ShowTargets& targets) {
+    const int balls = placeColourBalls(level, rng, 3);
+    if (balls < 6) return false;
+    targets.push_back({14, balls / 2});
+    return true;
+}
+
+bool showFourPortalPairs(LevelDesign& level, Rng& rng, ShowTargets&) {
+    return addPortalPairs(level, rng, 4) == 4;
 }
 
 }  // namespace
@@ -472,6 +719,27 @@ const std::vector<Kind>& allKinds() {
         {"iced roads", true, 20, placeIcedRoads},
     };
     return kinds;
+}
+
+const std::vector<Showcase>& showcases() {
+    // Levels past the first 200, plain or nearly so before, so that the levels a new player
+    // meets first stay as they are.
+    static const std::vector<Showcase> list = {
+        {227, "colour machines facing left and right", showSideMachines},
+        {260, "a colour machine facing down over a portal, three portal pairs", showDownMachineAndPortals},
+        {270, "locks by parameter, energy drinks worth 4, 5 and over 5", showLocksAndDrinks},
+        {287, "four portal pairs", showFourPortalPairs},
+        {302, "targets of three-layer drop obstacles and stones", showThreeLayerTargets},
+        {341, "colour-ball pairs counted as double rainbows", showDoubleRainbows},
+        {357, "a road carrying double ice and buried sticks", showLoadedRoad},
+    };
+    return list;
+}
+
+const Showcase* showcaseFor(int index) {
+    for (const Showcase& s : showcases())
+        if (s.index == index) return &s;
+    return nullptr;
 }
 
 std::vector<const Kind*> playableKinds() {

@@ -54,19 +54,55 @@ std::map<std::string, std::string> toRecord(const LevelDesign& level) {
     return r;
 }
 
-std::string toPlist(const std::vector<LevelDesign>& levels) {
+namespace {
+
+constexpr const char* kListHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<plist version=\"1.0\">\n<dict>\n\t<key>LevelDataList</key>\n\t<array>\n";
+constexpr const char* kListTail = "\t</array>\n</dict>\n</plist>\n";
+constexpr const char* kEntryHead = "\t\t<array>\n";
+constexpr const char* kEntryTail = "\t\t</array>\n";
+
+}  // namespace
+
+std::string toPlistEntry(const LevelDesign& level) {
     std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<plist version=\"1.0\">\n<dict>\n\t<key>LevelDataList</key>\n\t<array>\n";
-    for (const LevelDesign& level : levels) {
-        out << "\t\t<array>\n\t\t\t<dict>\n";
-        // Values hold only digits, commas and minus signs: nothing to escape.
-        for (const auto& [key, value] : toRecord(level))
-            out << "\t\t\t\t<key>" << key << "</key>\n\t\t\t\t<string>" << value << "</string>\n";
-        out << "\t\t\t</dict>\n\t\t</array>\n";
-    }
-    out << "\t</array>\n</dict>\n</plist>\n";
+    out << kEntryHead << "\t\t\t<dict>\n";
+    // Values hold only digits, commas and minus signs: nothing to escape.
+    for (const auto& [key, value] : toRecord(level))
+        out << "\t\t\t\t<key>" << key << "</key>\n\t\t\t\t<string>" << value << "</string>\n";
+    out << "\t\t\t</dict>\n" << kEntryTail;
     return out.str();
+}
+
+std::string toPlist(const std::vector<LevelDesign>& levels) {
+    std::vector<std::string> entries;
+    for (const LevelDesign& level : levels) entries.push_back(toPlistEntry(level));
+    return plistFromEntries(entries);
+}
+
+std::string plistFromEntries(const std::vector<std::string>& entries) {
+    std::string out = kListHead;
+    for (const std::string& entry : entries) out += entry;
+    return out + kListTail;
+}
+
+std::optional<std::vector<std::string>> plistEntries(const std::string& text) {
+    const std::string head = kListHead, tail = kListTail, entryHead = kEntryHead, entryTail = kEntryTail;
+    if (text.compare(0, head.size(), head) != 0 || text.size() < head.size() + tail.size() ||
+        text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+        return std::nullopt;
+    std::vector<std::string> entries;
+    std::size_t at = head.size();
+    const std::size_t end = text.size() - tail.size();
+    while (at < end) {
+        if (text.compare(at, entryHead.size(), entryHead) != 0) return std::nullopt;
+        const std::size_t close = text.find("\n" + entryTail, at);
+        if (close == std::string::npos || close + 1 + entryTail.size() > end) return std::nullopt;
+        entries.push_back(text.substr(at, close + 1 + entryTail.size() - at));
+        at = close + 1 + entryTail.size();
+    }
+    return entries;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // One level as the generator builds it, before it becomes a dictionary of strings.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,12 @@ LevelDesign unflatten(const std::vector<int>& flat);
 std::map<std::string, std::string> toRecord(const LevelDesign& level);
 // The list file: root dictionary, "LevelDataList", entry i = array holding level i's dictionary.
 std::string toPlist(const std::vector<LevelDesign>& levels);
+// One entry of the list file as toPlist writes it, and the file from such entries.
+std::string toPlistEntry(const LevelDesign& level);
+std::string plistFromEntries(const std::vector<std::string>& entries);
+// The entries of a list file that toPlist wrote, each as toPlistEntry writes it; nothing for a
+// file in another form.
+std::optional<std::vector<std::string>> plistEntries(const std::string& text);
 
 // Colour of a cell's piece as the board links it (fruits, bombs, locked and wrapped fruits,
 // chameleons, butterflies, eggs), 0 for none.

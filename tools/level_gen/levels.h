@@ -26,6 +26,12 @@ struct BuildOptions {
 
 std::vector<LevelDesign> makeNormalList(std::vector<LevelNote>* notes, const BuildOptions& options);
 std::vector<LevelDesign> makeChallengeList(std::vector<LevelNote>* notes, const BuildOptions& options);
+// The levels `indices` (0-based) of the normal list, made as makeNormalList makes them.
+std::vector<LevelDesign> remakeNormalLevels(const std::vector<int>& indices, std::vector<LevelNote>* notes,
+                                            const BuildOptions& options);
+// The levels `indices` (0-based) of the challenge list, made as makeChallengeList makes them.
+std::vector<LevelDesign> remakeChallengeLevels(const std::vector<int>& indices, std::vector<LevelNote>* notes,
+                                               const BuildOptions& options);
 
 // ---- shared by the hand-made and the generated levels
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ bool KnownElement(int e) {
     return ColourOf(e) || In(e, 13, 27) || In(e, -3, -1) || In(e, -18, -5) || In(e, -26, -21) ||
            In(e, -36, -31) || e == -38 || e == -40 || e == -41 || In(e, -46, -44) || e == -48 || e == -50;
 }
+// Pieces that the refill moves down into an empty cell below them.
+bool Falls(int e) {
+    return In(e, 1, 6) || In(e, 13, 15) || In(e, 41, 69) || In(e, 91, 106) || In(e, -3, -1) || In(e, -17, -11) ||
+           In(e, -48, -46) || In(e, -56, -50);
+}
 bool KnownGround(int g) {
     return g == 0 || In(g, 1, 3) || g == 5 || g == 6 || In(g, 10, 39) || In(g, 41, 59) || In(g, 100, 199);
 }
@@ -120,6 +126,8 @@ void CheckRecord(const char* file, int index, const Value& entry, std::vector<st
     const std::vector<int>& line = list("LineData");
     std::vector<int> cellCode(72, -1);
     std::set<int> colours;
+    std::map<int, std::pair<int, int>> portalEnds;
+    std::set<int> machineColours;
     if (line.size() % 5 != 0 || line.empty()) fault("\"LineData\" is not whole entries of five integers");
     for (std::size_t i = 0; i + 4 < line.size(); i += 5) {
         const int cell = line[i], cover = line[i + 1], param = line[i + 2], element = line[i + 3],
@@ -135,8 +143,36 @@ void CheckRecord(const char* file, int index, const Value& entry, std::vector<st
                   ", which the board does not know");
         cellCode[static_cast<std::size_t>(cell)] = element;
         if (ColourOf(element)) colours.insert(ColourOf(element));
+        if (In(element, -36, -31) && !machineColours.insert(element).second)
+            fault("two colour machines of colour " + std::to_string(-30 - element) +
+                  ": the board feeds one of them, the other never fires");
+        const int carried = In(ground, 101, 199) ? (ground - 100) % 10 : ground;
+        if ((carried == 5 || carried == 6) && !(In(cell / 8, 1, 7) && In(cell % 8, 1, 6)))
+            fault("the buried stick in cell " + std::to_string(cell) +
+                  " lies on the outer ring, where it is never dug out");
+        if (In(ground, 21, 39)) ++portalEnds[ground - 20].first;
+        if (In(ground, 41, 59)) ++portalEnds[ground - 40].second;
     }
+    // A portal is one entrance and one exit: a lone end leads nowhere or is fed by nothing.
+    for (const auto& [number, ends] : portalEnds)
+        if (ends.first != 1 || ends.second != 1)
+            fault("portal " + std::to_string(number) + " has " + std::to_string(ends.first) + " entrances and " +
+                  std::to_string(ends.second) + " exits");
     if (colours.empty()) fault("the board has no fruit colour");
+    // A lock given by the parameter holds a piece where it is: one that would fall, with board
+    // cells below it, leaves those cells waiting for it to go.
+    std::set<int> listed;
+    for (std::size_t i = 0; i + 4 < line.size(); i += 5) listed.insert(line[i]);
+    for (std::size_t i = 0; i + 4 < line.size(); i += 5) {
+        const int cell = line[i], param = line[i + 2], element = line[i + 3];
+        if (!Falls(element) || !(param == 1 || In(param, 8, 10))) continue;
+        for (int below = cell + 8; below < 72; below += 8)
+            if (listed.count(below)) {
+                fault("the piece in cell " + std::to_string(cell) +
+                      " is locked by its parameter and holds up the cells below it");
+                break;
+            }
+    }
     // A 2 by 2 block is 16 with 17 to its right, 18 below and 19 below-right; a 3 by 3 block is
     // 20 in the middle of 24 25 26 / 23 21 / 27 22 19. Every cell of a block belongs to one.
     std::vector<bool> inBlock(72, false);
@@ -292,41 +328,96 @@ TEST(ShippedLevelLists, TutorialCellsAreOnTheBoard) {
 
 namespace {
 
-enum class Field { Element, Ground, Cover, Target };
+// What a level shows, as the board builds it: each code of each table, and the values of the
+// element parameter and of grounds that a road carries as separate facts.
+enum class Field {
+    Element,
+    Ground,
+    Cover,
+    Target,
+    MachineFacing,  // a colour machine's facing: 1 up, 2 down, 3 left, 4 right
+    LockParameter,  // a lock given by the parameter (1, or 8..10 over line marks)
+    LineMarks,      // line marks given by the parameter (5, 6, 7) on a piece of code 1 or more
+    DrinkWorth,     // an energy drink's moves, 6 for any worth above 5 (the board takes 3)
+    RoadCarries,    // the ground a road carries (code 101..199, (code - 100) mod 10)
+    RoadCarrying,   // the road (11..14) that carries a ground
+    PortalPairs,    // whole portal pairs on one level
+};
 
-// One code (or range of codes) that the board gives a behaviour; some shipped level must hold
-// it. Codes the board only makes itself (the hit stages of fruit trees, snails, juice cups, the
-// gem a radish box drops) and the road pictures that move nothing are not listed.
+struct Fact {
+    Field field;
+    int code;
+};
+
+std::vector<Fact> FactsOf(const ValueMap& record) {
+    std::vector<Fact> facts;
+    std::vector<int> line, targets;
+    StrictInts(record.at("LineData").asString(), line);
+    StrictInts(record.at("NumOfTarget").asString(), targets);
+    std::set<int> entrances, exits;
+    for (std::size_t i = 0; i + 4 < line.size(); i += 5) {
+        const int cover = line[i + 1], param = line[i + 2], element = line[i + 3], ground = line[i + 4];
+        // Codes 16 and 20 are bears under a louver and colour obstacles without one.
+        facts.push_back({Field::Element, (element == 16 || element == 20) && cover == 1 ? -1000 - element : element});
+        facts.push_back({Field::Ground, ground});
+        facts.push_back({Field::Cover, cover});
+        if (In(element, -36, -31)) {
+            facts.push_back({Field::MachineFacing, In(param, 2, 4) ? param : 1});
+            continue;
+        }
+        if (element != 0 && (param == 1 || In(param, 8, 10))) facts.push_back({Field::LockParameter, param});
+        if (element >= 1 && In(param, 5, 10)) facts.push_back({Field::LineMarks, param > 7 ? param - 3 : param});
+        if (element == -48) facts.push_back({Field::DrinkWorth, param > 5 ? 6 : param});
+        if (In(ground, 101, 199)) {
+            facts.push_back({Field::RoadCarries, (ground - 100) % 10});
+            facts.push_back({Field::RoadCarrying, 11 + (ground - 100) / 10});
+        }
+        if (In(ground, 21, 39)) entrances.insert(ground - 20);
+        if (In(ground, 41, 59)) exits.insert(ground - 40);
+    }
+    int pairs = 0;
+    for (int n : entrances) pairs += exits.count(n) ? 1 : 0;
+    facts.push_back({Field::PortalPairs, pairs});
+    for (std::size_t i = 0; i + 1 < targets.size(); i += 2) facts.push_back({Field::Target, targets[i]});
+    return facts;
+}
+
+// A behaviour that some shipped level must show. With `each` every code lo..hi is a case of
+// its own; without, the codes are one behaviour (a target kind that counts them alike).
 struct Shown {
     Field field;
     int lo, hi;
     const char* name;
-    int cover = -1;  // for an element: the cover its cell must have (-1: any)
+    bool each = true;
 };
 
-const Shown kShownCodes[] = {
+// Bears: -1016 and -1020 (codes 16 and 20 under a louver). Codes the board only makes itself
+// (the hit stages of fruit trees, snails, ore and juice cups), codes that nothing on the board
+// can remove (the stone -8 and the gem -14, which hits leave as they are) and road pictures that
+// move nothing are not listed.
+const Shown kShown[] = {
     {Field::Element, 1, 6, "fruit"},
     {Field::Element, 7, 12, "locked fruit"},
     {Field::Element, 13, 13, "colour ball"},
     {Field::Element, 14, 14, "coconut"},
     {Field::Element, 15, 15, "key carrier"},
-    {Field::Element, 16, 16, "small colour obstacle", 0},
-    {Field::Element, 20, 20, "big colour obstacle", 0},
-    {Field::Element, 16, 16, "small bear", 1},
-    {Field::Element, 20, 20, "big bear", 1},
+    {Field::Element, 16, 16, "small colour obstacle"},
+    {Field::Element, 17, 19, "part of a 2 by 2 block"},
+    {Field::Element, 20, 20, "big colour obstacle"},
+    {Field::Element, 21, 27, "part of a 3 by 3 block"},
+    {Field::Element, -1016, -1016, "small bear"},
+    {Field::Element, -1020, -1020, "big bear"},
     {Field::Element, 41, 46, "chameleon"},
     {Field::Element, 51, 56, "butterfly"},
     {Field::Element, 61, 66, "painted egg"},
     {Field::Element, 91, 96, "countdown bomb"},
     {Field::Element, 101, 106, "wrapped fruit"},
-    {Field::Element, -1, -1, "drop obstacle"},
-    {Field::Element, -3, -2, "layered drop obstacle"},
-    {Field::Element, -5, -5, "stone"},
-    {Field::Element, -7, -6, "layered stone"},
+    {Field::Element, -3, -1, "drop obstacle of 1 to 3 layers"},
+    {Field::Element, -7, -5, "stone of 1 to 3 layers"},
     {Field::Element, -9, -9, "honey monster"},
     {Field::Element, -10, -10, "honey"},
-    {Field::Element, -13, -11, "gem box"},
-    {Field::Element, -17, -15, "radish box"},
+    {Field::Element, -13, -11, "gem box of 1 to 3 layers"},
+    {Field::Element, -17, -15, "radish box of 1 to 3 layers"},
     {Field::Element, -18, -18, "ore"},
     {Field::Element, -26, -21, "mushroom"},
     {Field::Element, -36, -31, "colour machine"},
@@ -345,27 +436,38 @@ const Shown kShownCodes[] = {
     {Field::Ground, 6, 6, "buried stick under double ice"},
     {Field::Ground, 10, 10, "bramble"},
     {Field::Ground, 11, 14, "conveyor road"},
-    {Field::Ground, 21, 39, "portal entrance"},
-    {Field::Ground, 41, 59, "portal exit"},
-    {Field::Ground, 101, 199, "road carrying ice"},
+    {Field::Ground, 21, 24, "portal entrance"},
+    {Field::Ground, 41, 44, "portal exit"},
+    {Field::RoadCarries, 1, 1, "road carrying ice"},
+    {Field::RoadCarries, 3, 3, "road carrying double ice"},
+    {Field::RoadCarries, 5, 5, "road carrying a buried stick"},
+    {Field::RoadCarries, 6, 6, "road carrying a buried stick under double ice"},
+    {Field::RoadCarrying, 11, 14, "road carrying a ground"},
+    {Field::PortalPairs, 1, 4, "portal pairs on a level"},
     {Field::Cover, 1, 1, "louver"},
     {Field::Cover, 2, 2, "crossbar on the right edge"},
     {Field::Cover, 3, 3, "crossbar on the bottom edge"},
     {Field::Cover, 4, 4, "spawner"},
-    {Field::Target, 1, 6, "fruits"},
+    {Field::MachineFacing, 1, 4, "colour machine facing up, down, left, right"},
+    {Field::LockParameter, 1, 1, "lock by parameter"},
+    {Field::LockParameter, 8, 10, "lock over line marks by parameter"},
+    {Field::LineMarks, 5, 7, "line marks by parameter"},
+    {Field::DrinkWorth, 1, 6, "energy drink worth 1 to 5 moves, and over 5"},
+    {Field::Target, 1, 6, "fruit target"},
     {Field::Target, 10, 10, "brambles"},
     {Field::Target, 11, 11, "coconuts"},
     {Field::Target, 13, 13, "colour balls"},
+    {Field::Target, 14, 14, "colour-ball pairs set off together"},
     {Field::Target, 15, 15, "keys"},
     {Field::Target, 16, 16, "buried sticks"},
-    {Field::Target, 17, 18, "colour obstacles"},
+    {Field::Target, 17, 18, "colour obstacles", false},
     {Field::Target, 19, 19, "bears"},
     {Field::Target, 20, 20, "ice"},
     {Field::Target, 21, 21, "line blasts"},
     {Field::Target, 51, 51, "butterflies"},
     {Field::Target, 200, 200, "countdown bombs"},
-    {Field::Target, -3, -1, "drop obstacles"},
-    {Field::Target, -7, -5, "stones"},
+    {Field::Target, -3, -1, "hits on drop obstacles of 1 to 3 layers"},
+    {Field::Target, -7, -5, "hits on stones of 1 to 3 layers"},
     {Field::Target, -10, -10, "honey"},
     {Field::Target, -11, -11, "gem boxes"},
     {Field::Target, -14, -14, "gems"},
@@ -375,40 +477,47 @@ const Shown kShownCodes[] = {
     {Field::Target, -44, -44, "street lights"},
     {Field::Target, -45, -45, "fishbowls"},
     {Field::Target, -46, -46, "snails"},
-    {Field::Target, -56, -50, "juice cups"},
+    {Field::Target, -56, -50, "juice cups", false},
 };
 
-bool Holds(const Shown& shown, Field field, int code, int cover) {
-    return shown.field == field && In(code, shown.lo, shown.hi) && (shown.cover < 0 || shown.cover == cover);
+// Every fact of both lists, by field and code: the levels (1-based, list name) that show it.
+std::map<std::pair<Field, int>, std::string> ShippedFacts() {
+    std::map<std::pair<Field, int>, std::string> seen;
+    for (const char* file : {kNormalList, kChallengeList}) {
+        const ValueVector list = LoadList(file);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (const Fact& f : FactsOf(list[i].asValueVector()[0].asValueMap()))
+                seen.emplace(std::pair{f.field, f.code}, std::string(file) + " level " + std::to_string(i + 1));
+    }
+    return seen;
 }
 
 }  // namespace
 
-// Every code the board plays is met somewhere in the shipped lists: a kind no level uses is a
-// kind no player meets.
+// Every behaviour the board plays is met somewhere in the shipped lists, code by code: a code
+// no level uses is a behaviour no player meets.
 TEST(ShippedLevelLists, EveryPlayedCodeAppearsInSomeLevel) {
-    std::vector<int> seen(std::size(kShownCodes), 0);
-    auto mark = [&](Field field, int code, int cover) {
-        for (std::size_t k = 0; k < std::size(kShownCodes); ++k)
-            if (Holds(kShownCodes[k], field, code, cover)) ++seen[k];
-    };
-    for (const char* file : {kNormalList, kChallengeList}) {
-        const ValueVector list = LoadList(file);
-        ASSERT_FALSE(list.empty()) << file;
-        for (const Value& entry : list) {
-            const ValueMap& record = entry.asValueVector()[0].asValueMap();
-            std::vector<int> line, targets;
-            ASSERT_TRUE(StrictInts(record.at("LineData").asString(), line));
-            ASSERT_TRUE(StrictInts(record.at("NumOfTarget").asString(), targets));
-            for (std::size_t i = 0; i + 4 < line.size(); i += 5) {
-                mark(Field::Element, line[i + 3], line[i + 1]);
-                mark(Field::Ground, line[i + 4], line[i + 1]);
-                mark(Field::Cover, line[i + 1], line[i + 1]);
+    ASSERT_FALSE(LoadList(kNormalList).empty());
+    ASSERT_FALSE(LoadList(kChallengeList).empty());
+    const auto seen = ShippedFacts();
+    for (const Shown& shown : kShown) {
+        bool any = false;
+        for (int code = shown.lo; code <= shown.hi; ++code) {
+            const bool here = seen.count({shown.field, code}) > 0;
+            any = any || here;
+            if (shown.each) {
+                EXPECT_TRUE(here) << shown.name << ": code " << code << " is in no shipped level";
             }
-            for (std::size_t i = 0; i + 1 < targets.size(); i += 2) mark(Field::Target, targets[i], 0);
+        }
+        if (!shown.each) {
+            EXPECT_TRUE(any) << shown.name << " (" << shown.lo << ".." << shown.hi << ") is in no shipped level";
         }
     }
-    for (std::size_t k = 0; k < std::size(kShownCodes); ++k)
-        EXPECT_GT(seen[k], 0) << kShownCodes[k].name << " (" << kShownCodes[k].lo << ".." << kShownCodes[k].hi
-                              << ") is in no shipped level";
+}
+
+// The board takes a key only at a cell whose ground is the gate, and a road cell's ground is its
+// road: a gate that a road carries is drawn, draws key carriers to its column and never takes one.
+TEST(ShippedLevelLists, NoRoadCarriesAKeyGate) {
+    auto seen = ShippedFacts();
+    EXPECT_EQ(seen.count({Field::RoadCarries, 2}), 0u) << seen[{Field::RoadCarries, 2}];
 }
