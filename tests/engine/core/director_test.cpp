@@ -121,6 +121,7 @@ TEST_F(DirectorTest, HooksCanBeRemovedFromInsideAndTasksComeFromAnyThread) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(polls, 3);
     EXPECT_EQ(tasks, 1);
+}
 
 // A ticker's walk runs the tickers present when it starts: one removed by an earlier one that
 // frame does not run and is destroyed at once, one that removes itself is destroyed only after
@@ -150,7 +151,6 @@ TEST_F(DirectorTest, TickersChangedDuringTheWalk) {
     journal.clear();
     frames(1);
     EXPECT_EQ(journal, (Journal{"last runs", "added runs"}));
-}
 }
 
 TEST_F(DirectorTest, VisibleSizeFollowsTheFrameAndPolicy) {
