@@ -307,13 +307,10 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
 
 namespace {
 
-// The end board opens on the running scene itself, so only the scene's own children are looked
-// at (the board beside it holds hundreds of nodes, and this runs every frame of the end bonus).
+// The end board opens on the running scene itself under its own tag, where nothing else stands
+// then; one look-up, as this runs every frame of the end bonus.
 bool HasEndBoard(engine::Scene* scene) {
-    if (!scene) return false;
-    for (engine::Node* child : scene->getChildren())
-        if (dynamic_cast<CompleteGameLayer*>(child)) return true;
-    return false;
+    return scene && dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) != nullptr;
 }
 
 // The running board when it is another one than `old`. By handle, not by address: the next
