@@ -140,7 +140,7 @@ TEST_F(MapFlow, LockedLevelsCloudsAndAnEmptyLifePurseStartNothing) {
         ASSERT_NE(dynamic_cast<LifeBuyLayer*>(Show()->getChildByTag(HudPopupTagLifeBuy)), nullptr);
         EXPECT_TRUE(Show()->ColumnsOut());
         std::string error;
-        ASSERT_TRUE(harness.press("89/8/1/1", &error)) << error;  // the dialog's close
+        ASSERT_TRUE(harness.press("89/8/1/1/3", &error)) << error;  // the dialog's close
         harness.wait(0.5);
         EXPECT_EQ(Show()->getChildByTag(HudPopupTagLifeBuy), nullptr);
         EXPECT_FALSE(Show()->ColumnsOut());
