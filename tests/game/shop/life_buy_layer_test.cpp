@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/base/log.h"
 #include "engine/scene/label.h"
 #include "engine/testing/fake_java.h"
 #include "game/shop/purchases.h"
@@ -22,14 +25,18 @@ std::string Text(Node* node) {
 
 class LifeBuyFlow : public MapFlow {
 protected:
-    // The map with no lives and the lives dialog opened by a tap on level 1.
-    void OpenDialog(std::vector<std::pair<std::string, int>> saved) {
+    // The map and the lives dialog opened by a tap on level 1 (with no lives), or by the lives'
+    // plus.
+    void OpenDialog(std::vector<std::pair<std::string, int>> saved, bool byPlus = false) {
         purchases::ResetForTests();
         saved.push_back({"Mode1_Level", 3});
         saved.push_back({"last_time", static_cast<int>(kStart)});
         OpenMap(saved);
         GlobalData::instance()->setCurrentLevel(0);
-        ASSERT_TRUE(harness.tapNode(LevelNode(1)));
+        if (byPlus)
+            Press("89/3/61");
+        else
+            ASSERT_TRUE(harness.tapNode(LevelNode(1)));
         harness.wait(1.0);
         ASSERT_NE(Dialog(), nullptr);
         FakeJava::instance().takeCallsJson();
@@ -175,6 +182,68 @@ TEST_F(LifeBuyFlow, UnlimitedLivesShowTheirCountdownInTheDialog) {
     // The unlimited offer still sells while unlimited lives run (the window grows).
     Press("89/8/1/1/2");
     EXPECT_EQ(Calls("BillPayButtonCall"), 1u);
+}
+
+TEST_F(LifeBuyFlow, ALifeThatArrivesWhileTheDialogIsOpenFillsItsHeart) {
+    OpenDialog({{"YOUXI_SHENGMING", 4}}, true);
+    harness.advanceClock(1800);
+    harness.wait(1.1);
+    EXPECT_EQ(Show()->LivesShown(), 5);
+    EXPECT_EQ(Dialog()->LivesShown(), 5);
+    EXPECT_EQ(Text(harness.find("89/8/1/22/1")), "5");
+    EXPECT_EQ(harness.find("89/8/1/22")->getChildByTag(LifeBuyLayer::kPlusTag), nullptr);
+    EXPECT_EQ(harness.find("89/8/1/4")->getChildren()[2]->getScaleX(), 0);
+    EXPECT_EQ(Menu()->getChildByTag(LifeBuyLayer::kOfferTag)->getPositionY(), 95);  // laid out at the opening
+}
+
+TEST_F(LifeBuyFlow, TheSeasonPassPromotionSellsThePassAndTheDialogShowsItsLives) {
+    OpenDialog({{"YOUXI_SHENGMING", 2}, {"ZeltPass_1", 0}}, true);  // a season without the pass
+    Press("89/8/1/7/1");
+    ASSERT_NE(harness.find("89/8/8"), nullptr);
+    Press("89/8/8/1/2");
+    harness.wait(1.5);
+    Press("89/8/8/1/1");
+    harness.wait(0.2);
+    EXPECT_EQ(harness.find("89/8/8"), nullptr);
+    EXPECT_EQ(Dialog()->LivesShown(), 8);
+    EXPECT_EQ(Show()->LivesShown(), 8);
+    EXPECT_EQ(Text(harness.find("89/8/1/22/1")), "8");
+}
+
+TEST_F(LifeBuyFlow, ClosingWithoutLivesAfterALevelTapHandsOverToTheWelcomePack) {
+    struct Case {
+        const char* name;
+        bool levelTap;  // else the lives' plus, which leaves the buy type alone
+        int sinceShown;  // seconds since the welcome pack was last shown; 0: never in this process
+        bool handOver;
+    } cases[] = {{"a level tapped", true, 0, true},
+                 {"shown 480 s ago", true, 480, false},
+                 {"shown 481 s ago", true, 481, true},
+                 {"the lives' plus", false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenMap({{"Mode1_Level", 3}, {"YOUXI_SHENGMING", 0}, {"last_time", static_cast<int>(kStart)}});
+        GlobalData* data = GlobalData::instance();
+        if (c.levelTap)
+            ASSERT_TRUE(harness.tapNode(LevelNode(1)));
+        else
+            Press("89/3/61");
+        harness.wait(1.0);
+        ASSERT_NE(Dialog(), nullptr);
+        // The close's exit takes its 0.31 s (19 frames, ending in the same second of the clock).
+        if (c.sinceShown > 0) data->setCinemaOverTime(1, static_cast<int>(Clock::instance().now()) - c.sinceShown);
+        std::vector<std::string> lines;
+        LogSink previous = setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        Press("89/8/1/1/3");
+        harness.wait(0.5);
+        setLogSink(previous);
+        EXPECT_EQ(Dialog(), nullptr);
+        const std::string pack = "pop-up " + std::to_string(static_cast<int>(MapPopup::WelcomePack));
+        const bool asked = std::any_of(lines.begin(), lines.end(),
+                                       [&pack](const std::string& l) { return l.find(pack) != std::string::npos; });
+        EXPECT_EQ(asked, c.handOver);
+        EXPECT_EQ(data->getBuyType(), 0);
+    }
 }
 
 TEST(LifeBuyRules, TheOffersFollowTheLivesTheVideosAndTheReadyAnswer) {
