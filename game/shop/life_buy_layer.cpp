@@ -61,7 +61,9 @@ void Breathe(Node* node, Vec2 a, float t1, Vec2 b, float t2) {
         Sequence::create(ScaleTo::create(t1, a.x, a.y), ScaleTo::create(t2, b.x, b.y))));
 }
 
-void Click() { MusicPlayManager::instance()->PlaySoundEffect(kClick); }
+void Click() {
+    MusicPlayManager::instance()->PlaySoundEffect(kClick);
+}
 
 // The goods of the unlimited-lives sale, with or without the dialog: six more hours of unlimited
 // lives (a window that is not running starts now) and the sale's count to the Java side.
@@ -113,7 +115,8 @@ private:
     }
     void Forget() {
         std::vector<RefPtr<LifePurchase>>& list = Waiting();
-        list.erase(std::remove_if(list.begin(), list.end(), [this](const RefPtr<LifePurchase>& p) { return p.get() == this; }),
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const RefPtr<LifePurchase>& p) { return p.get() == this; }),
                    list.end());
     }
 
@@ -273,8 +276,9 @@ void LifeBuyLayer::BuildCoinCounter() {
         counter->addChild(coins);
         m_pCoinLabel = coins;
     }
-    const float y = static_cast<float>(static_cast<int>(m_fHeight / 2 + m_fHeight / 20 + board->getContentSize().height / 2 +
-                                                        40 + static_cast<float>(m_iFitY) / 3));
+    const float y = static_cast<float>(static_cast<int>(m_fHeight / 2 + m_fHeight / 20 +
+                                                        board->getContentSize().height / 2 + 40 +
+                                                        static_cast<float>(m_iFitY) / 3));
     counter->runAction(Sequence::create(DelayTime::create(0.25f), MoveTo::create(0.18f, Vec2(x, y - 20)),
                                         MoveTo::create(0.08f, Vec2(x, y))));
 }
@@ -288,7 +292,8 @@ void LifeBuyLayer::BuildVersion() {
         board->addChild(picture, 1, kVersionTag - 1);
     }
     // The label has no font file of its own: a plain text label shows whatever the version says.
-    if (Label* version = Label::createWithSystemFont(LifeVersionText(PelmoraJava::GetPlatformVersion()), "Arial", 16)) {
+    if (Label* version =
+            Label::createWithSystemFont(LifeVersionText(PelmoraJava::GetPlatformVersion()), "Arial", 16)) {
         version->setTextColor(Color4B(126, 126, 126, 255));
         version->setPosition(362, 40);
         version->setScale(1.1f);
@@ -307,24 +312,25 @@ void LifeBuyLayer::WatchButtonFresh() {
     if (MenuItemImage* video = m_pVideoButton.get()) video->removeFromParent();
     m_pVideoButton = nullptr;
     const bool asks = m_iLifeNum != -1 && m_iLifeNum != m_iLifeMax && m_iVideoWatched < m_iVideoTotal;
-    const LifeOffers offers =
-        LifeOffersFor(m_iLifeNum, m_iLifeMax, m_iVideoWatched, m_iVideoTotal, asks ? QueryVideoAdStatus() : 0);
+    const LifeOffers offers = LifeOffersFor(m_iLifeNum, m_iLifeMax, m_iVideoWatched, m_iVideoTotal,
+                                            asks ? QueryVideoAdStatus() : 0);
     Node* offer = menu->getChildByTag(kOfferTag);
     switch (offers.layout) {
         case LifeOffers::Layout::Unchanged:
             return;
         case LifeOffers::Layout::VideoAndCoins: {
-            if (MenuItemImage* video = MenuItemImage::create("GetLives_Btn_Free_0.png", "GetLives_Btn_Free_1.png",
-                                                             "GetLives_Btn_Grey_0.png",
-                                                             [this](Ref* sender) { VideoWatchCallBack(sender); })) {
+            if (MenuItemImage* video = MenuItemImage::create(
+                    "GetLives_Btn_Free_0.png", "GetLives_Btn_Free_1.png", "GetLives_Btn_Grey_0.png",
+                    [this](Ref* sender) { VideoWatchCallBack(sender); })) {
                 video->setPosition(315, 200);
                 menu->addChild(video, 0, kVideoTag);
                 Breathe(video, Vec2(1.03f, 0.97f), 0.8f, Vec2(0.97f, 1.03f), 0.8f);
                 m_pVideoButton = video;
             }
             menu->removeChildByTag(kCoinTag);
-            if (MenuItemImage* coin = MenuItemImage::create("GetLives_Btn_Coin_0.png", "GetLives_Btn_Coin_1.png",
-                                                            [this](Ref* sender) { CoinBuyCallback(sender); })) {
+            if (MenuItemImage* coin =
+                    MenuItemImage::create("GetLives_Btn_Coin_0.png", "GetLives_Btn_Coin_1.png",
+                                          [this](Ref* sender) { CoinBuyCallback(sender); })) {
                 coin->setPosition(120, 200);
                 menu->addChild(coin, 0, kCoinTag);
                 char name[64];
@@ -594,14 +600,15 @@ void LifeBuyLayer::LifeGetShow(float) {
     if (menu) {
         menu->setPosition(0, 0);
         total->addChild(menu, 1, kCollectMenuTag);
-        if (MenuItemImage* next = MenuItemImage::create("GetLives_Collected_NextBtn0.png", "GetLives_Collected_NextBtn1.png",
-                                                        [this](Ref* sender) { VideoWatchCallBack(sender); })) {
+        if (MenuItemImage* next =
+                MenuItemImage::create("GetLives_Collected_NextBtn0.png", "GetLives_Collected_NextBtn1.png",
+                                      [this](Ref* sender) { VideoWatchCallBack(sender); })) {
             next->setPosition(ts.width / 2, -120 - fy / 2);
             menu->addChild(next, 0, kNextTag);
         }
-        if (MenuItemImage* collect = MenuItemImage::create("GetLives_Collected_CollectBtn0.png",
-                                                           "GetLives_Collected_CollectBtn1.png",
-                                                           [this](Ref* sender) { CollectLifeCall(sender); })) {
+        if (MenuItemImage* collect = MenuItemImage::create(
+                "GetLives_Collected_CollectBtn0.png", "GetLives_Collected_CollectBtn1.png",
+                [this](Ref* sender) { CollectLifeCall(sender); })) {
             collect->setPosition(ts.width / 2, -240 - fy / 2);
             menu->addChild(collect, 0, kCollectTag);
         }
@@ -630,13 +637,15 @@ void LifeBuyLayer::LifeMoveFlyItself(Node* icon) {
     UpdateLifeNum(1, 0);
     WatchButtonFresh();
     if (!total) return;
-    if (auto* lives = dynamic_cast<Label*>(total->getChildByTag(kTotalLabelTag))) lives->setString(Int(m_iLifeNum));
+    if (auto* lives = dynamic_cast<Label*>(total->getChildByTag(kTotalLabelTag)))
+        lives->setString(Int(m_iLifeNum));
     if (m_iLifeNum != m_iLifeMax && m_iVideoWatched < m_iVideoTotal) return;
     // No further video can add a life: Next goes, Collect moves up, the tip says so (once).
     auto* menu = dynamic_cast<Menu*>(total->getChildByTag(kCollectMenuTag));
     if (!menu || !menu->getChildByTag(kNextTag)) return;
     menu->removeChildByTag(kNextTag);
-    if (Node* collect = menu->getChildByTag(kCollectTag)) collect->setPositionY(collect->getPositionY() + 100);
+    if (Node* collect = menu->getChildByTag(kCollectTag))
+        collect->setPositionY(collect->getPositionY() + 100);
     total->removeChildByTag(kCollectTipTag);
     if (Sprite* full = Sprite::createWithFileOrFrame("GetLives_Collected_Tip_Full.png")) {
         full->setPosition(total->getContentSize().width / 2, -280 - static_cast<float>(m_iFitY) / 2);
@@ -666,10 +675,9 @@ void LifeBuyLayer::ShowTip(const char* picture) {
     tip->setOpacity(100);
     board->addChild(tip, 2);
     const float wait = std::string(picture) == "GetLives_RewardTxt1.png" ? 0.9f : 1.4f;
-    tip->runAction(Spawn::create(
-        Sequence::create(FadeTo::create(0.3f, 255), DelayTime::create(wait), FadeTo::create(0.3f, 150),
-                         RemoveSelf::create()),
-        MoveTo::create(2.0f, Vec2(x, 380))));
+    tip->runAction(Spawn::create(Sequence::create(FadeTo::create(0.3f, 255), DelayTime::create(wait),
+                                                  FadeTo::create(0.3f, 150), RemoveSelf::create()),
+                                 MoveTo::create(2.0f, Vec2(x, 380))));
 }
 
 void LifeBuyLayer::HeartShowCallback(float) {
@@ -723,9 +731,11 @@ void LifeBuyLayer::GuanbiCallback(Ref* sender) {
     const float d = sender ? 0.0f : kSelfCloseDelay;
     if (Sprite* counter = m_pCoinCounter.get()) {
         counter->stopAllActions();
-        counter->runAction(MoveTo::create(0.18f, Vec2(static_cast<float>(m_iFitX) / 2 + 100, m_fHeight + 50)));
+        counter->runAction(
+            MoveTo::create(0.18f, Vec2(static_cast<float>(m_iFitX) / 2 + 100, m_fHeight + 50)));
     }
-    if (Node* dark = Backdrop()) dark->runAction(Sequence::create(DelayTime::create(d), FadeTo::create(0.32f, 0)));
+    if (Node* dark = Backdrop())
+        dark->runAction(Sequence::create(DelayTime::create(d), FadeTo::create(0.32f, 0)));
     Sprite* board = m_pBoard.get();
     if (!board) {
         RemoveitselfCallBack();

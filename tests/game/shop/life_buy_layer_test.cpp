@@ -213,7 +213,7 @@ TEST_F(LifeBuyFlow, TheSeasonPassPromotionSellsThePassAndTheDialogShowsItsLives)
 TEST_F(LifeBuyFlow, ClosingWithoutLivesAfterALevelTapHandsOverToTheWelcomePack) {
     struct Case {
         const char* name;
-        bool levelTap;  // else the lives' plus, which leaves the buy type alone
+        bool levelTap;   // else the lives' plus, which leaves the buy type alone
         int sinceShown;  // seconds since the welcome pack was last shown; 0: never in this process
         bool handOver;
     } cases[] = {{"a level tapped", true, 0, true},
@@ -231,7 +231,8 @@ TEST_F(LifeBuyFlow, ClosingWithoutLivesAfterALevelTapHandsOverToTheWelcomePack) 
         harness.wait(1.0);
         ASSERT_NE(Dialog(), nullptr);
         // The close's exit takes its 0.31 s (19 frames, ending in the same second of the clock).
-        if (c.sinceShown > 0) data->setCinemaOverTime(1, static_cast<int>(Clock::instance().now()) - c.sinceShown);
+        if (c.sinceShown > 0)
+            data->setCinemaOverTime(1, static_cast<int>(Clock::instance().now()) - c.sinceShown);
         std::vector<std::string> lines;
         LogSink previous = setLogSink([&lines](const std::string& line) { lines.push_back(line); });
         Press("89/8/1/1/3");
@@ -239,8 +240,9 @@ TEST_F(LifeBuyFlow, ClosingWithoutLivesAfterALevelTapHandsOverToTheWelcomePack) 
         setLogSink(previous);
         EXPECT_EQ(Dialog(), nullptr);
         const std::string pack = "pop-up " + std::to_string(static_cast<int>(MapPopup::WelcomePack));
-        const bool asked = std::any_of(lines.begin(), lines.end(),
-                                       [&pack](const std::string& l) { return l.find(pack) != std::string::npos; });
+        const bool asked = std::any_of(lines.begin(), lines.end(), [&pack](const std::string& l) {
+            return l.find(pack) != std::string::npos;
+        });
         EXPECT_EQ(asked, c.handOver);
         EXPECT_EQ(data->getBuyType(), 0);
     }
@@ -259,8 +261,8 @@ TEST(LifeBuyRules, TheOffersFollowTheLivesTheVideosAndTheReadyAnswer) {
         {2, 5, 10, 10, 1, L::OfferOnly, true},     {2, 8, 11, 10, 1, L::OfferOnly, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.lives << "/" << c.maximum << " videos " << c.watched << "/" << c.limit
-                                        << " ready " << c.ready);
+        SCOPED_TRACE(testing::Message() << c.lives << "/" << c.maximum << " videos " << c.watched << "/"
+                                        << c.limit << " ready " << c.ready);
         const LifeOffers offers = LifeOffersFor(c.lives, c.maximum, c.watched, c.limit, c.ready);
         EXPECT_EQ(offers.layout, c.layout);
         EXPECT_EQ(offers.storeWatched, c.storeWatched);
@@ -270,7 +272,8 @@ TEST(LifeBuyRules, TheOffersFollowTheLivesTheVideosAndTheReadyAnswer) {
 TEST(LifeBuyRules, ALifeUpdateKeepsUnlimitedLivesAndStaysWithinTheMaximum) {
     struct Case {
         int stored, change, maximum, lives;
-    } cases[] = {{-1, 1, 5, -1}, {-1, 0, 5, -1}, {0, 1, 5, 1}, {4, 5, 5, 5}, {3, 0, 8, 3}, {7, 0, 5, 5}, {-4, 0, 5, 0}};
+    } cases[] = {{-1, 1, 5, -1}, {-1, 0, 5, -1}, {0, 1, 5, 1}, {4, 5, 5, 5},
+                 {3, 0, 8, 3},   {7, 0, 5, 5},   {-4, 0, 5, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(LifeAfterChange(c.stored, c.change, c.maximum), c.lives) << c.stored << " + " << c.change;
     }
@@ -285,7 +288,7 @@ TEST(LifeBuyRules, TheVersionLabelTakesAtMost63BytesCutAtACharacter) {
         {"1.0.3", "1.0.3"},
         {a63, a63},
         {a63 + "b", a63},
-        {std::string(62, 'a') + "\xC3\xA9", std::string(62, 'a')},       // a two-byte character across the end
+        {std::string(62, 'a') + "\xC3\xA9", std::string(62, 'a')},  // a two-byte character across the end
         {std::string(61, 'a') + "\xC3\xA9" + "x", std::string(61, 'a') + "\xC3\xA9"},
         {std::string(61, 'a') + "\xE2\x82\xAC", std::string(61, 'a')},  // a three-byte one
     };
