@@ -519,6 +519,10 @@ void LifeBuyLayer::VideoWatchCallBack(Ref*) {
 }
 
 void LifeBuyLayer::VideoRewarded(VideoButton) {
+    if (m_bClosing) {
+        GrantVideoAtOnce();
+        return;
+    }
     if (LivesFullOrUnlimited())
         scheduleOnce([this](float dt) { SetNewCoinNum(dt); }, 0.01f, "SetNewCoinNum");
     else
@@ -532,6 +536,13 @@ void LifeBuyLayer::CountVideo() {
     ++m_iVideoWatched;
     data->setLifeVideoRecord(m_iVideoWatched);
     data->setDailyLevelQuest(MissionQuestFreeLives, data->getDailyLevelQuest(MissionQuestFreeLives) + 1);
+}
+
+// A watched video whose life cannot fly in any more (the dialog is closing): its life comes at
+// once, so that no watched video is lost.
+void LifeBuyLayer::GrantVideoAtOnce() {
+    CountVideo();
+    if (!LivesFullOrUnlimited()) UpdateLifeNum(1, 0);
 }
 
 void LifeBuyLayer::SetNewCoinNum(float) {
@@ -550,6 +561,7 @@ Node* LifeBuyLayer::AddLifeIcon(Node* totalHeart, float y) {
     icon->setOpacity(0);
     icon->setCascadeOpacityEnabled(true);
     totalHeart->addChild(icon, 2);
+    ++m_iLivesFlying;
     if (Label* one = Label::createWithBMFont("GetLives_LiftIcon_Count.fnt", "1")) {
         one->setPosition(icon->getContentSize().width / 2, icon->getContentSize().height / 2 - 6);
         one->setScale(0.5f);
@@ -562,6 +574,10 @@ Node* LifeBuyLayer::AddLifeIcon(Node* totalHeart, float y) {
 }
 
 void LifeBuyLayer::LifeGetShow(float) {
+    if (m_bClosing) {
+        GrantVideoAtOnce();
+        return;
+    }
     if (Node* total = getChildByTag(kTotalHeartTag); total && getChildByTag(kDimTag)) {
         AddLifeIcon(total, -150);
         return;
@@ -621,6 +637,7 @@ void LifeBuyLayer::LifeGetShow(float) {
 }
 
 void LifeBuyLayer::LifeMoveFlyItself(Node* icon) {
+    if (m_iLivesFlying > 0) --m_iLivesFlying;
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
     Node* total = getChildByTag(kTotalHeartTag);
     if (icon) {
@@ -728,6 +745,12 @@ void LifeBuyLayer::GuanbiCallback(Ref* sender) {
     if (m_bClosing) return;
     m_bClosing = true;
     Click();
+    // Lives still flying in come at once: the collected view goes with its icons' actions.
+    if (m_iLivesFlying > 0) {
+        removeChildByTag(kTotalHeartTag);
+        removeChildByTag(kDimTag);
+        for (; m_iLivesFlying > 0; --m_iLivesFlying) GrantVideoAtOnce();
+    }
     const float d = sender ? 0.0f : kSelfCloseDelay;
     if (Sprite* counter = m_pCoinCounter.get()) {
         counter->stopAllActions();

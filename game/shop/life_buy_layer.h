@@ -143,6 +143,7 @@ private:
     void SetCaption(const char* picture, const engine::Vec2& at);
     void ShowTimers(bool hours, bool rest);
     void CountVideo();
+    void GrantVideoAtOnce();
     engine::Node* AddLifeIcon(engine::Node* totalHeart, float y);
     bool LivesFullOrUnlimited() const { return m_iLifeNum == -1 || m_iLifeNum >= m_iLifeMax; }
 
@@ -153,6 +154,7 @@ private:
     int m_iVideoWatched = 0;
     int m_iVideoTotal = 10;
     int m_iCoinNum = 0;
+    int m_iLivesFlying = 0;  // life icons on their way to the collected view's heart
     int m_iFitX = 0, m_iFitY = 0;
     float m_fWidth = 480, m_fHeight = 800;
     bool m_bClosing = false;

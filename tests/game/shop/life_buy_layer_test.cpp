@@ -118,6 +118,21 @@ TEST_F(LifeBuyFlow, VideosGiveOneLifeEachUpToTheDaysLimit) {
     EXPECT_FALSE(Dialog()->IsClosing());
 }
 
+TEST_F(LifeBuyFlow, AClosePressedWhileAVideosLifeFliesInKeepsTheLife) {
+    OpenDialog({{"YOUXI_SHENGMING", 0}});
+    Press("89/8/1/1/4");
+    harness.wait(2.3);  // watched; its life is on its way to the collected view's heart
+    ASSERT_NE(Dialog()->getChildByTag(LifeBuyLayer::kTotalHeartTag), nullptr);
+    ASSERT_EQ(Stored("YOUXI_SHENGMING"), 0);
+    Press("89/8/1/1/3");
+    harness.wait(1.5);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(Stored("YOUXI_SHENGMING"), 1);
+    EXPECT_EQ(Show()->LivesShown(), 1);
+    EXPECT_EQ(Stored("SHENGMINGSHIPINGJiLu"), 1);
+    EXPECT_EQ(GlobalData::instance()->getDailyLevelQuest(MissionQuestFreeLives), 1);
+}
+
 TEST_F(LifeBuyFlow, UnlimitedLivesComeOnlyWithTheStoresCompletedPurchase) {
     struct Case {
         const char* store;
