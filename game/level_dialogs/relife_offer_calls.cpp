@@ -1,8 +1,13 @@
 #include "game/level_dialogs/relife_offer_calls.h"
 
-#include "engine/base/log.h"
+#include <utility>
 
-bool OpenWelcomePackOn(engine::Node*, OpenerLink<RelifeOfferCalls>) {
-    engine::log("continue offer: the welcome pack board is not in the game; the offer stays open");
-    return false;
+#include "game/shop/super_value_layer.h"
+
+bool OpenWelcomePackOn(engine::Node* parent, OpenerLink<RelifeOfferCalls> opener) {
+    if (!parent) return false;
+    SuperValueLayer* pack = SuperValueLayer::createOnOffer(std::move(opener));
+    if (!pack) return false;
+    pack->OpenOn(parent, SuperValueLayer::kZ, SuperValueLayer::kOnBoardTag);
+    return true;
 }

@@ -98,7 +98,7 @@ public:
     void SetPendingLifeSeconds(int seconds) { m_iPendingLife = seconds; }
 
     // Grants the goods of a product index on the map and shows the purchase-complete board.
-    void SpeciaOfferCallBack(int product, int restore) { SpeciaOfferGrant(this, product, restore); }
+    void SpeciaOfferCallBack(int product, int restore) override { SpeciaOfferGrant(this, product, restore); }
 
 protected:
     ChooseLevelUpShow() = default;

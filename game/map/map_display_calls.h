@@ -17,6 +17,9 @@ public:
     virtual void SetCheckMenuNum() = 0;
     // Grants the goods of a product index (after a purchase completed, or for free goods).
     virtual void SpeciaOfferCallBack(int product) = 0;
+    // The same with the restore flag: 1 also slides the side columns back and sets window type 0;
+    // 0 leaves both to the screen that hands the product over.
+    virtual void SpeciaOfferCallBack(int product, int restore) = 0;
     // The display's side of an offer bought on it, just before its goods: 1 the special offer
     // (its countdown ends and its button leaves), 2 the welcome pack (its button leaves).
     virtual void GiftRewardsCallBack(int kind) = 0;

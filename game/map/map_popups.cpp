@@ -6,6 +6,7 @@
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/shop/life_buy_layer.h"
 #include "game/shop/remove_ads_layer.h"
+#include "game/shop/super_value_layer.h"
 
 int MapPopupTag(MapPopup kind) {
     switch (kind) {
@@ -48,6 +49,9 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::LifeBuy:
             popup = LifeBuyLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::WelcomePack:
+            popup = SuperValueLayer::createOnMap(std::move(calls));
             break;
         default:
             engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));

@@ -142,7 +142,8 @@ public:
     void SetBillCountResult(int slot, int value);
     // Hands a statistics document to the Java side and sets back what it sent. Kind 1 is the
     // level record (slots 0..22 in normal mode, 0..23 in challenge mode, sent under the mode's
-    // kind); other kinds send nothing yet.
+    // kind); kinds 6 (stuck offer) and 7 (welcome pack) send bill-statistics slots 0..13;
+    // other kinds send nothing yet.
     void SendLevelCountResult(int kind);
     // The purchase document of a grant (kind 4): where it was bought (the window type's label),
     // the product's label and price tier, and the player's coins, lives and boosters; `inShop`

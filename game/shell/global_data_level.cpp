@@ -157,7 +157,8 @@ constexpr const char* kStuckOfferKeys[kStuckOfferSlots] = {
 }  // namespace
 
 void GlobalData::SendLevelCountResult(int kind) {
-    if (kind == LevelReportStuckOffer) {
+    // The stuck offer's and the welcome pack's records share their members.
+    if (kind == LevelReportStuckOffer || kind == LevelReportWelcomePack) {
         std::string document = "{";
         for (int slot = 0; slot < kStuckOfferSlots; ++slot) {
             if (slot > 0) document += ",";
@@ -166,7 +167,7 @@ void GlobalData::SendLevelCountResult(int kind) {
             document += "\":" + std::to_string(m_iBillCountResult[slot]);
         }
         document += "}";
-        PelmoraJava::LevelResultCount(LevelReportStuckOffer, document);
+        PelmoraJava::LevelResultCount(kind, document);
         return;
     }
     if (kind != LevelReportLevel) return;

@@ -126,7 +126,8 @@ TEST_F(MapFlow, LockedLevelsCloudsAndAnEmptyLifePurseStartNothing) {
 
     // No lives: the button opens the lives dialog over the display and changes nothing else; its
     // close brings the side columns back, and the next press opens it again.
-    OpenMap({{"Mode1_Level", 3}, {"YOUXI_SHENGMING", 0}, {"last_time", static_cast<int>(kStart)}});
+    // (No welcome pack is on offer, which the close would hand over to.)
+    OpenMap({{"Mode1_Level", 3}, {"YOUXI_SHENGMING", 0}, {"last_time", static_cast<int>(kStart)}, {"m_WelcomePack", 0}});
     GlobalData::instance()->setCurrentLevel(0);
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);

@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "engine/base/log.h"
 #include "engine/scene/label.h"
 #include "engine/testing/fake_java.h"
 #include "game/shop/purchases.h"
 #include "game/shop/shop_layer_table.h"
+#include "game/shop/super_value_layer.h"
 #include "tests/game/map/map_env.h"
 
 using namespace engine;
@@ -144,7 +142,7 @@ TEST_F(LifeBuyFlow, UnlimitedLivesComeOnlyWithTheStoresCompletedPurchase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.store) + (c.closeFirst ? " after the close" : ""));
-        OpenDialog({{"YOUXI_SHENGMING", 0}});
+        OpenDialog({{"YOUXI_SHENGMING", 0}, {"m_WelcomePack", 0}});  // no welcome pack after the close
         const int ads = GlobalData::instance()->getAdShow();
         Answer("BillPayButtonCall", c.store);
         Press("89/8/1/1/2");
@@ -248,17 +246,11 @@ TEST_F(LifeBuyFlow, ClosingWithoutLivesAfterALevelTapHandsOverToTheWelcomePack) 
         // The close's exit takes its 0.31 s (19 frames, ending in the same second of the clock).
         if (c.sinceShown > 0)
             data->setCinemaOverTime(1, static_cast<int>(Clock::instance().now()) - c.sinceShown);
-        std::vector<std::string> lines;
-        LogSink previous = setLogSink([&lines](const std::string& line) { lines.push_back(line); });
         Press("89/8/1/1/3");
         harness.wait(0.5);
-        setLogSink(previous);
         EXPECT_EQ(Dialog(), nullptr);
-        const std::string pack = "pop-up " + std::to_string(static_cast<int>(MapPopup::WelcomePack));
-        const bool asked = std::any_of(lines.begin(), lines.end(), [&pack](const std::string& l) {
-            return l.find(pack) != std::string::npos;
-        });
-        EXPECT_EQ(asked, c.handOver);
+        EXPECT_EQ(dynamic_cast<SuperValueLayer*>(Show()->getChildByTag(HudPopupTag)) != nullptr, c.handOver);
+        EXPECT_EQ(Show()->ColumnsOut(), c.handOver);
         EXPECT_EQ(data->getBuyType(), 0);
     }
 }
