@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class ActionManager;
 class Node;
 
 // An interval action is done once its elapsed time reaches its duration within this margin, so
@@ -49,6 +50,12 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
+
+private:
+    friend class ActionManager;
+    // The manager running this action and its record there, so that finding it takes no look-up.
+    ActionManager* manager_ = nullptr;
+    void* managerEntry_ = nullptr;
 };
 
 class FiniteTimeAction : public Action {

@@ -11,17 +11,9 @@ using action_detail::autoreleased;
 
 namespace {
 
-void retainAll(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions) a->retain();
-}
-
-void releaseAll(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions) a->release();
-}
-
-bool checkSteps(const std::vector<FiniteTimeAction*>& actions, const char* who) {
-    for (const FiniteTimeAction* a : actions) {
-        if (!a) {
+bool checkSteps(FiniteTimeAction* const* actions, std::size_t count, const char* who) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!actions[i]) {
             log("%s: a null action", who);
             return false;
         }
@@ -76,33 +68,43 @@ void CompositeAction::update(float t) {
 // ---- Sequence
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
-    if (!checkSteps(steps, "Sequence")) return nullptr;
+    return create(steps.data(), steps.size());
+}
+
+Sequence* Sequence::create(FiniteTimeAction* const* steps, std::size_t count) {
+    if (!checkSteps(steps, count, "Sequence")) return nullptr;
     auto* s = new (std::nothrow) Sequence();
     if (!s) return nullptr;
     double total = 0;
-    s->starts_.reserve(steps.size());
-    for (FiniteTimeAction* a : steps) {
-        s->starts_.push_back(total);
-        total += a->getDuration();
+    s->steps_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        s->steps_.push_back({steps[i], total});
+        total += steps[i]->getDuration();
     }
     s->initWithDuration(static_cast<float>(total));
-    s->steps_ = steps;
-    retainAll(s->steps_);
+    for (const Step& step : s->steps_) step.action->retain();
     return autoreleased(s);
 }
 
 Sequence::~Sequence() {
-    releaseAll(steps_);
+    for (const Step& step : steps_) step.action->release();
+}
+
+std::vector<FiniteTimeAction*> Sequence::getSteps() const {
+    std::vector<FiniteTimeAction*> out;
+    out.reserve(steps_.size());
+    for (const Step& step : steps_) out.push_back(step.action);
+    return out;
 }
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    if (!cloneAll(steps_, copies)) return nullptr;
+    if (!cloneAll(getSteps(), copies)) return nullptr;
     return create(copies);
 }
 
 void Sequence::startWithTarget(Node* target) {
-    if (stepRunning_) steps_[index_]->stop();
+    if (stepRunning_) steps_[index_].action->stop();
     CompositeAction::startWithTarget(target);
     index_ = 0;
     stepRunning_ = false;
@@ -112,11 +114,11 @@ void Sequence::stop() {
     const bool wasRunning = stepRunning_;
     stepRunning_ = false;
     CompositeAction::stop();
-    if (wasRunning && index_ < steps_.size()) steps_[index_]->stop();
+    if (wasRunning && index_ < steps_.size()) steps_[index_].action->stop();
 }
 
 void Sequence::dropTarget() {
-    if (stepRunning_ && index_ < steps_.size()) steps_[index_]->dropTarget();
+    if (stepRunning_ && index_ < steps_.size()) steps_[index_].action->dropTarget();
     stepRunning_ = false;
     CompositeAction::dropTarget();
 }
@@ -127,8 +129,8 @@ void Sequence::advanceTo(double time, bool toEnd) {
     RefPtr<Sequence> self(this);
     const unsigned run = runId_;
     while (index_ < steps_.size()) {
-        FiniteTimeAction* s = steps_[index_];
-        const double start = starts_[index_];
+        FiniteTimeAction* s = steps_[index_].action;
+        const double start = steps_[index_].start;
         const bool finishes = toEnd || time + kActionTimeEpsilon >= start + s->getDuration();
         if (!stepRunning_) {
             stepRunning_ = true;
@@ -151,9 +153,13 @@ void Sequence::advanceTo(double time, bool toEnd) {
 // ---- Spawn
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& parts) {
-    if (!checkSteps(parts, "Spawn")) return nullptr;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (std::find(parts.begin() + static_cast<long>(i) + 1, parts.end(), parts[i]) != parts.end()) {
+    return create(parts.data(), parts.size());
+}
+
+Spawn* Spawn::create(FiniteTimeAction* const* parts, std::size_t count) {
+    if (!checkSteps(parts, count, "Spawn")) return nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::find(parts + i + 1, parts + count, parts[i]) != parts + count) {
             log("Spawn: the same action twice");
             return nullptr;
         }
@@ -161,33 +167,40 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& parts) {
     auto* s = new (std::nothrow) Spawn();
     if (!s) return nullptr;
     float longest = 0;
-    for (FiniteTimeAction* a : parts) longest = std::max(longest, a->getDuration());
+    for (std::size_t i = 0; i < count; ++i) longest = std::max(longest, parts[i]->getDuration());
     s->initWithDuration(longest);
-    s->parts_ = parts;
-    s->running_.assign(parts.size(), false);
-    retainAll(s->parts_);
+    s->parts_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) s->parts_.push_back({parts[i], false});
+    for (const Part& part : s->parts_) part.action->retain();
     return autoreleased(s);
 }
 
 Spawn::~Spawn() {
-    releaseAll(parts_);
+    for (const Part& part : parts_) part.action->release();
+}
+
+std::vector<FiniteTimeAction*> Spawn::getParts() const {
+    std::vector<FiniteTimeAction*> out;
+    out.reserve(parts_.size());
+    for (const Part& part : parts_) out.push_back(part.action);
+    return out;
 }
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    if (!cloneAll(parts_, copies)) return nullptr;
+    if (!cloneAll(getParts(), copies)) return nullptr;
     return create(copies);
 }
 
 void Spawn::startWithTarget(Node* target) {
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        if (running_[i]) parts_[i]->stop();
+    for (Part& part : parts_) {
+        if (part.running) part.action->stop();
     }
     CompositeAction::startWithTarget(target);
     const unsigned run = runId_;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        running_[i] = true;
-        parts_[i]->startWithTarget(target);
+        parts_[i].running = true;
+        parts_[i].action->startWithTarget(target);
         if (run != runId_) return;
     }
 }
@@ -195,16 +208,16 @@ void Spawn::startWithTarget(Node* target) {
 void Spawn::stop() {
     CompositeAction::stop();
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        if (!running_[i]) continue;
-        running_[i] = false;
-        parts_[i]->stop();
+        if (!parts_[i].running) continue;
+        parts_[i].running = false;
+        parts_[i].action->stop();
     }
 }
 
 void Spawn::dropTarget() {
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        if (running_[i]) parts_[i]->dropTarget();
-        running_[i] = false;
+    for (Part& part : parts_) {
+        if (part.running) part.action->dropTarget();
+        part.running = false;
     }
     CompositeAction::dropTarget();
 }
@@ -214,12 +227,12 @@ void Spawn::advanceTo(double time, bool toEnd) {
     RefPtr<Spawn> self(this);
     const unsigned run = runId_;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        if (!running_[i]) continue;
-        FiniteTimeAction* p = parts_[i];
+        if (!parts_[i].running) continue;
+        FiniteTimeAction* p = parts_[i].action;
         if (toEnd || time + kActionTimeEpsilon >= p->getDuration()) {
             p->update(1);
             if (run != runId_) return;
-            running_[i] = false;
+            parts_[i].running = false;
             p->stop();
         } else {
             p->driveTo(time);

@@ -45,10 +45,12 @@ public:
     template <class... Steps>
     requires(sizeof...(Steps) > 0 && (std::is_convertible_v<Steps*, FiniteTimeAction*> &&
                                       ...)) static Sequence* create(Steps*... steps) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(steps)...});
+        FiniteTimeAction* const list[] = {static_cast<FiniteTimeAction*>(steps)...};
+        return create(list, sizeof...(Steps));
     }
     // No steps gives an action that ends on its first step; a null step gives null.
     static Sequence* create(const std::vector<FiniteTimeAction*>& steps);
+    static Sequence* create(FiniteTimeAction* const* steps, std::size_t count);
     ~Sequence() override;
 
     Sequence* clone() const override;
@@ -56,12 +58,15 @@ public:
     void stop() override;
     void dropTarget() override;
     void advanceTo(double time, bool toEnd) override;
-    const std::vector<FiniteTimeAction*>& getSteps() const { return steps_; }
+    std::vector<FiniteTimeAction*> getSteps() const;
 
 private:
     Sequence() = default;
-    std::vector<FiniteTimeAction*> steps_;
-    std::vector<double> starts_;  // start time of each step
+    struct Step {
+        FiniteTimeAction* action;
+        double start;  // seconds after the sequence's start
+    };
+    std::vector<Step> steps_;
     std::size_t index_ = 0;       // the step running or next to run
     bool stepRunning_ = false;
 };
@@ -73,10 +78,12 @@ public:
     template <class... Parts>
     requires(sizeof...(Parts) > 0 && (std::is_convertible_v<Parts*, FiniteTimeAction*> &&
                                       ...)) static Spawn* create(Parts*... parts) {
-        return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(parts)...});
+        FiniteTimeAction* const list[] = {static_cast<FiniteTimeAction*>(parts)...};
+        return create(list, sizeof...(Parts));
     }
     // A null action or the same action twice gives null.
     static Spawn* create(const std::vector<FiniteTimeAction*>& parts);
+    static Spawn* create(FiniteTimeAction* const* parts, std::size_t count);
     ~Spawn() override;
 
     Spawn* clone() const override;
@@ -84,12 +91,15 @@ public:
     void stop() override;
     void dropTarget() override;
     void advanceTo(double time, bool toEnd) override;
-    const std::vector<FiniteTimeAction*>& getParts() const { return parts_; }
+    std::vector<FiniteTimeAction*> getParts() const;
 
 private:
     Spawn() = default;
-    std::vector<FiniteTimeAction*> parts_;
-    std::vector<bool> running_;
+    struct Part {
+        FiniteTimeAction* action;
+        bool running;
+    };
+    std::vector<Part> parts_;
 };
 
 // Runs an action `times` times in a row (0 times: does nothing and ends on its first step).

@@ -10,13 +10,38 @@
 namespace engine {
 
 ActionManager::~ActionManager() {
-    for (auto& e : entries_)
-        if (e->alive) e->action->release();
+    for (auto& e : entries_) {
+        if (!e->alive) continue;
+        unlink(e.get());
+        e->action->release();
+    }
 }
 
 ActionManager::Entry* ActionManager::findEntry(const Action* action) const {
+    if (action->manager_ == this) return static_cast<Entry*>(action->managerEntry_);
+    if (byAction_.empty()) return nullptr;
     auto it = byAction_.find(action);
     return it == byAction_.end() ? nullptr : it->second;
+}
+
+void ActionManager::link(Entry* e) {
+    Action* a = e->action;
+    if (!a->manager_) {
+        a->manager_ = this;
+        a->managerEntry_ = e;
+    } else {
+        byAction_[a] = e;  // the action runs in another manager as well
+    }
+}
+
+void ActionManager::unlink(Entry* e) {
+    Action* a = e->action;
+    if (a->manager_ == this && a->managerEntry_ == e) {
+        a->manager_ = nullptr;
+        a->managerEntry_ = nullptr;
+    } else {
+        byAction_.erase(a);
+    }
 }
 
 bool ActionManager::addAction(Action* action, Node* target) {
@@ -29,12 +54,19 @@ bool ActionManager::addAction(Action* action, Node* target) {
         return false;
     }
     action->retain();
-    auto e = std::make_unique<Entry>();
+    std::unique_ptr<Entry> e;
+    if (spare_.empty()) {
+        e = std::make_unique<Entry>();
+    } else {
+        e = std::move(spare_.back());
+        spare_.pop_back();
+        *e = Entry{};
+    }
     e->action = action;
     e->target = target;
     e->seq = nextSeq_++;
-    byTarget_[target].push_back(e.get());
-    byAction_[action] = e.get();
+    listOf(target).push_back(e.get());
+    link(e.get());
     entries_.push_back(std::move(e));
     action->startWithTarget(target);
     return true;
@@ -43,20 +75,47 @@ bool ActionManager::addAction(Action* action, Node* target) {
 void ActionManager::detach(Entry* e) {
     e->alive = false;
     ++dead_;
-    byAction_.erase(e->action);
+    unlink(e);
     auto it = byTarget_.find(e->target);
     if (it != byTarget_.end()) {
         auto& list = it->second;
         list.erase(std::remove(list.begin(), list.end(), e), list.end());
-        if (list.empty()) byTarget_.erase(it);
+        if (list.empty()) dropList(it);
     }
+}
+
+std::vector<ActionManager::Entry*>& ActionManager::listOf(const Node* target) {
+    auto it = byTarget_.find(target);
+    if (it != byTarget_.end()) return it->second;
+    if (spareLists_.empty()) return byTarget_[target];
+    auto node = std::move(spareLists_.back());
+    spareLists_.pop_back();
+    node.key() = target;
+    return byTarget_.insert(std::move(node)).position->second;
+}
+
+void ActionManager::dropList(TargetMap::iterator it) {
+    // Nodes run actions a few at a time, over and over: their map entries (with the lists'
+    // storage) are kept for the next target instead of being freed and made again.
+    auto node = byTarget_.extract(it);
+    if (spareLists_.size() >= kMaxSpare) return;
+    node.mapped().clear();
+    spareLists_.push_back(std::move(node));
 }
 
 void ActionManager::compact() {
     if (updating_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry>& e) { return !e->alive; }),
-                   entries_.end());
+    // Dead entries are kept for reuse (up to a bound): actions start by the dozen every frame.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->alive) {
+            if (kept != i) entries_[kept] = std::move(entries_[i]);
+            ++kept;
+        } else if (spare_.size() < kMaxSpare) {
+            spare_.push_back(std::move(entries_[i]));
+        }
+    }
+    entries_.resize(kept);
     dead_ = 0;
 }
 
@@ -92,11 +151,11 @@ void ActionManager::forgetTarget(const Node* target) {
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
     std::vector<Entry*> list = std::move(it->second);
-    byTarget_.erase(it);
+    dropList(it);
     for (Entry* e : list) {
         e->alive = false;
         ++dead_;
-        byAction_.erase(e->action);
+        unlink(e);
         // Someone else may still hold the action: neither it nor the steps it runs may point at
         // the dying node.
         e->action->dropTarget();
@@ -161,7 +220,8 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    if (dead_) compact();
+    // Dead entries are skipped until enough of them gather: compacting walks every entry.
+    if (dead_ > 32 || dead_ * 4 > entries_.size()) compact();
 }
 
 }  // namespace engine

@@ -56,13 +56,24 @@ private:
     };
 
     Entry* findEntry(const Action* action) const;
+    // Records which entry runs the action (in the action itself, or in byAction_ when another
+    // manager has claimed that place).
+    void link(Entry* e);
+    void unlink(Entry* e);
     // Takes the entry out; the caller releases the action (after stop() when wanted).
     void detach(Entry* e);
     void compact();
 
+    static constexpr std::size_t kMaxSpare = 256;
     std::vector<std::unique_ptr<Entry>> entries_;  // in start order
-    std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
-    std::unordered_map<const Action*, Entry*> byAction_;
+    std::vector<std::unique_ptr<Entry>> spare_;    // dead entries to reuse
+    using TargetMap = std::unordered_map<const Node*, std::vector<Entry*>>;
+    std::vector<Entry*>& listOf(const Node* target);
+    void dropList(TargetMap::iterator it);
+
+    TargetMap byTarget_;
+    std::vector<TargetMap::node_type> spareLists_;
+    std::unordered_map<const Action*, Entry*> byAction_;  // only actions claimed by another manager
     std::uint64_t nextSeq_ = 1;
     std::uint64_t frameStartSeq_ = 1;
     std::size_t dead_ = 0;

@@ -16,14 +16,32 @@ namespace {
 // Holds the target and all its ancestors for the length of a call-back, so that a call-back that
 // removes its node or an ancestor (often the layer whose member it is) still runs on live
 // objects; they go when it returns.
+// Call-backs run many times a frame and trees are shallow: the chain lives on the stack unless
+// it is unusually deep. Released node first, root last.
 class KeepTreeAlive {
 public:
     explicit KeepTreeAlive(Node* node) {
-        for (Node* n = node; n; n = n->getParent()) chain_.emplace_back(n);
+        for (Node* n = node; n; n = n->getParent()) {
+            n->retain();
+            if (count_ < kInline) {
+                inline_[count_++] = n;
+            } else {
+                deep_.push_back(n);
+            }
+        }
+    }
+    KeepTreeAlive(const KeepTreeAlive&) = delete;
+    KeepTreeAlive& operator=(const KeepTreeAlive&) = delete;
+    ~KeepTreeAlive() {
+        for (std::size_t i = 0; i < count_; ++i) inline_[i]->release();
+        for (Node* n : deep_) n->release();
     }
 
 private:
-    std::vector<RefPtr<Node>> chain_;
+    static constexpr std::size_t kInline = 16;
+    Node* inline_[kInline];
+    std::size_t count_ = 0;
+    std::vector<Node*> deep_;
 };
 
 template <class T>

@@ -138,6 +138,16 @@ void ArmatureAnimation::update(float dt) {
         if (director->isInFrame() && director->getFrameCount() == playedInFrame_) return;
         playedInFrame_ = 0;
     }
+    // Most ticks only count time: with no start to send and the cycle not yet over, no call-back
+    // runs, so nothing needs keeping alive.
+    if (pendingStarts_.empty()) {
+        if (!playing_) return;
+        const double next = elapsed_ + static_cast<double>(dt) * speedScale_;
+        if (next < duration_ - kEndEpsilon) {
+            elapsed_ = next;
+            return;
+        }
+    }
     // A call-back may drop the last other reference; this object lives inside the armature.
     RefPtr<Armature> keep(armature_);
     std::uint64_t generation = generation_;

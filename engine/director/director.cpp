@@ -15,9 +15,10 @@ namespace {
 constexpr double kTransitionEpsilon = 1e-6;
 }
 
-Director* Director::getInstance() {
+Director* Director::createInstance() {
     // Never destroyed: nodes freed during static destruction still reach the managers.
     static Director* instance = new Director();
+    instance_.store(instance, std::memory_order_release);
     return instance;
 }
 
@@ -149,23 +150,23 @@ void Director::updateVisibleSize() {
 std::uint64_t Director::addFrameTicker(std::function<void(float)> fn) {
     if (!fn) return 0;
     std::uint64_t id = nextHookId_++;
-    tickers_[id] = std::make_shared<std::function<void(float)>>(std::move(fn));
+    tickers_.add(id, std::move(fn));
     return id;
 }
 
 void Director::removeFrameTicker(std::uint64_t id) {
-    tickers_.erase(id);
+    tickers_.remove(id);
 }
 
 std::uint64_t Director::addPoller(std::function<void()> fn) {
     if (!fn) return 0;
     std::uint64_t id = nextHookId_++;
-    pollers_[id] = std::make_shared<std::function<void()>>(std::move(fn));
+    pollers_.add(id, std::move(fn));
     return id;
 }
 
 void Director::removePoller(std::uint64_t id) {
-    pollers_.erase(id);
+    pollers_.remove(id);
 }
 
 void Director::runOnMainThread(std::function<void()> fn) {
@@ -174,27 +175,61 @@ void Director::runOnMainThread(std::function<void()> fn) {
     tasks_.push_back(std::move(fn));
 }
 
-// ---- main loop
+template <class F>
+void Director::HookList<F>::add(std::uint64_t id, F fn) {
+    slots_.push_back({id, std::make_unique<F>(std::move(fn))});
+}
 
-namespace {
-
-// Runs the hooks present when the walk starts, in id order, without copying their ids: ids only
-// grow, so a hook added by one of them (run from the next frame) sits past the last one, and a hook
-// removed by one of them is no longer found. Each is kept alive while it runs, even if it removes
-// itself.
-template <class Hooks, class Call>
-void runHooks(Hooks& hooks, Call call) {
-    if (hooks.empty()) return;
-    const std::uint64_t last = hooks.rbegin()->first;
-    for (auto it = hooks.begin(); it != hooks.end() && it->first <= last;) {
-        const std::uint64_t id = it->first;
-        const auto fn = it->second;
-        call(*fn);
-        it = hooks.upper_bound(id);
+template <class F>
+void Director::HookList<F>::remove(std::uint64_t id) {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), id,
+                               [](const Slot& s, std::uint64_t key) { return s.id < key; });
+    if (it == slots_.end() || it->id != id || !it->fn) return;
+    if (!walking_) {
+        slots_.erase(it);
+        return;
+    }
+    // The walk goes by index: the slot stays until the walk ends.
+    dead_ = true;
+    if (static_cast<std::size_t>(it - slots_.begin()) == running_) {
+        removedWhileRunning_ = std::move(it->fn);
+    } else {
+        it->fn.reset();
     }
 }
 
-}  // namespace
+template <class F>
+void Director::HookList<F>::clear() {
+    if (!walking_) {
+        slots_.clear();
+        return;
+    }
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].fn) remove(slots_[i].id);
+}
+
+template <class F>
+template <class Call>
+void Director::HookList<F>::run(Call call) {
+    if (slots_.empty() || walking_) return;
+    walking_ = true;
+    // Hooks added by a call sit past `count` and run from the next walk on.
+    const std::size_t count = slots_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!slots_[i].fn) continue;
+        running_ = i;
+        call(*slots_[i].fn);
+        removedWhileRunning_.reset();
+    }
+    walking_ = false;
+    if (dead_) {
+        dead_ = false;
+        slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.fn; }),
+                     slots_.end());
+    }
+}
+
+// ---- main loop
 
 void Director::mainLoop(float dt) {
     if (!animating_) {
@@ -215,7 +250,7 @@ void Director::mainLoop(float dt) {
     actions_.update(scaled);
 
     // 3. frame tickers; each may remove itself or others
-    runHooks(tickers_, [scaled](const std::function<void(float)>& fn) { fn(scaled); });
+    tickers_.run([scaled](const std::function<void(float)>& fn) { fn(scaled); });
 
     // 4. timers
     scheduler_.update(scaled);
@@ -223,7 +258,7 @@ void Director::mainLoop(float dt) {
     // 5. services (the HTTP client), pollers, then the tasks posted before this point
     runFrameServices();
     {
-        runHooks(pollers_, [](const std::function<void()>& fn) { fn(); });
+        pollers_.run([](const std::function<void()>& fn) { fn(); });
         std::vector<std::function<void()>> tasks;
         {
             std::lock_guard<std::mutex> lock(tasksMutex_);

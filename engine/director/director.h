@@ -18,6 +18,7 @@
 // scene's own request for the board right after it must not override that). A request made
 // while a transition runs is held until the transition ends, and requests after it are dropped
 // as well: at most one change waits at any time.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,7 +41,11 @@ enum class ResolutionPolicy {
 
 class Director {
 public:
-    static Director* getInstance();
+    // Inline: nodes, actions and armatures ask for it many times a frame.
+    static Director* getInstance() {
+        Director* d = instance_.load(std::memory_order_acquire);
+        return d ? d : createInstance();
+    }
 
     // ---- scenes
     // Enters the first scene at once. With a scene already running it acts as replaceScene.
@@ -131,11 +136,36 @@ private:
     std::uint64_t frames_ = 0;
     double totalTime_ = 0;
 
-    using Ticker = std::shared_ptr<std::function<void(float)>>;
-    using Poller = std::shared_ptr<std::function<void()>>;
-    std::map<std::uint64_t, Ticker> tickers_;
-    std::map<std::uint64_t, Poller> pollers_;
+    // Frame hooks in id order (ids only grow, so adding appends). A walk runs the hooks present
+    // when it starts; one removed during the walk is destroyed at once, unless it is the one
+    // running, which is destroyed when its call returns. Every frame walks these, so they are a
+    // flat array rather than a tree walked by look-up.
+    template <class F>
+    class HookList {
+    public:
+        void add(std::uint64_t id, F fn);
+        void remove(std::uint64_t id);
+        void clear();
+        template <class Call>
+        void run(Call call);
+
+    private:
+        struct Slot {
+            std::uint64_t id = 0;
+            std::unique_ptr<F> fn;  // null once removed during a walk
+        };
+        std::vector<Slot> slots_;
+        std::unique_ptr<F> removedWhileRunning_;
+        std::size_t running_ = 0;  // index of the hook being called, while walking
+        bool walking_ = false;
+        bool dead_ = false;
+    };
+    HookList<std::function<void(float)>> tickers_;
+    HookList<std::function<void()>> pollers_;
     std::uint64_t nextHookId_ = 1;
+
+    static Director* createInstance();
+    static inline std::atomic<Director*> instance_{nullptr};
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
 };

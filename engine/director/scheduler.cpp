@@ -32,13 +32,18 @@ Scheduler::TimerPtr Scheduler::find(const Node* target, const std::string& key) 
 }
 
 void Scheduler::detach(const TimerPtr& timer) {
+    detachAlive(timer.get());
+}
+
+void Scheduler::detachAlive(Timer* timer) {
     if (!timer->alive) return;
     timer->alive = false;
     ++dead_;
     auto it = byTarget_.find(timer->target);
     if (it != byTarget_.end()) {
         auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), timer), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [timer](const TimerPtr& t) { return t.get() == timer; }),
+                   list.end());
         if (list.empty()) byTarget_.erase(it);
     }
     if (!updating_ && dead_ > 64 && dead_ * 2 > timers_.size()) compact();
@@ -119,19 +124,32 @@ std::size_t Scheduler::getTimerCount() const {
 }
 
 void Scheduler::update(float dt) {
+    // Raw pointers are safe here: timers_ keeps every timer (dead ones too) until the compaction
+    // at the end, which no call during the update runs. A nested update gets its own list.
+    std::vector<Timer*> nested;
+    std::vector<Timer*>& due = updating_ ? nested : due_;
+    due.clear();
     updating_ = true;
-    std::vector<TimerPtr> due;
     for (const TimerPtr& t : timers_) {
         if (!t->alive || t->seq >= frameStartSeq_ || !counts(t->target)) continue;
         t->remaining -= dt;
         t->sinceLast += dt;
-        if (t->remaining <= kDueEpsilon) due.push_back(t);
+        if (t->remaining <= kDueEpsilon) due.push_back(t.get());
     }
-    std::stable_sort(due.begin(), due.end(), [](const TimerPtr& a, const TimerPtr& b) {
+    // The sequence numbers are unique, so the order is total and a plain sort gives the same
+    // order as a stable one; usually only a few are due, which insertion sorts best.
+    const auto before = [](const Timer* a, const Timer* b) {
         if (a->remaining != b->remaining) return a->remaining < b->remaining;
         return a->seq < b->seq;
-    });
-    for (const TimerPtr& t : due) {
+    };
+    for (std::size_t i = 1; i < due.size(); ++i) {
+        Timer* t = due[i];
+        std::size_t j = i;
+        for (; j > 0 && before(t, due[j - 1]); --j) due[j] = due[j - 1];
+        due[j] = t;
+    }
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        Timer* t = due[i];
         // An earlier call this frame may have unscheduled it or paused its node.
         if (!t->alive || !counts(t->target)) continue;
         RefPtr<Node> keep(t->target);
@@ -139,13 +157,14 @@ void Scheduler::update(float dt) {
         t->sinceLast = 0;
         ++t->calls;
         if (t->repeat != REPEAT_FOREVER && t->calls > t->repeat) {
-            detach(t);
+            detachAlive(t);
         } else {
             double late = std::clamp(-t->remaining, 0.0, t->interval);
             t->remaining = t->interval - late;
         }
         t->fn(static_cast<float>(elapsed));
     }
+    due.clear();
     updating_ = false;
     if (dead_) compact();
 }

@@ -83,9 +83,11 @@ private:
 
     TimerPtr find(const Node* target, const std::string& key) const;
     void detach(const TimerPtr& timer);
+    void detachAlive(Timer* timer);
     void compact();
 
     std::vector<TimerPtr> timers_;  // in scheduling order
+    std::vector<Timer*> due_;       // the update's due timers, kept for its storage
     std::unordered_map<const Node*, std::vector<TimerPtr>> byTarget_;
     std::uint64_t nextSeq_ = 1;
     std::uint64_t frameStartSeq_ = 1;

@@ -246,6 +246,11 @@ void EventDispatcher::dispatchKeyReleased(KeyCode key) {
 }
 
 void EventDispatcher::deliverQueued(bool drop) {
+    // Most frames have no input: an empty deque still allocates, so none is made for them.
+    if (queue_.empty()) {
+        if (drop && activeTouch_) finishTouch(true, activeTouch_->getLocation());
+        return;
+    }
     std::deque<Queued> batch;
     batch.swap(queue_);
     if (drop) {

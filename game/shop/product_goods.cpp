@@ -109,6 +109,10 @@ GivenGoods GiveProductGoods(int product) {
     } else if (product == ProductSafeBuy) {
         data->setSafeCoin(-given.coins);
         data->setBuyType(7);
+    } else if (product == ProductSuperValuePack) {
+        // The one-time pack is sold out whichever screen's purchase brought it, even one that
+        // completes after its shop has gone.
+        data->setWelcomePackFlag(0);
     }
     if (row->lifeSeconds > 0) {
         GrantUnlimitedLifeTime(row->lifeSeconds);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +121,36 @@ TEST_F(DirectorTest, HooksCanBeRemovedFromInsideAndTasksComeFromAnyThread) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(polls, 3);
     EXPECT_EQ(tasks, 1);
+}
+
+// A ticker's walk runs the tickers present when it starts: one removed by an earlier one that
+// frame does not run and is destroyed at once, one that removes itself is destroyed only after
+// its call returns, and one added during the walk runs from the next frame.
+TEST_F(DirectorTest, TickersChangedDuringTheWalk) {
+    Journal journal;
+    // Destroyed with the function that holds it: the journal shows when.
+    struct Witness {
+        Witness(Journal* j, std::string n) : journal(j), name(std::move(n)) {}
+        ~Witness() { journal->push_back(name + " destroyed"); }
+        Journal* journal;
+        std::string name;
+    };
+    std::uint64_t self = 0, victim = 0;
+    self = director()->addFrameTicker([&, w = std::make_shared<Witness>(&journal, "self")](float) {
+        journal.push_back("self runs");
+        director()->removeFrameTicker(victim);
+        director()->removeFrameTicker(self);
+        director()->addFrameTicker([&](float) { journal.push_back("added runs"); });
+        journal.push_back("self returns");
+    });
+    victim = director()->addFrameTicker(
+        [&, w = std::make_shared<Witness>(&journal, "victim")](float) { journal.push_back("victim runs"); });
+    director()->addFrameTicker([&](float) { journal.push_back("last runs"); });
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"self runs", "victim destroyed", "self returns", "self destroyed", "last runs"}));
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"last runs", "added runs"}));
 }
 
 TEST_F(DirectorTest, VisibleSizeFollowsTheFrameAndPolicy) {

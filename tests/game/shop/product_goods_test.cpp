@@ -116,6 +116,15 @@ TEST_F(ShopTest, TheSeasonPassActivationRaisesTheLivesToEight) {
     EXPECT_EQ(data->getZeltPassData(1), 1);
 }
 
+TEST_F(ShopTest, TheWelcomePackIsSoldOutByItsGoodsWhereverItWasBought) {
+    GlobalData* data = GlobalData::instance();
+    data->setWelcomePackFlag(1);
+    GiveProductGoods(ProductBeginnerPack);
+    EXPECT_EQ(data->getWelcomePackFlag(), 1);
+    GiveProductGoods(ProductSuperValuePack);
+    EXPECT_EQ(data->getWelcomePackFlag(), 0);
+}
+
 TEST_F(ShopTest, UnlimitedLivesStartAWindowOrLengthenTheOneRunning) {
     GlobalData* data = GlobalData::instance();
     const unsigned int now = static_cast<unsigned int>(engine::Clock::instance().now());
