@@ -26,6 +26,7 @@
 #include "game/shell/java_side.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/routes.h"
+#include "game/shop/life_buy_layer.h"
 #include "game/shop/shop_layer_table.h"
 
 using namespace engine;
@@ -542,6 +543,7 @@ void ChooseLevelUpShow::CheckLifeTime(float) {
                 m_pSeconds->setPositionX(px + 4 + 35);
             }
             labels(0.9f);
+            if (LifeBuyLayer* dialog = LifeDialog()) dialog->CheckTimeGo(-1, c.hours, c.minutes, c.seconds);
             return;
         }
     }
@@ -575,10 +577,18 @@ void ChooseLevelUpShow::CheckLifeTime(float) {
                 m_pSeconds->setScale(0.9f);
             }
             if (m_pLifeLabel) m_pLifeLabel->setScale(1);
+            if (LifeBuyLayer* dialog = LifeDialog()) dialog->CheckTimeGo(m_iLifeNum, 0, tick.minutes, tick.seconds);
             return;
         }
     }
-    if (m_iLifeNum == M) ShowLifeFull();
+    if (m_iLifeNum == M) {
+        ShowLifeFull();
+        if (LifeBuyLayer* dialog = LifeDialog()) dialog->UpdateLifeNum(0, 0);
+    }
+}
+
+LifeBuyLayer* ChooseLevelUpShow::LifeDialog() const {
+    return dynamic_cast<LifeBuyLayer*>(getChildByTag(HudPopupTagLifeBuy));
 }
 
 void ChooseLevelUpShow::UpdateLifeNum(int lives) {

@@ -16,6 +16,8 @@
 #include "game/shell/screen_create.h"
 #include "game/shop/product_goods.h"
 
+class LifeBuyLayer;
+
 class ChooseLevelUpShow : public engine::Layer, public MapDisplayCalls, public RewardedVideoAsker,
                           public ProductGoodsDisplay {
 public:
@@ -32,7 +34,7 @@ public:
     void GetLuckyWheelCall(engine::Ref* sender);
     void RemoveAdsCall(engine::Ref* sender);
     void GetGiftButtonCall(engine::Ref* sender);
-    void SuperValuePackCall(engine::Ref* sender);
+    void SuperValuePackCall(engine::Ref* sender) override;
     void BuyCoinButtonCall(engine::Ref* sender);
     void CurrentLevelEnterCall(engine::Ref* sender);
     void GetCoinButtonCall(engine::Ref* sender);
@@ -61,6 +63,8 @@ public:
 
     // ---- clockwork
     void CheckLifeTime(float dt);
+    // The lives dialog over the display, which the life timer keeps in step; null when none.
+    LifeBuyLayer* LifeDialog() const;
     void CheckOfferTime(float dt);
     void CheckMenuItemTime(unsigned start, unsigned length, int slot);
     void ShowTimeOnMenuItem(engine::Node* button, int slot);

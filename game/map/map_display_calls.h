@@ -3,6 +3,10 @@
 // when it is opened and calls back through it; none finds the display by casting a parent.
 #include "game/shop/coin_shop_calls.h"
 
+namespace engine {
+class Ref;
+}
+
 class MapDisplayCalls : public CoinShopCalls {
 public:
     // Slides the side columns out, or back when they are out.
@@ -19,6 +23,8 @@ public:
     // The display's side of an offer bought on it, just before its goods: 1 the special offer
     // (its countdown ends and its button leaves), 2 the welcome pack (its button leaves).
     virtual void GiftRewardsCallBack(int kind) = 0;
+    // Opens the welcome pack over the display (the lives dialog hands over to it as it closes).
+    virtual void SuperValuePackCall(engine::Ref* sender) {}
     // Starts the display's schedules again (the order shop, returning to the map).
     virtual void StartScheduleCheck() = 0;
 

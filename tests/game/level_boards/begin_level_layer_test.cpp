@@ -234,8 +234,8 @@ TEST_F(BeginLevelTest, PlayWithoutLivesOpensTheLivesDialogAndItsCloseMayBringThe
         EXPECT_EQ(lives->WindowType(), WindowTypeLevelBoard);
         EXPECT_EQ(data->GetLevelCountResult(LevelCountCurrentLife), 0);
         EXPECT_EQ(begin->GetBoard()->getNumberOfRunningActions(), 0u);  // nothing leaves
-        ASSERT_TRUE(Press("88/102/8/1/1"));
-        harness_.step();
+        ASSERT_TRUE(Press("88/102/8/1/1/3"));
+        harness_.wait(0.5);  // the dialog's board pops away first
         EXPECT_EQ(
             dynamic_cast<SuperValueLayer*>(begin->getChildByTag(BeginLevelLayer::kSideDialogTag)) != nullptr,
             c.pack);

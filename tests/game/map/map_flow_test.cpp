@@ -126,7 +126,8 @@ TEST_F(MapFlow, LockedLevelsCloudsAndAnEmptyLifePurseStartNothing) {
 
     // No lives: the button opens the lives dialog over the display and changes nothing else; its
     // close brings the side columns back, and the next press opens it again.
-    OpenMap({{"Mode1_Level", 3}, {"YOUXI_SHENGMING", 0}, {"last_time", static_cast<int>(kStart)}});
+    // (No welcome pack is on offer, which the close would hand over to.)
+    OpenMap({{"Mode1_Level", 3}, {"YOUXI_SHENGMING", 0}, {"last_time", static_cast<int>(kStart)}, {"m_WelcomePack", 0}});
     GlobalData::instance()->setCurrentLevel(0);
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);
@@ -140,7 +141,7 @@ TEST_F(MapFlow, LockedLevelsCloudsAndAnEmptyLifePurseStartNothing) {
         ASSERT_NE(dynamic_cast<LifeBuyLayer*>(Show()->getChildByTag(HudPopupTagLifeBuy)), nullptr);
         EXPECT_TRUE(Show()->ColumnsOut());
         std::string error;
-        ASSERT_TRUE(harness.press("89/8/1/1", &error)) << error;  // the dialog's close
+        ASSERT_TRUE(harness.press("89/8/1/1/3", &error)) << error;  // the dialog's close
         harness.wait(0.5);
         EXPECT_EQ(Show()->getChildByTag(HudPopupTagLifeBuy), nullptr);
         EXPECT_FALSE(Show()->ColumnsOut());
