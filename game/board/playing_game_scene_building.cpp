@@ -252,14 +252,9 @@ Node* PlayingGameScene::FruitPictureOf(int cell, int code) {
     BuildingPart& part = Building();
     if (part.m_FruitAheadCode[cell] != code) return MakeBoardSprite(formatName64("Fruit%d.png", code), true);
     // Taken once; a picture that could not be made then is not tried again.
+    // The list keeps holding it until the build ends, by which time the build has added it.
     part.m_FruitAheadCode[cell] = 0;
-    RefPtr<Node> fruit = std::move(part.m_FruitsAhead[cell]);
-    // Kept alive by the autorelease pool until the build has added it.
-    if (fruit) {
-        fruit->retain();
-        fruit->autorelease();
-    }
-    return fruit.get();
+    return part.m_FruitsAhead[cell].get();
 }
 
 Node* PlayingGameScene::BoardTileOf(int cell) {

@@ -76,22 +76,21 @@ void GrantUnlimitedLives() {
 // lives it hears the answer; a purchase completed after the dialog has gone still gives the
 // dialog's goods (and tells the map display, when it opened the dialog and is still up), where
 // the store's own fallback would give the map's row of the product.
-class LifePurchase : public Ref, public PurchaseCalls {
+class LifePurchase : public HeldPurchaseCalls {
 public:
-    static LifePurchase* Start(LifeBuyLayer* dialog, OpenerLink<MapDisplayCalls> display, int windowType) {
+    // Asks the store; false when nothing could be asked.
+    static bool Ask(LifeBuyLayer* dialog, OpenerLink<MapDisplayCalls> display, int windowType) {
         auto* made = new (std::nothrow) LifePurchase();
-        if (!made) return nullptr;
+        if (!made) return false;
+        made->autorelease();
         made->m_Dialog = dialog;
         made->m_Display = std::move(display);
         made->m_iWindowType = windowType;
-        Waiting().emplace_back(made);
-        made->release();  // the list holds it
-        return made;
+        purchases::RequestHeldPurchase(ProductUnlimitedLives, dialog, made);
+        return true;
     }
 
     void PurchaseCompleted(int product) override {
-        RefPtr<LifePurchase> keep(this);
-        Forget();
         if (product != ProductUnlimitedLives) return;
         if (LifeBuyLayer* dialog = m_Dialog.get()) {
             dialog->PurchaseCompleted();
@@ -102,23 +101,11 @@ public:
         if (display && m_iWindowType == WindowTypeMap) display->UpdateLifeNum(-1);
     }
     void PurchaseFailed(int) override {
-        RefPtr<LifePurchase> keep(this);
-        Forget();
         if (LifeBuyLayer* dialog = m_Dialog.get()) dialog->PurchaseFailed();
     }
 
 private:
     LifePurchase() = default;
-    static std::vector<RefPtr<LifePurchase>>& Waiting() {
-        static std::vector<RefPtr<LifePurchase>> list;
-        return list;
-    }
-    void Forget() {
-        std::vector<RefPtr<LifePurchase>>& list = Waiting();
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [this](const RefPtr<LifePurchase>& p) { return p.get() == this; }),
-                   list.end());
-    }
 
     WeakRef<LifeBuyLayer> m_Dialog;
     OpenerLink<MapDisplayCalls> m_Display;
@@ -483,12 +470,7 @@ void LifeBuyLayer::BillPayCallback(Ref*) {
     // One press, one purchase: none while the store answers or once the lives came.
     if (m_bClosing || m_bBuying) return;
     m_bBuying = true;
-    LifePurchase* purchase = LifePurchase::Start(this, m_Display, m_iWindowType);
-    if (!purchase) {
-        m_bBuying = false;
-        return;
-    }
-    purchases::RequestPurchase(ProductUnlimitedLives, this, OpenerLink<PurchaseCalls>(purchase));
+    if (!LifePurchase::Ask(this, m_Display, m_iWindowType)) m_bBuying = false;
 }
 
 void LifeBuyLayer::PurchaseCompleted() {

@@ -19,6 +19,7 @@ namespace {
 struct Waiting {
     int product = 0;
     OpenerLink<PurchaseCalls> asker;
+    engine::RefPtr<HeldPurchaseCalls> held;  // alive until the answer has been handled
     engine::WeakRef<engine::Node> overlay;
 };
 
@@ -53,9 +54,8 @@ void HandleReport(int product, bool completed) {
     }
 }
 
-}  // namespace
-
-void RequestPurchase(int product, engine::Node* parent, OpenerLink<PurchaseCalls> asker) {
+void Request(int product, engine::Node* parent, OpenerLink<PurchaseCalls> asker,
+             engine::RefPtr<HeldPurchaseCalls> held) {
     if (product < 1 || product >= kProductCount) {
         engine::log("purchase: product %d is not on sale; nothing asked of the store", product);
         return;
@@ -63,6 +63,7 @@ void RequestPurchase(int product, engine::Node* parent, OpenerLink<PurchaseCalls
     Waiting waiting;
     waiting.product = product;
     waiting.asker = std::move(asker);
+    waiting.held = std::move(held);
     if (parent) {
         if (StoreWaitLayer* overlay = StoreWaitLayer::create()) {
             overlay->OpenOn(parent, kStoreWaitZ, kStoreWaitTag);
@@ -71,6 +72,17 @@ void RequestPurchase(int product, engine::Node* parent, OpenerLink<PurchaseCalls
     }
     WaitingList().push_back(std::move(waiting));
     PelmoraJava::BillPayButtonCall(product);
+}
+
+}  // namespace
+
+void RequestPurchase(int product, engine::Node* parent, OpenerLink<PurchaseCalls> asker) {
+    Request(product, parent, std::move(asker), {});
+}
+
+void RequestHeldPurchase(int product, engine::Node* parent, engine::RefPtr<HeldPurchaseCalls> asker) {
+    HeldPurchaseCalls* calls = asker.get();
+    Request(product, parent, OpenerLink<PurchaseCalls>(calls), std::move(asker));
 }
 
 void ReportPurchase(int product, bool completed) {

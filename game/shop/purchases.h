@@ -9,6 +9,7 @@
 // asked for) grants nothing and logs one line. A store that never answers grants nothing.
 #include <vector>
 
+#include "engine/base/ref.h"
 #include "game/shell/modal_layer.h"
 
 namespace engine {
@@ -29,6 +30,11 @@ protected:
     ~PurchaseCalls() = default;
 };
 
+// An asker of its own that outlives the screen that asked: the request holds it until the store
+// answers, so a purchase completed after the screen has gone still gets what that screen would
+// have granted (where the goods table's row differs).
+class HeldPurchaseCalls : public engine::Ref, public PurchaseCalls {};
+
 namespace purchases {
 
 // Seconds the store-wait overlay stays at most; it goes sooner when the store answers.
@@ -41,6 +47,8 @@ inline constexpr int kStoreWaitZ = 1000;
 // it while the store answers. The outcome goes to `asker` while it lives. A product outside
 // 1..25 is refused with a log line and nothing is asked.
 void RequestPurchase(int product, engine::Node* parent = nullptr, OpenerLink<PurchaseCalls> asker = {});
+// The same with an asker that the request keeps alive until the store answers it.
+void RequestHeldPurchase(int product, engine::Node* parent, engine::RefPtr<HeldPurchaseCalls> asker);
 
 // The store's answer for a product: callable from any thread, handled on the main thread in the
 // next frame.

@@ -43,24 +43,22 @@ enum RecordSlot {
 // A welcome pack's purchase while the store answers it. The store's answer reaches the board
 // while it is up; after it has gone, a completed purchase is still granted here (with the window
 // type and openers the board had), so the goods are never lost and the pack never sells again.
-class WelcomePackPurchase : public Ref, public PurchaseCalls {
+class WelcomePackPurchase : public HeldPurchaseCalls {
 public:
     static void Ask(SuperValueLayer* board, int windowType, OpenerLink<MapDisplayCalls> display,
                     OpenerLink<CoinShopCalls> opener, OpenerLink<RelifeOfferCalls> offer) {
         auto* purchase = new (std::nothrow) WelcomePackPurchase();
         if (!purchase) return;
+        purchase->autorelease();
         purchase->m_pBoard = board;
         purchase->m_iWindowType = windowType;
         purchase->m_Display = std::move(display);
         purchase->m_Opener = std::move(opener);
         purchase->m_Offer = std::move(offer);
-        Waiting().push_back(RefPtr<WelcomePackPurchase>(purchase));
-        purchase->release();  // the waiting list holds it
-        purchases::RequestPurchase(ProductSuperValuePack, board, OpenerLink<PurchaseCalls>(purchase));
+        purchases::RequestHeldPurchase(ProductSuperValuePack, board, purchase);
     }
 
     void PurchaseCompleted(int product) override {
-        RefPtr<WelcomePackPurchase> keep = Forget();
         if (SuperValueLayer* board = m_pBoard.get()) {
             board->PurchaseCompleted(product);
         } else {
@@ -68,23 +66,11 @@ public:
         }
     }
     void PurchaseFailed(int product) override {
-        RefPtr<WelcomePackPurchase> keep = Forget();
         if (SuperValueLayer* board = m_pBoard.get()) board->PurchaseFailed(product);
     }
 
 private:
     WelcomePackPurchase() = default;
-    // Never freed: purchases the store never answers stay until the process ends.
-    static std::vector<RefPtr<WelcomePackPurchase>>& Waiting() {
-        static auto* waiting = new std::vector<RefPtr<WelcomePackPurchase>>();
-        return *waiting;
-    }
-    RefPtr<WelcomePackPurchase> Forget() {
-        RefPtr<WelcomePackPurchase> keep(this);
-        std::vector<RefPtr<WelcomePackPurchase>>& waiting = Waiting();
-        std::erase_if(waiting, [this](const RefPtr<WelcomePackPurchase>& p) { return p.get() == this; });
-        return keep;
-    }
 
     WeakRef<SuperValueLayer> m_pBoard;
     int m_iWindowType = 0;

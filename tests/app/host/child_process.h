@@ -15,23 +15,26 @@
 
 namespace host_test {
 
+// The lines of a program's output; a last line without its newline counts too.
+inline std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 struct ChildResult {
     int status = -1;  // exit status, or -1 when it did not exit normally
     std::string out, err;
-    std::vector<std::string> outLines() const {
-        std::vector<std::string> lines;
-        std::string line;
-        for (char c : out) {
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line += c;
-            }
-        }
-        if (!line.empty()) lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> outLines() const { return SplitLines(out); }
 };
 
 inline std::string readFile(const std::string& path) {

@@ -98,20 +98,7 @@ private:
     std::string pending_;
 };
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
+using host_test::SplitLines;
 
 // Rows the text takes in a terminal kColumns wide.
 std::size_t Rows(const std::string& text) {
