@@ -27,6 +27,10 @@ public:
     virtual void SuperValuePackCall(engine::Ref* sender) {}
     // Starts the display's schedules again (the order shop, returning to the map).
     virtual void StartScheduleCheck() = 0;
+    // The day's pop-up chain goes on: after the daily bonus, the daily missions; after the
+    // missions, the coin safe or the daily deal. Screens opened outside the chain never call them.
+    virtual void GoToDailyMission() {}
+    virtual void GoToTinyValuePack() {}
 
 protected:
     ~MapDisplayCalls() = default;

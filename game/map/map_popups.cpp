@@ -15,6 +15,7 @@ int MapPopupTag(MapPopup kind) {
         case MapPopup::LifeBuy:
             return HudPopupTagLifeBuy;
         case MapPopup::DailyMissions:
+        case MapPopup::DailyDeal:
             return HudPopupTagPanel;
         case MapPopup::Challenge:
             return HudPopupTagChallenge;

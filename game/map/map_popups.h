@@ -26,6 +26,7 @@ enum class MapPopup {
     Challenge,          // ChallengeLevelLayer, tag 803
     SeasonPass,         // ZeltPassLayer, tag 800
     CoinSafe,           // SafeCoinLayer, tag 800
+    DailyDeal,          // TinyValueLayer, tag 802
 };
 
 // The pop-up's tag and drawing order on the display.

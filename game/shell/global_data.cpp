@@ -375,6 +375,27 @@ int GlobalData::getBillCreateTime(int slot, int field) const {
     return m_iBillCreateTime[slot][field];
 }
 
+void GlobalData::setBillCreateTime(int slot, int field, int value) {
+    Save(SavedKeyOf("m_BillTimeCreate_%d_%d"), slot, field, value);
+}
+
+int GlobalData::GetBillDailyRecord(int index) const {
+    if (!IndexOk(index, 0, 1, "BillDailyRecord")) return 0;
+    return m_iBillDailyRecord[index];
+}
+
+void GlobalData::SetBillDailyRecord(int index, int value) {
+    const int slot = index == 1 ? 1 : 0;
+    Save(SavedKeyOf("BillDailyRecord_%d"), slot, slot == 1 ? m_iBillDailyRecord[1] + value : value);
+}
+
+void GlobalData::MarkNewBillDay() {
+    const int slots = GetScaleFit() > 1.8f ? 4 : 3;
+    const int now = static_cast<int>(NowSeconds());
+    for (int slot = 0; slot < slots; ++slot) setBillCreateTime(slot, 0, now);
+    SetBillDailyRecord(0, 1);
+}
+
 int GlobalData::getMaterialNum(int slot) const {
     if (!IndexOk(slot, 0, 12, "FoodMaterail")) return 0;
     return m_iMaterialNum[slot];

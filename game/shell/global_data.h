@@ -261,6 +261,16 @@ public:
     void setOrderTipShow(int value);
     int getFoodBillData(int slot, int field) const;
     int getBillCreateTime(int slot, int field) const;
+    // A slot's timer (field 0 express start, 1 wait start, 2 wait length); saved and flushed.
+    void setBillCreateTime(int slot, int field, int value);
+    // The shop's day record: index 0 is the new-day mark (set to the value), index 1 the count of
+    // roll-overs (the value is added). Saved without a flush.
+    int GetBillDailyRecord(int index) const;
+    void SetBillDailyRecord(int index, int value);
+    // Marks a new order-shop day: the shown slots' express start becomes now and the new-day mark
+    // 1, so the shop rolls its day over when it next opens. The day check and the daily bonus
+    // both call it on a new calendar day.
+    void MarkNewBillDay();
     int getMaterialNum(int slot) const;
     // Adds delta to the stock of a material (0-based), kept within 0..20; saved without a flush.
     void setMaterialChange(int slot, int delta);

@@ -72,6 +72,11 @@ public:
 
     engine::Node* Backdrop() const { return m_pBackdrop; }
 
+    // The button that a player who never pays presses next on this screen: a free claim while
+    // one is offered, else the close; null while nothing should be pressed (a motion runs, coins
+    // fly) or when the screen has no such button. The host's bot walks the map's pop-ups by it.
+    virtual engine::Node* PlainWayOut() { return nullptr; }
+
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
 protected:
