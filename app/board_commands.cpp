@@ -37,6 +37,7 @@
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/preload_assets.h"
+#include "game/shell/modal_layer.h"
 #include "game/shell/routes.h"
 #include "game/shop/remove_ads_layer.h"
 
@@ -723,6 +724,51 @@ bool BackToMap(Harness& harness) {
     return StepUntil(harness, 10, mapUp);
 }
 
+// The pop-up on the map display that a player would answer first: the one drawn last among the
+// display's pop-up tags (the lives dialog 8, 800 to 803).
+ModalLayer* TopMapPopup(ChooseLevelUpShow& show) {
+    ModalLayer* top = nullptr;
+    for (engine::Node* child : show.getChildren()) {
+        const int tag = child->getTag();
+        if (tag != HudPopupTagLifeBuy && (tag < HudPopupTag || tag > HudPopupTagChallenge)) continue;
+        auto* modal = dynamic_cast<ModalLayer*>(child);
+        if (modal && (!top || child->getLocalZOrder() >= top->getLocalZOrder())) top = modal;
+    }
+    return top;
+}
+
+// The day's pop-ups come 0.8 s after the map: the bot meets them as a player who never pays,
+// pressing each screen's plain way out (a free claim, then the close) until none is up. A screen
+// that offers no way out for a while is left with one log line; false then, as the map's buttons
+// stay covered.
+bool MeetMapPopups(Harness& harness, ChooseLevelUpShow& show) {
+    constexpr double kSettle = 1.0;  // the day check and a chain's next pop-up come within it
+    constexpr int kStuckFrames = 60 * 20;
+    StepUntil(harness, kSettle, [&] { return TopMapPopup(show) != nullptr; });
+    engine::WeakRef<ModalLayer> current;
+    int still = 0;
+    for (int guard = 0; guard < 60 * 300 && !harness.isStopRequested(); ++guard) {
+        ModalLayer* top = TopMapPopup(show);
+        if (!top) {
+            // A chain hands over from one screen to the next within a few frames.
+            if (!StepUntil(harness, kSettle, [&] { return TopMapPopup(show) != nullptr; })) return true;
+            continue;
+        }
+        engine::RefPtr<ModalLayer> keep(top);
+        if (current.get() != top) {
+            current = top;
+            still = 0;
+        }
+        if (engine::Node* out = top->PlainWayOut()) harness.tapNode(out);
+        harness.step(1);
+        if (++still > kStuckFrames) {
+            engine::log("autoplay: the map's pop-up at tag %d offers no way out; leaving it", top->getTag());
+            return false;
+        }
+    }
+    return TopMapPopup(show) == nullptr;
+}
+
 // The map is up: the bot plays the newest level from it. The order shop's first hint is followed
 // into the shop and out again (it holds the display's buttons); with no lives left the bot waits
 // for the display to count one back, moving the clock on a period at a time; then it presses
@@ -739,6 +785,7 @@ bool StartFromMap(Harness& harness) {
         TapUntil(harness, 2, [&] { return harness.find(shopClose); }, [&] { return !show->getChildByTag(HudPopupTag); });
         harness.wait(0.5);
     }
+    if (!MeetMapPopups(harness, *show)) return false;
     for (int period = 0; period < 10 && show->LivesShown() == 0 && !harness.isStopRequested(); ++period) {
         harness.advanceClock(1800);
         harness.wait(1.1);

@@ -3,7 +3,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/label.h"
@@ -18,6 +23,7 @@
 #include "game/map/map_tags.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
+#include "game/shell/modal_layer.h"
 
 namespace pelmora {
 
@@ -70,6 +76,33 @@ std::vector<ShownLevel> LevelsInView(engine::Harness& harness, LevelChooseLayer&
 
 int StarsOf(int index) { return std::clamp(MapRules::StoredStars(index), 0, 3); }
 
+// The class name of a screen, as the game names it.
+std::string ScreenName(const engine::Node& node) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(typeid(node).name());
+}
+
+// The pop-ups up on the display, in drawing order: tag, screen and the window type it keeps.
+void WritePopups(rapidjson::Writer<rapidjson::StringBuffer>& w, engine::Node& display) {
+    w.Key("popups");
+    w.StartArray();
+    for (engine::Node* child : display.getChildren()) {
+        auto* modal = dynamic_cast<ModalLayer*>(child);
+        if (!modal) continue;
+        w.StartObject();
+        w.Key("tag");
+        w.Int(child->getTag());
+        w.Key("screen");
+        w.String(ScreenName(*child).c_str());
+        w.Key("windowType");
+        w.Int(modal->KeptWindowType());
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
 }  // namespace
 
 std::string MapViewText(engine::Harness& harness) {
@@ -108,7 +141,17 @@ std::string DumpMap(engine::Harness& harness) {
         w.Int(m_pGroupNumShow->CoinsShown());
         w.Key("lives");
         w.Int(m_pGroupNumShow->LivesShown());
+        WritePopups(w, *m_pGroupNumShow);
     }
+    GlobalData* data = GlobalData::instance();
+    w.Key("windowType");
+    w.Int(data->getWindowType());
+    w.Key("recordMonth");
+    w.Int(data->GetTimeRecordMonth());
+    w.Key("recordDay");
+    w.Int(data->GetTimeRecordDay());
+    w.Key("streak");
+    w.Int(data->GetTheDayReward());
     w.Key("levels");
     w.StartArray();
     for (const ShownLevel& level : LevelsInView(harness, *map)) {

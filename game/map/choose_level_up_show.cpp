@@ -869,6 +869,8 @@ void ChooseLevelUpShow::StartScheduleCheck() {
     schedule([this](float dt) { CheckLifeTime(dt); }, "CheckLifeTime", 1.0f);
     // The order shop's hint keeps the buttons off until the shop has been opened through it.
     if (m_pMainMenu) m_pMainMenu->setEnabled(!getChildByTag(HudTagOrderTipCourse));
+    if (!getChildByTag(HudTagOrderTipCourse) && !m_bOrderTip)
+        scheduleOnce([this](float dt) { DailyRewardCheck(dt); }, 0.8f, "DailyRewardCheck");
 }
 
 void ChooseLevelUpShow::SetCheckMenuNum2(float) {

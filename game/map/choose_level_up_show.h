@@ -57,6 +57,14 @@ public:
     void SpeciaOfferCallBack(int product) override;
     void GiftRewardsCallBack(int kind) override;
     void StartScheduleCheck() override;
+    // ---- the calendar day: the check 0.8 s after the schedules start, and the day's chain
+    void DailyRewardCheck(float dt);
+    void GetTimeDay();
+    void GoToDailyMission() override;
+    // The chain after the missions (step 1) or after the coin safe (step 2); the call without
+    // a step is the one after the safe when the chain opened it.
+    void GoToTinyValuePack() override;
+    void GoToTinyValuePack(int step);
     // The hint over the order shop: the screen darkened but for a hole around its button.
     void OrderTipShow();
     void SetCheckMenuNum2(float dt);
@@ -121,6 +129,9 @@ private:
     void ShowLifeFull();
     void CheckTheRewardNum(float dt);
     void ApplyBuildRules(unsigned now);
+    bool DayCheckBlocked() const;
+    void SameDayPopups(unsigned now);
+    bool OpenDayPopup(MapPopup kind, int windowType);
     engine::Label* TimeLabel(engine::Node* parent, const engine::Vec2& at, const char* text, float scale);
 
     float m_fWidth = 480, m_fHeight = 800;
@@ -141,6 +152,7 @@ private:
     int m_iChallenge = -1;
     bool m_bOrderTip = false;
     bool m_bColumnsOut = false;
+    bool m_bChainSafe = false;  // the day's chain has opened the coin safe
     int m_iFlights = 0, m_iLanded = 0;
     std::array<int, 5> m_FirstPopup{-1, -1, -1, -1, -1};
     std::array<Slot, 5> m_Slots;

@@ -1,6 +1,7 @@
 #include "game/map/map_popups.h"
 
 #include "engine/base/log.h"
+#include "game/daily/daily_bonus_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
 #include "game/order_shop/bill_shop_layer.h"
@@ -42,6 +43,9 @@ int MapPopupZ(MapPopup kind) {
 bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCalls> calls) {
     ModalLayer* popup = nullptr;
     switch (kind) {
+        case MapPopup::DailyBonus:
+            popup = DailyBonusLayer::create(std::move(calls));
+            break;
         case MapPopup::OrderShop:
             popup = BillShopLayer::createOnMap(std::move(calls));
             break;

@@ -76,6 +76,9 @@ public:
     // one is offered, else the close; null while nothing should be pressed (a motion runs, coins
     // fly) or when the screen has no such button. The host's bot walks the map's pop-ups by it.
     virtual engine::Node* PlainWayOut() { return nullptr; }
+    // The window type the screen read when it was built and calls back by; -1 for a screen that
+    // keeps none. The host's dumps show it.
+    virtual int KeptWindowType() const { return -1; }
 
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 

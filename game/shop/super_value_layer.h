@@ -51,6 +51,7 @@ public:
     void onExit() override;
 
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     int ProductIndex() const { return m_iProductIndex; }
     bool GrantRunning() const { return m_bGrantRunning; }
 

@@ -42,6 +42,12 @@ protected:
         java = std::make_unique<pelmora::JavaSide>(harness);
         // The order shop's hint is left out unless a test asks for it.
         engine::KeyValueStore::instance().setIntegerForKey("m_iOrderTipShow", 0);
+        // So are the day's pop-ups: today is recorded and the one-time pop-ups have been shown.
+        const engine::LocalDate today = engine::Clock::instance().localDate();
+        engine::KeyValueStore::instance().setIntegerForKey("m_iRecordMonth", today.month);
+        engine::KeyValueStore::instance().setIntegerForKey("m_iRecordDay", today.day);
+        for (const char* flag : {"FirstMenuPop_0", "FirstMenuPop_1", "FirstMenuPop_2", "FirstMenuPop_3", "FirstMenuPop_4"})
+            engine::KeyValueStore::instance().setIntegerForKey(flag, 1);
         for (const auto& [key, value] : saved) engine::KeyValueStore::instance().setIntegerForKey(key.c_str(), value);
         ASSERT_TRUE(harness.launch(&app));
         harness.wait(1.5);
