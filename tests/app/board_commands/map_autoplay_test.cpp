@@ -3,15 +3,19 @@
 // going the same way from the map.
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/board_commands.h"
 #include "app/map_commands.h"
 #include "engine/scene/ui_button.h"
+#include "engine/base/log.h"
+#include "engine/testing/fake_java.h"
 #include "engine/testing/host_registry.h"
 #include "game/board/playing_game_scene.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
+#include "game/shell/modal_layer.h"
 #include "tests/game/map/map_env.h"
 
 using namespace engine;
@@ -122,6 +126,80 @@ TEST_F(MapPlay, AutoplayFromTheMapPlaysTheNewestLevelFromItsButtonAndComesBack) 
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find("autoplay [map] [LEVELS]"), std::string::npos) << r.error;
     }
+}
+
+// On a new day the bonus comes 0.8 s after the map: the bot takes the plain claim, waits for
+// its coins, closes it and plays on; the next visits that day meet no bonus.
+TEST_F(MapPlay, AutoplayFromTheMapMeetsTheDaysPopUpsAsAPlayerWhoNeverPays) {
+    Open({{"Mode1_Level", 7}, {"m_iRecordMonth", 0}, {"m_iRecordDay", 0}, {"m_iQianBi", 0}});
+    CommandResult r = Run("autoplay map 2");
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto lines = Lines(r.output);
+    ASSERT_EQ(lines.size(), 2u) << r.output;
+    EXPECT_EQ(lines[0]["level"].GetInt(), 6);
+    EXPECT_EQ(Stored("m_iRecordDay"), Clock::instance().localDate().day);
+    EXPECT_EQ(Stored("m_iDayReward"), 1);
+    EXPECT_EQ(FakeJava::instance().countCalls("PlayVideoAD"), 0u) << "no video for the triple claim";
+    // The bonus's 100 coins are in, with the levels' own.
+    EXPECT_GE(Stored("m_iQianBi"), 100);
+    EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
+    EXPECT_NE(Map(), nullptr);
+}
+
+TEST_F(MapPlay, DumpMapNamesThePopUpsUpWithTheirWindowTypesAndTheDayRecorded) {
+    Open({{"Mode1_Level", 5}, {"m_iRecordMonth", 0}, {"m_iRecordDay", 0}, {"m_iDayReward", 4}});
+    rapidjson::Document before;
+    before.Parse(pelmora::DumpMap(harness).c_str());
+    ASSERT_TRUE(before.IsObject());
+    EXPECT_EQ(before["popups"].Size(), 0u);
+    EXPECT_EQ(before["recordMonth"].GetInt(), 0);
+    EXPECT_EQ(before["streak"].GetInt(), 4);
+    harness.wait(1.0);
+    rapidjson::Document after;
+    after.Parse(pelmora::DumpMap(harness).c_str());
+    ASSERT_TRUE(after.IsObject());
+    ASSERT_EQ(after["popups"].Size(), 1u);
+    const auto& bonus = after["popups"][0];
+    EXPECT_EQ(bonus["tag"].GetInt(), HudPopupTag);
+    EXPECT_STREQ(bonus["screen"].GetString(), "DailyBonusLayer");
+    EXPECT_EQ(bonus["windowType"].GetInt(), WindowTypeDailyPopup);
+    const LocalDate today = Clock::instance().localDate();
+    EXPECT_EQ(after["recordMonth"].GetInt(), today.month);
+    EXPECT_EQ(after["recordDay"].GetInt(), today.day);
+    EXPECT_EQ(after["streak"].GetInt(), 1);
+    EXPECT_EQ(after["windowType"].GetInt(), WindowTypeDailyPopup);
+}
+
+// A pop-up with no way out for a player who never pays is left with one log line, and the run
+// ends with an error instead of tapping under it.
+TEST_F(MapPlay, AutoplayFromTheMapGivesUpOnAPopUpWithNoWayOut) {
+    class Stuck : public ModalLayer {
+    public:
+        static Stuck* create() {
+            auto* made = new Stuck();
+            if (!made->InitModal(ModalStyle{})) {
+                delete made;
+                return nullptr;
+            }
+            made->autorelease();
+            return made;
+        }
+    };
+    Open({{"Mode1_Level", 7}});
+    harness.wait(1.0);
+    Stuck* stuck = Stuck::create();
+    ASSERT_NE(stuck, nullptr);
+    stuck->OpenOn(Show(), 4, HudPopupTag);
+    std::vector<std::string> logged;
+    engine::LogSink previous = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    CommandResult r = Run("autoplay map 1");
+    engine::setLogSink(previous);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(),
+                         "autoplay: the map's pop-up at tag 800 offers no way out; leaving it"),
+              1)
+        << ::testing::PrintToString(logged);
+    EXPECT_NE(Map(), nullptr);
 }
 
 TEST_F(MapPlay, AutoplayFromTheMapWaitsForALifeOnTheDisplaysClock) {

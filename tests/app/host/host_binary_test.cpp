@@ -339,8 +339,9 @@ TEST_F(HostBinaryTest, TheMapListsItsLevelsAndAPressedLevelStarts) {
 // nothing and says so once in the log.
 TEST_F(HostBinaryTest, AStoreThatReportsAPurchaseTwiceGrantsItOnce) {
     ASSERT_EQ(run("level 3\nquit\n").status, 0);  // the next run reaches the map through Play
+    // The coin shop opens before the map's day check (0.8 s), which then leaves the day for later.
     const std::string script =
-        "wait 1.5\npress 22/7/1\nwait 1\ndump state\n"
+        "wait 1.5\npress 22/7/1\nwait 0.5\ndump state\n"
         "press 89/3/62\nwait 0.9\npress 89/800/2/21/4\nwait 3\ndump state\ndump java\n";
     for (const char* answer : {"complete", "twice"}) {
         SCOPED_TRACE(answer);
