@@ -335,6 +335,33 @@ TEST_F(HostBinaryTest, TheMapListsItsLevelsAndAPressedLevelStarts) {
     EXPECT_NE(lines[1].find("\"m_iCurrentLevel\":1"), std::string::npos) << lines[1];
 }
 
+// The host's calendar is the clock's UTC date: the first visit of the map from level 4 opens the
+// day's bonus, and after `clock +86400` the next visit moves the streak on.
+TEST_F(HostBinaryTest, TheClocksNextDayBringsTheNextBonus) {
+    ASSERT_EQ(run("level 3\nquit\n").status, 0);  // the next run reaches the map through Play
+    const std::string toMap = "wait 1.5\npress 22/7/1\nwait 1\ndump map\n";
+    const std::string claimAndClose = "wait 3.2\npress 89/800/24/2\nwait 3\npress 89/800/1/10/1\nwait 1\ndump map\n";
+    const std::string backToTitle = "press 89/5/1\nwait 0.5\npress 89/7/4\nwait 1\n";
+    ChildResult r = run(toMap + claimAndClose + "clock +86400\n" + backToTitle + toMap);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = r.outLines();
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    const auto first = parse(lines[0]), closed = parse(lines[1]), next = parse(lines[2]);
+    ASSERT_TRUE(first.IsObject() && closed.IsObject() && next.IsObject()) << r.out;
+    ASSERT_EQ(first["popups"].Size(), 1u) << lines[0];
+    EXPECT_STREQ(first["popups"][0]["screen"].GetString(), "DailyBonusLayer");
+    EXPECT_EQ(first["popups"][0]["windowType"].GetInt(), 15);
+    // 1767225600 is January 1 at midnight UTC.
+    EXPECT_EQ(first["recordMonth"].GetInt(), 1);
+    EXPECT_EQ(first["recordDay"].GetInt(), 1);
+    EXPECT_EQ(first["streak"].GetInt(), 1);
+    EXPECT_EQ(closed["popups"].Size(), 0u) << lines[1];
+    EXPECT_EQ(closed["coins"].GetInt(), first["coins"].GetInt() + 100);
+    ASSERT_EQ(next["popups"].Size(), 1u) << lines[2];
+    EXPECT_EQ(next["recordDay"].GetInt(), 2);
+    EXPECT_EQ(next["streak"].GetInt(), 2);
+}
+
 // A store that reports one purchase completed twice: the goods come once, the repeat grants
 // nothing and says so once in the log.
 TEST_F(HostBinaryTest, AStoreThatReportsAPurchaseTwiceGrantsItOnce) {
