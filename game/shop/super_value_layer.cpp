@@ -310,6 +310,14 @@ void SuperValueLayer::RemoveItself() {
     LeaveThen();
 }
 
+Node* SuperValueLayer::PlainWayOut() {
+    if (m_bClosing || m_bGrantRunning || m_bGranted) return nullptr;
+    Sprite* board = m_pBoard.get();
+    if (!board || board->getNumberOfRunningActions() != 0) return nullptr;
+    Node* menu = board->getChildByTag(kMenuTag);
+    return menu ? menu->getChildByTag(kCloseTag) : nullptr;
+}
+
 void SuperValueLayer::LateGrant(int windowType, MapDisplayCalls* display, CoinShopCalls* board,
                                 RelifeOfferCalls* offer) {
     GlobalData* data = GlobalData::instance();

@@ -52,6 +52,8 @@ public:
 
     int WindowType() const { return m_iWindowType; }
     int KeptWindowType() const override { return m_iWindowType; }
+    // The offer's close, once the board has come in (a player who never pays buys nothing).
+    engine::Node* PlainWayOut() override;
     int ProductIndex() const { return m_iProductIndex; }
     bool GrantRunning() const { return m_bGrantRunning; }
 

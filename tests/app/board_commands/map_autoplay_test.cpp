@@ -144,6 +144,14 @@ TEST_F(MapPlay, AutoplayFromTheMapMeetsTheDaysPopUpsAsAPlayerWhoNeverPays) {
     EXPECT_GE(Stored("m_iQianBi"), 100);
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_NE(Map(), nullptr);
+
+    // A later visit that day with the welcome pack due: the bot closes it without buying.
+    Open({{"Mode1_Level", 12}, {"m_WelcomePack", 1}, {"FirstMenuPop_0", 0}});
+    r = Run("autoplay map 1");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Stored("FirstMenuPop_0"), 1);
+    EXPECT_EQ(Stored("m_WelcomePack"), 1);
+    EXPECT_EQ(FakeJava::instance().countCalls("BillPayButtonCall"), 0u);
 }
 
 TEST_F(MapPlay, DumpMapNamesThePopUpsUpWithTheirWindowTypesAndTheDayRecorded) {

@@ -321,6 +321,10 @@ TEST_F(DailyBonusFlow, ALaterVisitThatDayShowsAtMostOnePopUp) {
     int popups = 0;
     for (Node* child : Show()->getChildren()) popups += dynamic_cast<ModalLayer*>(child) != nullptr;
     EXPECT_EQ(popups, 1);
+    // A player who never pays closes it.
+    auto* pack = dynamic_cast<ModalLayer*>(Show()->getChildByTag(HudPopupTag));
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->PlainWayOut(), harness.find("89/800/1/1/2"));
 
     // The win streak's board is not in the game: its pop-up consumes nothing.
     OpenMap({{"Mode1_Level", 30}, {"FirstMenuPop_2", 0}});
