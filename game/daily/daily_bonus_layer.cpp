@@ -27,7 +27,9 @@ constexpr std::uint8_t kDimOpacity = 200;
 constexpr float kShrink = 0.2f;
 constexpr const char* kCoinSoundKey = "CoinSoundCall";
 
-void Sound(const char* file) { MusicPlayManager::instance()->PlaySoundEffect(file); }
+void Sound(const char* file) {
+    MusicPlayManager::instance()->PlaySoundEffect(file);
+}
 
 // The day pictures' places on the board, as offsets from its bottom centre.
 const Vec2 kDayAt[7] = {{-127, 395}, {0, 395}, {123, 395}, {-127, 250}, {0, 250}, {123, 250}, {0, 105}};
@@ -53,8 +55,8 @@ bool DailyBonusLayer::init() {
     // The new-day rule: the record, the streak and the resets are written at once, before
     // anything is claimed.
     const LocalDate today = Clock::instance().localDate();
-    const DayChange change = NewDayRule(data->GetTimeRecordMonth(), data->GetTimeRecordDay(), data->GetTheDayReward(),
-                                        today.month, today.day);
+    const DayChange change = NewDayRule(data->GetTimeRecordMonth(), data->GetTimeRecordDay(),
+                                        data->GetTheDayReward(), today.month, today.day);
     m_bNewDay = change.newDay;
     m_iDay = change.streak;
     if (m_bNewDay) {
@@ -75,7 +77,8 @@ bool DailyBonusLayer::init() {
         title->setPosition(bs.width / 2, bs.height - 97);
         board->addChild(title, 2);
     }
-    m_pClose = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png", [this](Ref* s) { GuanbiCallback(s); });
+    m_pClose = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
+                                     [this](Ref* s) { GuanbiCallback(s); });
     if (!m_pClose) return false;
     m_pClose->setTag(kCloseTag);
     m_pClose->setPosition(bs.width - 10, bs.height - 50);
@@ -85,7 +88,8 @@ bool DailyBonusLayer::init() {
         board->addChild(menu, 1, kCloseMenuTag);
     }
     for (int d = 1; d <= 7; ++d) {
-        const std::string name = formatName64(d <= m_iDay ? "DailyRewards_Reward_%d.png" : "DailyRewards_GiftPack_%d.png", d);
+        const std::string name =
+            formatName64(d <= m_iDay ? "DailyRewards_Reward_%d.png" : "DailyRewards_GiftPack_%d.png", d);
         if (Sprite* day = Sprite::createWithFileOrFrame(name)) {
             day->setPosition(bs.width / 2 + kDayAt[d - 1].x, kDayAt[d - 1].y);
             board->addChild(day, 2, d);
@@ -150,8 +154,9 @@ void DailyBonusLayer::TheRewardsShow(float) {
         picture->setPosition(m_fWidth / 2, static_cast<float>(m_iFitY + 370));
         picture->setScale(0.3f);
         addChild(picture, 2, kRewardTag);
-        picture->runAction(Spawn::create(MoveTo::create(0.2f, Vec2(m_fWidth / 2, static_cast<float>(m_iFitY + 530))),
-                                         ScaleTo::create(0.2f, 0.9f)));
+        picture->runAction(
+            Spawn::create(MoveTo::create(0.2f, Vec2(m_fWidth / 2, static_cast<float>(m_iFitY + 530))),
+                          ScaleTo::create(0.2f, 0.9f)));
         const Size ps = picture->getContentSize();
         if (Sprite* light = Sprite::createWithFileOrFrame("Light.png")) {
             light->setPosition(ps.width / 2, ps.height / 2);
@@ -168,7 +173,8 @@ void DailyBonusLayer::TheRewardsShow(float) {
         if (Node* old = board->getChildByTag(m_iDay)) {
             const Vec2 at = old->getPosition();
             old->removeFromParent();
-            if (Sprite* taken = Sprite::createWithFileOrFrame(formatName64("DailyRewards_Reward_%d.png", m_iDay))) {
+            if (Sprite* taken =
+                    Sprite::createWithFileOrFrame(formatName64("DailyRewards_Reward_%d.png", m_iDay))) {
                 taken->setPosition(at);
                 board->addChild(taken, 2, m_iDay);
             }
@@ -197,7 +203,8 @@ void DailyBonusLayer::TheRewardsShow(float) {
             claim->setPositionY(claim->getPositionY() + 30);
             triple->setVisible(false);
         } else {
-            Action* pulse = RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1.05f), ScaleTo::create(0.6f, 1.0f)));
+            Action* pulse = RepeatForever::create(
+                Sequence::create(ScaleTo::create(0.6f, 1.05f), ScaleTo::create(0.6f, 1.0f)));
             pulse->setTag(kPulseActionTag);
             triple->runAction(pulse);
         }
@@ -244,7 +251,9 @@ void DailyBonusLayer::WatchVideoCall(Ref*) {
     StartRewardedVideo(this, this, VideoButton::DailyBonus);
 }
 
-void DailyBonusLayer::VideoRewarded(VideoButton) { ClaimCallback(nullptr); }
+void DailyBonusLayer::VideoRewarded(VideoButton) {
+    ClaimCallback(nullptr);
+}
 
 void DailyBonusLayer::SetCoinFlyNumCall(int value, int amount) {
     const int n = BonusCoinPieces(value, amount);
@@ -270,10 +279,11 @@ void DailyBonusLayer::SetCoinFlyNumCall(int value, int amount) {
         piece->setScale(value < 10 ? 0.25f : 0.4f);
         addChild(piece, 3);
         piece->getAnimation()->playWithIndex(0);
-        piece->runAction(Sequence::create(
-            DelayTime::create(0.12f * static_cast<float>(i)),
-            JumpBy::create(0.5f + 0.1f * static_cast<float>(q), Vec2(0, 0), 160.0f + 30.0f * static_cast<float>(q), 1),
-            MoveTo::create(0.3f, purse), CallFunc::create([this, piece] { CoinFlyOverCall(piece); })));
+        piece->runAction(Sequence::create(DelayTime::create(0.12f * static_cast<float>(i)),
+                                          JumpBy::create(0.5f + 0.1f * static_cast<float>(q), Vec2(0, 0),
+                                                         160.0f + 30.0f * static_cast<float>(q), 1),
+                                          MoveTo::create(0.3f, purse),
+                                          CallFunc::create([this, piece] { CoinFlyOverCall(piece); })));
         if (i == 0) {
             Sound("Music/GetCoin.mp3");
             schedule([this](float dt) { CoinSoundCall(dt); }, kCoinSoundKey, 0.3f);
@@ -281,7 +291,9 @@ void DailyBonusLayer::SetCoinFlyNumCall(int value, int amount) {
     }
 }
 
-void DailyBonusLayer::CoinSoundCall(float) { Sound("Music/GetCoin.mp3"); }
+void DailyBonusLayer::CoinSoundCall(float) {
+    Sound("Music/GetCoin.mp3");
+}
 
 void DailyBonusLayer::CoinFlyOverCall(Node* piece) {
     RefPtr<DailyBonusLayer> keep(this);

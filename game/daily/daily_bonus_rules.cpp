@@ -24,9 +24,18 @@ constexpr int kAdsVip = -2;
 
 int LastDayOfMonth(int month) {
     switch (month) {
-        case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
             return 31;
-        case 4: case 6: case 9: case 11:
+        case 4:
+        case 6:
+        case 9:
+        case 11:
             return 30;
         case 2:
             return 29;
@@ -44,7 +53,8 @@ DayChange NewDayRule(int recordMonth, int recordDay, int streak, int month, int 
         next = day == recordDay + 1;
     } else {
         // February ends on the 28th or the 29th: without the year both count as its last day.
-        const bool lastDay = recordDay == LastDayOfMonth(recordMonth) || (recordMonth == 2 && recordDay == 28);
+        const bool lastDay =
+            recordDay == LastDayOfMonth(recordMonth) || (recordMonth == 2 && recordDay == 28);
         next = lastDay && day == 1 && month == recordMonth % 12 + 1;
     }
     change.streak = next ? streak + 1 : 1;
@@ -61,7 +71,9 @@ int BonusCoinPieceValue(int total) {
     return total > 100 ? 100 : 20;
 }
 
-int BonusCoinPieces(int value, int total) { return value > 0 ? total / value : 0; }
+int BonusCoinPieces(int value, int total) {
+    return value > 0 ? total / value : 0;
+}
 
 void RunDailyResets(unsigned now) {
     GlobalData* data = GlobalData::instance();
@@ -80,8 +92,11 @@ void VipCardDayChange(int year, int month, int day) {
     if (data->getVipData(VipRunning) != 1) return;
     data->setVipData(VipClaim1, 0);
     data->setVipData(VipClaim2, 0);
-    const int endYear = data->getVipData(VipYear), endMonth = data->getVipData(VipMonth), endDay = data->getVipData(VipDay);
-    const bool ended = year != endYear ? year > endYear : month != endMonth ? month > endMonth : day >= endDay;
+    const int endYear = data->getVipData(VipYear), endMonth = data->getVipData(VipMonth),
+              endDay = data->getVipData(VipDay);
+    const bool ended = year != endYear     ? year > endYear
+                       : month != endMonth ? month > endMonth
+                                           : day >= endDay;
     if (!ended) return;
     for (int i = VipRunning; i <= VipClaim2; ++i) data->setVipData(i, 0);
     if (data->getAdShow() == kAdsVip) data->setAdShow(1);

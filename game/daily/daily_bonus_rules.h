@@ -21,7 +21,9 @@ struct DayChange {
 DayChange NewDayRule(int recordMonth, int recordDay, int streak, int month, int day);
 
 // A streak day that names a reward.
-inline bool ValidStreakDay(int streak) { return streak >= 1 && streak <= 7; }
+inline bool ValidStreakDay(int streak) {
+    return streak >= 1 && streak <= 7;
+}
 
 // The reward of a streak day 1..7: kind 0 is coins, kinds 1..3 the pre-level boosters at index
 // kind - 1 (arrow, rainbow ball, double bees).

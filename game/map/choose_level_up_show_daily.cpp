@@ -22,18 +22,23 @@ namespace {
 constexpr int kDayCheckLevel = 4;
 constexpr int kSafeFull = 5000;
 
-void Click() { MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3"); }
+void Click() {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
+}
 
 }  // namespace
 
-void ChooseLevelUpShow::DailyRewardCheck(float) { GetTimeDay(); }
+void ChooseLevelUpShow::DailyRewardCheck(float) {
+    GetTimeDay();
+}
 
 bool ChooseLevelUpShow::DayCheckBlocked() const {
     // A map on its way out (a level starting, the title) or a pop-up already up: the check waits
     // for the next visit rather than record a day whose bonus nobody would see.
     if (Director::getInstance()->hasPendingScene()) return true;
     if (Node* parent = getParent())
-        if (auto* map = dynamic_cast<LevelChooseLayer*>(parent->getChildByTag(MainLayerTag)); map && map->IsBusy())
+        if (auto* map = dynamic_cast<LevelChooseLayer*>(parent->getChildByTag(MainLayerTag));
+            map && map->IsBusy())
             return true;
     for (Node* child : getChildren())
         if (dynamic_cast<ModalLayer*>(child)) return true;
@@ -47,8 +52,8 @@ void ChooseLevelUpShow::GetTimeDay() {
     if (DayCheckBlocked()) return;
     const LocalDate today = Clock::instance().localDate();
     const unsigned now = static_cast<unsigned>(Clock::instance().now());
-    const DayChange change = NewDayRule(data->GetTimeRecordMonth(), data->GetTimeRecordDay(), data->GetTheDayReward(),
-                                        today.month, today.day);
+    const DayChange change = NewDayRule(data->GetTimeRecordMonth(), data->GetTimeRecordDay(),
+                                        data->GetTheDayReward(), today.month, today.day);
     if (!change.newDay) {
         SameDayPopups(now);
         return;
@@ -65,7 +70,8 @@ void ChooseLevelUpShow::GetTimeDay() {
     data->setTheDayReward(change.streak);
     if (m_pMainMenu) m_pMainMenu->setEnabled(false);
     m_bChainSafe = false;
-    if (!OpenDayPopup(MapPopup::DailyBonus, WindowTypeDailyPopup) && m_pMainMenu) m_pMainMenu->setEnabled(true);
+    if (!OpenDayPopup(MapPopup::DailyBonus, WindowTypeDailyPopup) && m_pMainMenu)
+        m_pMainMenu->setEnabled(true);
     RunDailyResets(now);
 }
 
@@ -104,7 +110,8 @@ void ChooseLevelUpShow::SameDayPopups(unsigned now) {
             if (OpenDayPopup(MapPopup::WelcomePack, WindowTypeMap)) oneTime(0, 1);
             break;
         case SameDayPopup::CoinSafe:
-            if (OpenDayPopup(MapPopup::CoinSafe, WindowTypeMap)) oneTime(1, data->getSafeCoin() < kSafeFull ? 1 : 2);
+            if (OpenDayPopup(MapPopup::CoinSafe, WindowTypeMap))
+                oneTime(1, data->getSafeCoin() < kSafeFull ? 1 : 2);
             break;
         case SameDayPopup::WinStreak:
             if (OpenDayPopup(MapPopup::WinStreak, WindowTypeMap)) oneTime(2, 1);
@@ -115,7 +122,8 @@ void ChooseLevelUpShow::SameDayPopups(unsigned now) {
             break;
         case SameDayPopup::LevelEvent: {
             const bool cake = m_iEventCycle == 1 || m_iEventCycle == 4;
-            if (OpenDayPopup(cake ? MapPopup::LevelEvent : MapPopup::StrawberryFeast, WindowTypeMap)) oneTime(4, 1);
+            if (OpenDayPopup(cake ? MapPopup::LevelEvent : MapPopup::StrawberryFeast, WindowTypeMap))
+                oneTime(4, 1);
             break;
         }
         case SameDayPopup::LuckyWheel:
@@ -140,7 +148,9 @@ void ChooseLevelUpShow::GoToDailyMission() {
     if (!OpenDayPopup(MapPopup::DailyMissions, WindowTypeDailyPopup)) GoToTinyValuePack(1);
 }
 
-void ChooseLevelUpShow::GoToTinyValuePack() { GoToTinyValuePack(m_bChainSafe ? 2 : 1); }
+void ChooseLevelUpShow::GoToTinyValuePack() {
+    GoToTinyValuePack(m_bChainSafe ? 2 : 1);
+}
 
 void ChooseLevelUpShow::GoToTinyValuePack(int step) {
     GlobalData* data = GlobalData::instance();

@@ -16,11 +16,13 @@ bool DealDue(const SameDayState& s, long long rest) {
 }  // namespace
 
 SameDayPopup ChooseSameDayPopup(const SameDayState& s) {
-    constexpr SameDayPopup kOneTime[5] = {SameDayPopup::WelcomePack, SameDayPopup::CoinSafe, SameDayPopup::WinStreak,
-                                          SameDayPopup::SpecialOffer, SameDayPopup::LevelEvent};
+    constexpr SameDayPopup kOneTime[5] = {SameDayPopup::WelcomePack, SameDayPopup::CoinSafe,
+                                          SameDayPopup::WinStreak, SameDayPopup::SpecialOffer,
+                                          SameDayPopup::LevelEvent};
     for (int i = 0; i < 5; ++i)
         if (s.firstPopup[static_cast<std::size_t>(i)] == 0) return kOneTime[i];
-    if (s.freeSpins >= 1 && s.buyType == 1 && s.livesShown == 0 && s.videoStatus == 1) return SameDayPopup::LuckyWheel;
+    if (s.freeSpins >= 1 && s.buyType == 1 && s.livesShown == 0 && s.videoStatus == 1)
+        return SameDayPopup::LuckyWheel;
     if (!s.hasOfferButton) return DealDue(s, kDealRest) ? SameDayPopup::DailyDeal : SameDayPopup::None;
     if (s.windowType != WindowTypeMissionGift && s.offerButtonScale > 0 && s.draw % 12 == 0)
         return SameDayPopup::OfferDraw;

@@ -35,7 +35,8 @@ protected:
     // A player on `newest` whose last recorded day is `back` days ago at streak `streak`
     // (never recorded when `back` is 0).
     void Visit(int newest, int back, int streak, std::vector<std::pair<std::string, int>> more = {}) {
-        std::vector<std::pair<std::string, int>> saved = {{"Mode1_Level", newest}, {"m_iQianBi", 100}, {"m_iDayReward", streak}};
+        std::vector<std::pair<std::string, int>> saved = {
+            {"Mode1_Level", newest}, {"m_iQianBi", 100}, {"m_iDayReward", streak}};
         if (back == 0) {
             saved.push_back({"m_iRecordMonth", 0});
             saved.push_back({"m_iRecordDay", 0});
@@ -55,7 +56,9 @@ protected:
         clock.setFake(now);
         return date;
     }
-    DailyBonusLayer* Bonus() const { return dynamic_cast<DailyBonusLayer*>(Show()->getChildByTag(HudPopupTag)); }
+    DailyBonusLayer* Bonus() const {
+        return dynamic_cast<DailyBonusLayer*>(Show()->getChildByTag(HudPopupTag));
+    }
     // Waits for the day check (0.8 s after the display's schedules start).
     DailyBonusLayer* AwaitBonus() {
         for (int i = 0; i < 120 && !Bonus(); ++i) harness.step(1);
@@ -214,7 +217,8 @@ TEST_F(DailyBonusFlow, WithoutAVideoReadyTheDayWaits) {
         EXPECT_EQ(Stored("m_iDayReward"), 3);
         EXPECT_EQ(Stored("m_iLWMianFei"), 0) << "no resets";
         bool notice = false;
-        for (Node* child : Show()->getChildren()) notice |= dynamic_cast<NetNotificationLayer*>(child) != nullptr;
+        for (Node* child : Show()->getChildren())
+            notice |= dynamic_cast<NetNotificationLayer*>(child) != nullptr;
         EXPECT_EQ(notice, !online);
         // With a video ready the next visit has its bonus (day 1 after the gap).
         Answer("GetVideoADStatus", "1");
@@ -344,5 +348,6 @@ TEST_F(DailyBonusFlow, TheChainSetsItsOwnWindowTypeBeforeTheSafe) {
     Show()->GoToTinyValuePack(1);
     EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeDailyPopup);
     harness.wait(0.5);
-    EXPECT_FALSE(Show()->ColumnsOut()) << "with neither the safe nor the deal in the game, the columns are home";
+    EXPECT_FALSE(Show()->ColumnsOut())
+        << "with neither the safe nor the deal in the game, the columns are home";
 }

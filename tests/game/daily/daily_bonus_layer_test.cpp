@@ -74,7 +74,8 @@ TEST_F(DailyBonusBoard, ClosesOnceAndHandsOverOnlyInTheChain) {
         const char* what;
         int windowType;
         int missions;
-    } cases[] = {{"in the day's chain", WindowTypeDailyPopup, 1}, {"from the display's button", WindowTypeGameToolBuy, 0}};
+    } cases[] = {{"in the day's chain", WindowTypeDailyPopup, 1},
+                 {"from the display's button", WindowTypeGameToolBuy, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         display->missions = display->coinRefreshes = 0;

@@ -74,9 +74,9 @@ TEST(BonusCoins, SplitIntoPiecesOfAFixedValue) {
     struct Case {
         int total, value, pieces;
     } cases[] = {
-        {100, 20, 5},  {200, 100, 2},  {300, 100, 3},  {500, 100, 5},   // a plain claim
-        {300, 100, 3}, {600, 100, 6},  {900, 100, 9},  {1500, 100, 15},  // claims x3
-        {101, 1, 101}, {20, 20, 1},    {0, 20, 0},
+        {100, 20, 5},  {200, 100, 2}, {300, 100, 3}, {500, 100, 5},    // a plain claim
+        {300, 100, 3}, {600, 100, 6}, {900, 100, 9}, {1500, 100, 15},  // claims x3
+        {101, 1, 101}, {20, 20, 1},   {0, 20, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);

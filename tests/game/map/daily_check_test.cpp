@@ -30,12 +30,20 @@ TEST(SameDayPopup, TheFirstThatAppliesOpens) {
         SameDayPopup expect;
     } cases[] = {
         {"nothing due", [](SameDayState&) {}, SameDayPopup::None},
-        {"welcome pack and safe due: the pack", [](SameDayState& s) { s.firstPopup = {0, 0, 1, 1, 1}; },
+        {"welcome pack and safe due: the pack",
+         [](SameDayState& s) {
+             s.firstPopup = {0, 0, 1, 1, 1};
+         },
          SameDayPopup::WelcomePack},
-        {"a flag below 0 is not due", [](SameDayState& s) { s.firstPopup = {-1, -1, -1, -1, -1}; }, SameDayPopup::None},
+        {"a flag below 0 is not due",
+         [](SameDayState& s) {
+             s.firstPopup = {-1, -1, -1, -1, -1};
+         },
+         SameDayPopup::None},
         {"the safe", [](SameDayState& s) { s.firstPopup[1] = 0; }, SameDayPopup::CoinSafe},
         {"the win streak", [](SameDayState& s) { s.firstPopup[2] = 0; }, SameDayPopup::WinStreak},
-        {"the special offer's flag", [](SameDayState& s) { s.firstPopup[3] = 0; }, SameDayPopup::SpecialOffer},
+        {"the special offer's flag", [](SameDayState& s) { s.firstPopup[3] = 0; },
+         SameDayPopup::SpecialOffer},
         {"the level event", [](SameDayState& s) { s.firstPopup[4] = 0; }, SameDayPopup::LevelEvent},
         {"no lives after the lives dialog, spins and a video",
          [](SameDayState& s) {
@@ -155,9 +163,10 @@ TEST(DailyChain, TheSafeWhenFullThenTheDealFromLevel23) {
         int step, safe, newest;
         ChainStep expect;
     } cases[] = {
-        {1, 5000, 20, ChainStep::CoinSafe}, {1, 4999, 20, ChainStep::End},      {1, 4999, 23, ChainStep::DailyDeal},
-        {1, 5000, 23, ChainStep::CoinSafe}, {2, 5000, 20, ChainStep::End},      {2, 5000, 23, ChainStep::DailyDeal},
-        {1, 0, 22, ChainStep::End},         {2, 9999, 50, ChainStep::DailyDeal},
+        {1, 5000, 20, ChainStep::CoinSafe},  {1, 4999, 20, ChainStep::End},
+        {1, 4999, 23, ChainStep::DailyDeal}, {1, 5000, 23, ChainStep::CoinSafe},
+        {2, 5000, 20, ChainStep::End},       {2, 5000, 23, ChainStep::DailyDeal},
+        {1, 0, 22, ChainStep::End},          {2, 9999, 50, ChainStep::DailyDeal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << " safe " << c.safe << " level " << c.newest);
