@@ -49,6 +49,7 @@ public:
     void RemoveitselfCallBack(engine::Node* node);
 
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     int BuyType() const { return m_iBuyType; }
 
 protected:

@@ -92,6 +92,7 @@ public:
     bool init() override;
 
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     int LivesShown() const { return m_iLifeNum; }
     bool IsClosing() const { return m_bClosing; }
     bool IsBuying() const { return m_bBuying; }

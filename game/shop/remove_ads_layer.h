@@ -22,6 +22,7 @@ public:
     bool init() override;
 
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     // Buy: hands the ad-removal pack to the store.
     void BuyCallBack(engine::Ref* sender);
     // After coins were bought: the opener redraws its coin total (window type 2).

@@ -73,6 +73,7 @@ public:
 
     // The window type read when the shop was built.
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     int PendingProduct() const { return m_iProductIndex; }
     bool IsListShown() const { return m_pTableView.get() != nullptr; }
 

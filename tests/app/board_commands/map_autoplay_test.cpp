@@ -176,6 +176,18 @@ TEST_F(MapPlay, DumpMapNamesThePopUpsUpWithTheirWindowTypesAndTheDayRecorded) {
     EXPECT_EQ(after["recordDay"].GetInt(), today.day);
     EXPECT_EQ(after["streak"].GetInt(), 1);
     EXPECT_EQ(after["windowType"].GetInt(), WindowTypeDailyPopup);
+
+    // A screen opened by the display's own button keeps type 0.
+    Open({{"Mode1_Level", 5}});
+    ASSERT_TRUE(harness.press("89/3/61"));
+    harness.wait(0.5);
+    rapidjson::Document lives;
+    lives.Parse(pelmora::DumpMap(harness).c_str());
+    ASSERT_TRUE(lives.IsObject());
+    ASSERT_EQ(lives["popups"].Size(), 1u);
+    EXPECT_EQ(lives["popups"][0]["tag"].GetInt(), HudPopupTagLifeBuy);
+    EXPECT_STREQ(lives["popups"][0]["screen"].GetString(), "LifeBuyLayer");
+    EXPECT_EQ(lives["popups"][0]["windowType"].GetInt(), WindowTypeMap);
 }
 
 // A pop-up with no way out for a player who never pays is left with one log line, and the run
