@@ -108,6 +108,12 @@ bool DailyBonusLayer::init() {
 
 void DailyBonusLayer::onExit() {
     unscheduleAllCallbacks();
+    // Taken away with coins still in the air (the scene replaced): they reach the purse all the
+    // same, as the close itself waits for them.
+    if (m_iCoinExpected > m_iCoinLanded) {
+        GlobalData::instance()->setTotalCoin((m_iCoinExpected - m_iCoinLanded) * m_iCoinValue);
+        m_iCoinExpected = m_iCoinLanded = 0;
+    }
     ModalDialog::onExit();
     m_pClose = nullptr;
 }
@@ -261,6 +267,7 @@ void DailyBonusLayer::SetCoinFlyNumCall(int value, int amount) {
     m_iCoinLanded = 0;
     if (n < 1) return;
     m_iCoinExpected = n;
+    m_iCoinValue = value;
     const Vec2 purse(static_cast<float>(static_cast<int>(m_fWidth / 2) + 50 + m_iFitX / 2),
                      static_cast<float>(static_cast<int>(m_fHeight) - 20 - m_iFitY / 2));
     for (int i = 0; i < n; ++i) {

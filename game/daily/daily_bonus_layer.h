@@ -85,6 +85,7 @@ private:
     int m_iKind = 0;
     int m_iTipToggle = 0;
     int m_iCoinExpected = 0, m_iCoinLanded = 0;
+    int m_iCoinValue = 0;  // of each flying piece
     float m_fWidth = 480, m_fHeight = 800;
     int m_iFitX = 0, m_iFitY = 0;
     bool m_bNewDay = false;

@@ -12,6 +12,7 @@
 #include "game/map/map_tags.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
+#include "game/shell/preload_assets.h"
 
 using namespace engine;
 
@@ -49,6 +50,8 @@ protected:
         ASSERT_TRUE(harness.boot(options));
         GlobalData::ResetForTests();
         GlobalData::instance()->LoadPlayerData();
+        RegisterArmatureEntry("Export/CoinGetAni");
+        RegisterArmatureEntry("Export/liwuhe_1");
         Scene* scene = Scene::create();
         ASSERT_TRUE(harness.runScene(scene));
         display = CountingDisplay::create();
@@ -99,4 +102,21 @@ TEST_F(DailyBonusBoard, ClosesOnceAndHandsOverOnlyInTheChain) {
         EXPECT_EQ(display->missions, c.missions);
         EXPECT_EQ(display->columnMoves, 0) << "the bonus leaves the columns where they are";
     }
+}
+
+TEST_F(DailyBonusBoard, CoinsInTheAirWhenTheBoardIsTakenAwayStillReachThePurse) {
+    const int coins = GlobalData::instance()->getTotalCoin();
+    RefPtr<DailyBonusLayer> bonus(Open(WindowTypeDailyPopup));
+    ASSERT_TRUE(bonus);
+    harness.wait(3.2);
+    ASSERT_NE(bonus->PlainWayOut(), nullptr);
+    ASSERT_TRUE(harness.tapNode(bonus->PlainWayOut()));
+    // The first piece lands within 1.2 s, the fifth not before 1.28 s.
+    harness.wait(1.25);
+    ASSERT_GT(bonus->CoinsLanded(), 0);
+    ASSERT_LT(bonus->CoinsLanded(), bonus->CoinsExpected());
+    bonus->removeFromParentAndCleanup(true);
+    harness.wait(2.0);
+    EXPECT_EQ(GlobalData::instance()->getTotalCoin(), coins + 100);
+    EXPECT_EQ(display->missions, 0);
 }
