@@ -54,7 +54,7 @@ bool GiftSpecialOfferLayer::init() {
 
     // Offer numbers other than 1 and 2 have no picture of their own: the first one stands in.
     const int look = m_iOfferNum == 2 ? 2 : 1;
-    Sprite* board = Sprite::createWithFileOrFrame("SpecialOfferLmit_" + std::to_string(look) + ".png");
+    Sprite* board = Sprite::createWithFileOrFrame(NameWith("SpecialOfferLmit_%d.png", look));
     if (!board) return false;
     board->setPosition(m_VisibleSize.width / 2, m_VisibleSize.height / 2 + 45);
     addChild(board, 0, kBoardTag);

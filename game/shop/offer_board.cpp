@@ -1,5 +1,7 @@
 #include "game/shop/offer_board.h"
 
+#include <cstdio>
+
 #include "engine/action/actions.h"
 #include "engine/scene/sprite.h"
 #include "game/shell/screen_layout.h"
@@ -37,4 +39,10 @@ void Breathe(Node* node, float x1, float y1, float first, float x2, float y2, fl
     if (!node) return;
     node->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(first, x1, y1), ScaleTo::create(second, x2, y2))));
+}
+
+std::string NameWith(const char* format, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
 }

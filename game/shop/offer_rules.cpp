@@ -74,12 +74,27 @@ bool DailyDealWaitOver(int mark, long long now, long long seconds) {
 
 std::vector<SpecialOfferButton> SpecialOfferButtons(int offerNumber) {
     if (offerNumber == 1)
-        return {{ProductSuperOffer199, "CoinShopButton_1_1.png", "CoinShopButton_1_2.png", 0, 80, 0.95f,
+        return {{ProductSuperOffer199,
+                 "CoinShopButton_1_1.png",
+                 "CoinShopButton_1_2.png",
+                 0,
+                 80,
+                 0.95f,
                  {0.98f, 0.92f, 0.92f, 0.98f}}};
     if (offerNumber == 2)
-        return {{ProductSuperOffer099, "SpecialOfferButton_0_1.png", "SpecialOfferButton_0_2.png", 60, 275, 1,
+        return {{ProductSuperOffer099,
+                 "SpecialOfferButton_0_1.png",
+                 "SpecialOfferButton_0_2.png",
+                 60,
+                 275,
+                 1,
                  {1.02f, 0.98f, 0.98f, 1.02f}},
-                {ProductSuperOffer299, "SpecialOfferButton_2_1.png", "SpecialOfferButton_2_2.png", 60, 70, 1,
+                {ProductSuperOffer299,
+                 "SpecialOfferButton_2_1.png",
+                 "SpecialOfferButton_2_2.png",
+                 60,
+                 70,
+                 1,
                  {1.02f, 0.98f, 0.98f, 1.02f}}};
     return {};
 }

@@ -116,7 +116,8 @@ void RemoveAdsLayer::CheckTimeGo(float) {
         StopCountdown();
         return;
     }
-    const AdPause pause = AdPauseAt(static_cast<unsigned>(Clock::instance().now()), m_uPauseStart, m_uPauseLength);
+    const AdPause pause =
+        AdPauseAt(static_cast<unsigned>(Clock::instance().now()), m_uPauseStart, m_uPauseLength);
     if (pause.over) {
         data->setAdShow(1);
         StopCountdown();
@@ -151,8 +152,8 @@ void RemoveAdsLayer::BuyCallBack(Ref*) {
     if (m_bBuying || m_bClosing || AdsRemovedForGood()) return;
     m_bBuying = true;
     const int windowType = m_iWindowType;
-    const bool asked = ScreenPurchase::Ask(ProductRemoveAdsPack, this, this,
-                                           [windowType](int) { LateGrant(windowType); });
+    const bool asked =
+        ScreenPurchase::Ask(ProductRemoveAdsPack, this, this, [windowType](int) { LateGrant(windowType); });
     if (!asked) m_bBuying = false;
 }
 
@@ -186,8 +187,8 @@ void RemoveAdsLayer::FloatTip() {
     tip->setOpacity(100);
     board->addChild(tip, 2);
     tip->runAction(MoveTo::create(2.0f, Vec2(x, 400)));
-    tip->runAction(Sequence::create(FadeTo::create(0.3f, 255), DelayTime::create(1.4f), FadeTo::create(0.3f, 150),
-                                    RemoveSelf::create()));
+    tip->runAction(Sequence::create(FadeTo::create(0.3f, 255), DelayTime::create(1.4f),
+                                    FadeTo::create(0.3f, 150), RemoveSelf::create()));
 }
 
 void RemoveAdsLayer::SetNewCoinChange() {

@@ -93,22 +93,22 @@ bool SafeCoinLayer::init() {
         }
     }
     const int n = ready ? 1 : 0;
-    Sprite* tip = Sprite::createWithFileOrFrame("Safe/Safe_Tip_" + std::to_string(n) + ".png");
+    Sprite* tip = Sprite::createWithFileOrFrame(NameWith("Safe/Safe_Tip_%d.png", n));
     if (tip) {
         tip->setPosition(bs.width / 2, 350);
         tip->setScale(0.9f);
         board->addChild(tip, 1, kTipTag);
     }
-    if (Sprite* progressTip = Sprite::createWithFileOrFrame("Safe/Safe_Progress_Tip_" + std::to_string(n) + ".png")) {
+    if (Sprite* progressTip = Sprite::createWithFileOrFrame(NameWith("Safe/Safe_Progress_Tip_%d.png", n))) {
         progressTip->setPosition(bs.width / 2, 230);
         board->addChild(progressTip, 1);
     }
 
     MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
                                                  [this](Ref* sender) { GuanbiCallback(sender); });
-    MenuItemImage* payOut = MenuItemImage::create("Safe/Safe_Buy_Btn1.png", "Safe/Safe_Buy_Btn2.png",
-                                                  "Safe/Safe_Buy_Btn0.png",
-                                                  [this](Ref* sender) { ToolBuyCallBack(sender); });
+    MenuItemImage* payOut =
+        MenuItemImage::create("Safe/Safe_Buy_Btn1.png", "Safe/Safe_Buy_Btn2.png", "Safe/Safe_Buy_Btn0.png",
+                              [this](Ref* sender) { ToolBuyCallBack(sender); });
     MenuItemImage* rules = MenuItemImage::create("Safe/RuleDisplay_Btn_0.png", "Safe/RuleDisplay_Btn_1.png",
                                                  [this](Ref* sender) { TipButtonCall(sender); });
     if (!close || !payOut || !rules) return false;
@@ -137,7 +137,8 @@ bool SafeCoinLayer::init() {
             amount->setScale(0);
             tip->addChild(amount, 0, kAmountTag);
             amount->runAction(Sequence::create(DelayTime::create(0.4f), ScaleTo::create(0.3f, 1.0f)));
-            if (Label* label = Label::createWithBMFont("Safe/Safe_CoinsNum.fnt", std::to_string(m_iSavedCoins))) {
+            if (Label* label =
+                    Label::createWithBMFont("Safe/Safe_CoinsNum.fnt", std::to_string(m_iSavedCoins))) {
                 label->setPosition(ns.width / 2 + 15, ns.height / 2 + 8);
                 amount->addChild(label, 0, kAmountTag);
             }
@@ -203,9 +204,9 @@ void SafeCoinLayer::ToolBuyCallBack(Ref*) {
     m_iProductIndex = ProductSafeBuy;
     const int windowType = m_iWindowType;
     // The coins come with the store's completed report.
-    const bool asked = ScreenPurchase::Ask(ProductSafeBuy, this, this, [windowType, display = m_Display](int) {
-        LatePayOut(windowType, display.get());
-    });
+    const bool asked = ScreenPurchase::Ask(
+        ProductSafeBuy, this, this,
+        [windowType, display = m_Display](int) { LatePayOut(windowType, display.get()); });
     if (!asked) {
         m_bPayOut = false;
         m_iProductIndex = -1;

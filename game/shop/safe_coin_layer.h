@@ -68,8 +68,8 @@ private:
     int m_iWindowType = 0;
     int m_iSavedCoins = 0;
     int m_iProductIndex = -1;
-    bool m_bPayOut = false;    // pay-out pressed and the store has not said no
-    bool m_bGranted = false;   // the store completed it (once)
+    bool m_bPayOut = false;      // pay-out pressed and the store has not said no
+    bool m_bGranted = false;     // the store completed it (once)
     bool m_bHandedOver = false;  // its coins went to the purse
     bool m_bClosing = false;
     engine::WeakRef<engine::Sprite> m_pBoard;

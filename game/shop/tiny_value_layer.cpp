@@ -76,16 +76,15 @@ bool TinyValueLayer::init() {
     } else {
         m_iDealType = DailyDealTypeOf(data->GetDailyPackType());
     }
-    const std::string type = std::to_string(m_iDealType);
-    if (Sprite* picture = Sprite::createWithFileOrFrame("DailyDeal_" + type + ".png")) {
+    if (Sprite* picture = Sprite::createWithFileOrFrame(NameWith("DailyDeal_%d.png", m_iDealType))) {
         picture->setPosition(bs.width / 2, bs.height / 2 + 20);
         board->addChild(picture, 0);
     }
     m_iProductIndex = -1;
 
-    MenuItemImage* buy =
-        MenuItemImage::create("DailyDeal_" + type + "Button0.png", "DailyDeal_" + type + "Button1.png",
-                              [this](Ref* sender) { ToolBuyCallBack(sender); });
+    MenuItemImage* buy = MenuItemImage::create(NameWith("DailyDeal_%dButton0.png", m_iDealType),
+                                               NameWith("DailyDeal_%dButton1.png", m_iDealType),
+                                               [this](Ref* sender) { ToolBuyCallBack(sender); });
     MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
                                                  [this](Ref* sender) { NextSceneCallBack(sender); });
     if (!buy || !close) return false;
@@ -119,10 +118,9 @@ void TinyValueLayer::ToolBuyCallBack(Ref*) {
     m_iProductIndex = DailyDealProduct(m_iDealType);
     const int windowType = m_iWindowType, dealType = m_iDealType;
     // The goods come with the store's completed report.
-    const bool asked = ScreenPurchase::Ask(m_iProductIndex, this, this,
-                                           [windowType, dealType, display = m_Display](int) {
-                                               LateGrant(windowType, dealType, display.get());
-                                           });
+    const bool asked = ScreenPurchase::Ask(
+        m_iProductIndex, this, this,
+        [windowType, dealType, display = m_Display](int) { LateGrant(windowType, dealType, display.get()); });
     if (!asked) {
         m_bGrantRunning = false;
         m_iProductIndex = -1;

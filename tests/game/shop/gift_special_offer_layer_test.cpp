@@ -32,7 +32,8 @@ Goods Read() {
 class SpecialOfferOnMap : public OfferFlow {
 protected:
     GiftSpecialOfferLayer* OpenOffer(int offerNumber) {
-        OpenMap({{"Mode1_Level", 30}, {"m_iQianBi", 100}, {"m_iShowGuangGao", 1}, {"SpecialOffer", offerNumber}});
+        OpenMap(
+            {{"Mode1_Level", 30}, {"m_iQianBi", 100}, {"m_iShowGuangGao", 1}, {"SpecialOffer", offerNumber}});
         Show()->ButtonShowMove();
         Open(MapPopup::SpecialOffer, WindowTypeMap);
         return Offer();

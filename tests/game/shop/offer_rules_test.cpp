@@ -13,8 +13,9 @@ TEST(OfferCountdown, HoursWholeMinutesAndSecondsInTwoDigits) {
     struct Case {
         long long left;
         const char *h, *m, *s;
-    } cases[] = {{0, "0", "00", "00"},      {200, "0", "03", "20"},       {3599, "0", "59", "59"},
-                 {3600, "1", "00", "00"},   {86399, "23", "59", "59"},    {172799, "47", "59", "59"},
+    } cases[] = {{0, "0", "00", "00"},      {200, "0", "03", "20"},
+                 {3599, "0", "59", "59"},   {3600, "1", "00", "00"},
+                 {86399, "23", "59", "59"}, {172799, "47", "59", "59"},
                  {-5, "0", "00", "00"},     {36 * 3600 + 9 * 60 + 10, "36", "09", "10"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
@@ -40,7 +41,7 @@ TEST(OfferAdPause, RunsUntilMoreThanItsLengthHasPassed) {
         {kNow - 7200, 7200, false, 0},    // reads 0:00:00 ...
         {kNow - 7201, 7200, true, 0},     // ... and one second later it is over
         {kNow, 7200, false, 7200},
-        {kNow + 10, 7200, true, 0},       // a start ahead of the clock ends the pause at once
+        {kNow + 10, 7200, true, 0},  // a start ahead of the clock ends the pause at once
         {kNow - 1, 0, true, 0},
     };
     for (const Case& c : cases) {
@@ -56,8 +57,8 @@ TEST(OfferSafe, ReadyFrom3000AndTheBarInFiftieths) {
         int coins;
         bool ready;
         int percent;
-    } cases[] = {{0, false, 0},    {2999, false, 59}, {3000, true, 60},
-                 {4999, true, 99}, {5000, true, 100}, {-10, false, 0}, {9000, true, 100}};
+    } cases[] = {{0, false, 0},     {2999, false, 59}, {3000, true, 60}, {4999, true, 99},
+                 {5000, true, 100}, {-10, false, 0},   {9000, true, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
         EXPECT_EQ(SafeReadyForPayOut(c.coins), c.ready);
@@ -82,11 +83,11 @@ TEST(OfferDailyDeal, TheWaitSinceItsMarkIsSigned) {
         long long mark, now, wait;
         bool over;
     } cases[] = {
-        {0, kNow, 601, true},                         // never marked since the start
-        {kNow - 600, kNow, 601, false},               // closed 600 s ago
+        {0, kNow, 601, true},            // never marked since the start
+        {kNow - 600, kNow, 601, false},  // closed 600 s ago
         {kNow - 601, kNow, 601, true},
         {kNow - 900, kNow, 901, false},
-        {kNow + 7200, kNow, 601, false},              // bought just now: the mark lies ahead
+        {kNow + 7200, kNow, 601, false},  // bought just now: the mark lies ahead
         {kNow + 7200, kNow + 7200 + 600, 601, false},
         {kNow + 7200, kNow + 7200 + 601, 601, true},
         {kNow + 7200, kNow + 7200 + 901, 901, true},
@@ -125,10 +126,18 @@ struct DealStock {
 
 DealStock ReadDeal() {
     GlobalData* d = GlobalData::instance();
-    return {d->getTotalCoin(),          d->getToolNum(ToolHammer),     d->getSpecialToolNum(0),
-            d->getSpecialToolNum(1),    d->getSpecialToolNum(2),       d->getLifeNum(),
-            d->getLifeInfiniteRecord(), d->getLifeLimitTime(),         d->getSpecialToolLimit(0, 0),
-            d->getSpecialToolLimit(0, 1), d->getSpecialToolLimit(1, 0), d->getSpecialToolLimit(1, 1),
+    return {d->getTotalCoin(),
+            d->getToolNum(ToolHammer),
+            d->getSpecialToolNum(0),
+            d->getSpecialToolNum(1),
+            d->getSpecialToolNum(2),
+            d->getLifeNum(),
+            d->getLifeInfiniteRecord(),
+            d->getLifeLimitTime(),
+            d->getSpecialToolLimit(0, 0),
+            d->getSpecialToolLimit(0, 1),
+            d->getSpecialToolLimit(1, 0),
+            d->getSpecialToolLimit(1, 1),
             d->getCinemaOverTime(3)};
 }
 
@@ -179,7 +188,8 @@ TEST_F(ShopTest, TheAdRemovalPackTurnsAdsOffForGoodWithOneBoosterEach) {
     GlobalData* data = GlobalData::instance();
     data->setAdShow(0);
     data->setAdsLimit(7200);
-    const int before[3] = {data->getSpecialToolNum(0), data->getSpecialToolNum(1), data->getSpecialToolNum(2)};
+    const int before[3] = {data->getSpecialToolNum(0), data->getSpecialToolNum(1),
+                           data->getSpecialToolNum(2)};
     GiveRemoveAdsGoods();
     EXPECT_EQ(data->getAdShow(), -1);
     EXPECT_EQ(data->getAdsLimit(), 0u);

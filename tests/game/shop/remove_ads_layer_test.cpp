@@ -40,7 +40,9 @@ protected:
         harness.wait(0.5);
         return Dialog();
     }
-    RemoveAdsLayer* Dialog() const { return dynamic_cast<RemoveAdsLayer*>(Show()->getChildByTag(HudPopupTag)); }
+    RemoveAdsLayer* Dialog() const {
+        return dynamic_cast<RemoveAdsLayer*>(Show()->getChildByTag(HudPopupTag));
+    }
     float LabelScale(const char* path) const {
         Node* node = harness.find(path);
         return node ? node->getScale() : -1;

@@ -37,7 +37,9 @@ public:
     void SpeciaOfferCallBack(int product, int restore) override {
         calls.push_back("SpeciaOfferCallBack " + std::to_string(product) + " " + std::to_string(restore));
     }
-    void GiftRewardsCallBack(int kind) override { calls.push_back("GiftRewardsCallBack " + std::to_string(kind)); }
+    void GiftRewardsCallBack(int kind) override {
+        calls.push_back("GiftRewardsCallBack " + std::to_string(kind));
+    }
     void StartScheduleCheck() override {}
     void GoToTinyValuePack() override { calls.push_back("GoToTinyValuePack"); }
     void SetCoinNewNum() override { calls.push_back("SetCoinNewNum"); }
@@ -53,7 +55,10 @@ protected:
     // The map of a player on newest level 20 with `safe` coins in the safe, its board opened from
     // the display's safe button.
     SafeCoinLayer* OpenSafe(int safe) {
-        OpenMap({{"Mode1_Level", 20}, {"m_iQianBi", 100}, {"m_iShowGuangGao", 1}, {"SafeCoin", safe},
+        OpenMap({{"Mode1_Level", 20},
+                 {"m_iQianBi", 100},
+                 {"m_iShowGuangGao", 1},
+                 {"SafeCoin", safe},
                  {"FirstMenuPop_1", 1}});
         if (!harness.find(kSafeButton)) {
             ADD_FAILURE() << "no safe button on the map";
@@ -253,5 +258,18 @@ TEST_F(SafeOnMap, APayOutUnderAnotherWindowTypeIsStillCreditedOnce) {
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 4000);
     EXPECT_EQ(GlobalData::instance()->getSafeCoin(), 0);
     EXPECT_EQ(display->getChildByTag(HudPopupTag), nullptr);
-    EXPECT_EQ(display->calls, std::vector<std::string>{"SetCoinNewNum"}) << "the display's grant is not asked";
+    EXPECT_EQ(display->calls, std::vector<std::string>{"SetCoinNewNum"})
+        << "the display's grant is not asked";
+}
+
+TEST_F(SafeOnMap, AStoreThatReportsThePayOutTwiceCreditsItOnce) {
+    SafeCoinLayer* safe = OpenSafe(5000);
+    ASSERT_NE(safe, nullptr);
+    Answer("BillPayButtonCall", "twice");
+    const int coins = Coins();
+    ASSERT_TRUE(Press(kPayOut));
+    harness.wait(2.5);
+    EXPECT_EQ(Coins(), coins + 5000);
+    EXPECT_EQ(SafeCoins(), 0);
+    EXPECT_EQ(StoreCalls(), 1u);
 }

@@ -20,7 +20,7 @@ struct Stock {
 
 Stock Read() {
     GlobalData* d = GlobalData::instance();
-    return {d->getTotalCoin(),        d->getToolNum(ToolHammer), d->getSpecialToolNum(0),
+    return {d->getTotalCoin(),       d->getToolNum(ToolHammer), d->getSpecialToolNum(0),
             d->getSpecialToolNum(1), d->getSpecialToolNum(2),   d->getLifeNum()};
 }
 
@@ -29,12 +29,15 @@ Stock Read() {
 class DealOnMap : public OfferFlow {
 protected:
     TinyValueLayer* OpenDeal(int windowType, int savedType) {
-        OpenMap({{"Mode1_Level", 40}, {"m_iQianBi", 100}, {"m_iShowGuangGao", 1}, {"DailyPackType", savedType}});
+        OpenMap(
+            {{"Mode1_Level", 40}, {"m_iQianBi", 100}, {"m_iShowGuangGao", 1}, {"DailyPackType", savedType}});
         Show()->ButtonShowMove();  // as the opener slides the columns out
         Open(MapPopup::DailyDeal, windowType);
         return Deal();
     }
-    TinyValueLayer* Deal() const { return dynamic_cast<TinyValueLayer*>(Show()->getChildByTag(HudPopupTagPanel)); }
+    TinyValueLayer* Deal() const {
+        return dynamic_cast<TinyValueLayer*>(Show()->getChildByTag(HudPopupTagPanel));
+    }
     static void ExpectGranted(int type, const Stock& before) {
         const Stock now = Read();
         EXPECT_EQ(now.coins, before.coins + (type == 1 ? 2000 : 5000));
@@ -57,7 +60,8 @@ TEST_F(DealOnMap, TheChainDrawsAndSavesATypeTheMapShowsTheSavedOne) {
     struct Case {
         int windowType, saved;
         int shown;  // 0: drawn
-    } cases[] = {{WindowTypeDailyPopup, 1, 0}, {WindowTypeMap, 2, 2}, {WindowTypeMap, 1, 1}, {WindowTypeMap, 7, 1}};
+    } cases[] = {
+        {WindowTypeDailyPopup, 1, 0}, {WindowTypeMap, 2, 2}, {WindowTypeMap, 1, 1}, {WindowTypeMap, 7, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.windowType << " " << c.saved);
         TinyValueLayer* deal = OpenDeal(c.windowType, c.saved);
@@ -108,7 +112,8 @@ TEST_F(DealOnMap, EachTypeSellsThroughTheStoreOnceWithItsMark) {
         EXPECT_FALSE(Show()->ColumnsOut());
         EXPECT_EQ(Show()->CoinsShown(), before.coins + (type == 1 ? 2000 : 5000));
         ExpectGranted(type, before);  // still once
-        EXPECT_EQ(GlobalData::instance()->getCinemaOverTime(3), mark) << "the board's close keeps the sale's mark";
+        EXPECT_EQ(GlobalData::instance()->getCinemaOverTime(3), mark)
+            << "the board's close keeps the sale's mark";
         EXPECT_EQ(FakeJava::instance().countCalls("UmengBuyCount"), 1u);
     }
 }
@@ -131,7 +136,8 @@ TEST_F(DealOnMap, AStoreThatSaysNoOrNothingGrantsNothing) {
         harness.wait(0.5);
         EXPECT_EQ(Deal(), nullptr);
         ExpectNothing(before);
-        EXPECT_NEAR(GlobalData::instance()->getCinemaOverTime(3), static_cast<int>(Now()), 1) << "closing marks now";
+        EXPECT_NEAR(GlobalData::instance()->getCinemaOverTime(3), static_cast<int>(Now()), 1)
+            << "closing marks now";
     }
 }
 
