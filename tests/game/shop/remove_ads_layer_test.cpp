@@ -171,3 +171,12 @@ TEST_F(RemoveAdsOnMap, APurchaseCompletedAfterTheDialogClosedGrantsThePackOnce) 
     harness.step(2);
     EXPECT_EQ(Boosters(), boosters + 1);
 }
+
+TEST_F(RemoveAdsOnMap, APauseOverWhenItOpensTurnsTheAdsOnAtOnceAndShowsNoCountdown) {
+    RemoveAdsLayer* dialog = OpenDialog(0, 7200, 8000);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->CountdownRunning());
+    EXPECT_EQ(GlobalData::instance()->getAdShow(), 1);
+    EXPECT_EQ(harness.find(kTimeLeft), nullptr);
+    EXPECT_EQ(LabelScale(kMinutes), 0);
+}
