@@ -273,3 +273,21 @@ TEST_F(SafeOnMap, AStoreThatReportsThePayOutTwiceCreditsItOnce) {
     EXPECT_EQ(SafeCoins(), 0);
     EXPECT_EQ(StoreCalls(), 1u);
 }
+
+TEST_F(SafeOnMap, APayOutCompletedWhileTheBoardClosesIsCreditedOnce) {
+    SafeCoinLayer* safe = OpenSafe(4000);
+    ASSERT_NE(safe, nullptr);
+    Answer("BillPayButtonCall", "silent");
+    const int coins = Coins();
+    ASSERT_TRUE(Press(kPayOut));
+    harness.wait(purchases::kStoreWaitSeconds + 0.5);
+    ASSERT_TRUE(Press(kClose));
+    purchases::ReportPurchase(ProductSafeBuy, true);  // in the closing motion
+    harness.step(2);
+    EXPECT_EQ(Coins(), coins + 4000);
+    harness.wait(0.5);
+    EXPECT_EQ(Safe(), nullptr);
+    EXPECT_FALSE(Show()->ColumnsOut());
+    EXPECT_EQ(Coins(), coins + 4000);
+    EXPECT_EQ(SafeCoins(), 0);
+}

@@ -178,3 +178,22 @@ TEST_F(DealOnMap, ClosingMarksNowAndBringsTheColumnsBackOnce) {
     EXPECT_EQ(StoreCalls(), 0u);
     EXPECT_NEAR(GlobalData::instance()->getCinemaOverTime(3), static_cast<int>(Now()), 1);
 }
+
+TEST_F(DealOnMap, APurchaseCompletedWhileTheDealClosesGrantsOnceAndTheCloseGoesOn) {
+    TinyValueLayer* deal = OpenDeal(WindowTypeMap, 1);
+    ASSERT_NE(deal, nullptr);
+    Answer("BillPayButtonCall", "silent");
+    const Stock before = Read();
+    ASSERT_TRUE(Press(kBuy));
+    harness.wait(purchases::kStoreWaitSeconds + 0.5);
+    ASSERT_TRUE(Press(kClose));
+    purchases::ReportPurchase(ProductDailyOffer199, true);  // in the closing motion
+    harness.step(2);
+    ExpectGranted(1, before);
+    harness.wait(0.5);
+    EXPECT_EQ(Deal(), nullptr);
+    EXPECT_FALSE(Show()->ColumnsOut());
+    EXPECT_EQ(Show()->CoinsShown(), before.coins + 2000);
+    ExpectGranted(1, before);
+    EXPECT_NEAR(GlobalData::instance()->getCinemaOverTime(3), static_cast<int>(Now()) + 7200, 1);
+}
