@@ -144,11 +144,8 @@ TEST_F(SpecialOfferOnMap, AStoreThatSaysNoOrNothingGrantsNothing) {
 TEST_F(SpecialOfferOnMap, ASaleCompletedAfterTheBoardClosedGrantsOnceAndEndsThePeriod) {
     GiftSpecialOfferLayer* offer = OpenOffer(1);
     ASSERT_NE(offer, nullptr);
-    Answer("BillPayButtonCall", "silent");
     const Goods before = Read();
-    ASSERT_TRUE(Press(BuyPath(22)));
-    harness.wait(purchases::kStoreWaitSeconds + 0.5);
-    ASSERT_TRUE(Press(kClose));
+    BuyUnansweredThenClose(BuyPath(22), kClose);
     harness.wait(0.5);
     ASSERT_EQ(Offer(), nullptr);
     purchases::ReportPurchase(ProductSuperOffer199, true);

@@ -39,6 +39,14 @@ protected:
         ASSERT_TRUE(OpenMapPopup(kind, Show(), Show()));
         harness.wait(0.5);
     }
+    // Buy with a store that stays silent, then close the screen once the store-wait cover has
+    // gone; the purchase still waits for the store.
+    void BuyUnansweredThenClose(const std::string& buy, const std::string& close) {
+        Answer("BillPayButtonCall", "silent");
+        ASSERT_TRUE(Press(buy));
+        harness.wait(purchases::kStoreWaitSeconds + 0.5);
+        ASSERT_TRUE(Press(close));
+    }
     static unsigned Now() { return static_cast<unsigned>(engine::Clock::instance().now()); }
 
     // The answers of a store that says no, or nothing: how long to wait, and whether the offer

@@ -156,11 +156,8 @@ TEST_F(RemoveAdsOnMap, AStoreThatSaysNoOrNothingGrantsNothing) {
 TEST_F(RemoveAdsOnMap, APurchaseCompletedAfterTheDialogClosedGrantsThePackOnce) {
     RemoveAdsLayer* dialog = OpenDialog(1);
     ASSERT_NE(dialog, nullptr);
-    Answer("BillPayButtonCall", "silent");
     const int boosters = Boosters();
-    ASSERT_TRUE(Press(kBuy));
-    harness.wait(purchases::kStoreWaitSeconds + 0.5);
-    ASSERT_TRUE(Press(kClose));
+    BuyUnansweredThenClose(kBuy, kClose);
     harness.wait(0.5);
     ASSERT_EQ(Dialog(), nullptr);
     purchases::ReportPurchase(ProductRemoveAdsPack, true);

@@ -196,11 +196,8 @@ TEST_F(SafeOnMap, AStoreThatSaysNoOrNothingCreditsNothing) {
 TEST_F(SafeOnMap, APayOutCompletedAfterTheBoardClosedIsCreditedOnce) {
     SafeCoinLayer* safe = OpenSafe(3500);
     ASSERT_NE(safe, nullptr);
-    Answer("BillPayButtonCall", "silent");
     const int coins = Coins();
-    ASSERT_TRUE(Press(kPayOut));
-    harness.wait(purchases::kStoreWaitSeconds + 0.5);
-    ASSERT_TRUE(Press(kClose));
+    BuyUnansweredThenClose(kPayOut, kClose);
     harness.wait(0.5);
     ASSERT_EQ(Safe(), nullptr);
     EXPECT_FALSE(Show()->ColumnsOut());
@@ -277,11 +274,8 @@ TEST_F(SafeOnMap, AStoreThatReportsThePayOutTwiceCreditsItOnce) {
 TEST_F(SafeOnMap, APayOutCompletedWhileTheBoardClosesIsCreditedOnce) {
     SafeCoinLayer* safe = OpenSafe(4000);
     ASSERT_NE(safe, nullptr);
-    Answer("BillPayButtonCall", "silent");
     const int coins = Coins();
-    ASSERT_TRUE(Press(kPayOut));
-    harness.wait(purchases::kStoreWaitSeconds + 0.5);
-    ASSERT_TRUE(Press(kClose));
+    BuyUnansweredThenClose(kPayOut, kClose);
     purchases::ReportPurchase(ProductSafeBuy, true);  // in the closing motion
     harness.step(2);
     EXPECT_EQ(Coins(), coins + 4000);

@@ -144,11 +144,8 @@ TEST_F(DealOnMap, AStoreThatSaysNoOrNothingGrantsNothing) {
 TEST_F(DealOnMap, APurchaseCompletedAfterTheDealClosedGrantsItsGoodsAndItsMark) {
     TinyValueLayer* deal = OpenDeal(WindowTypeMap, 2);
     ASSERT_NE(deal, nullptr);
-    Answer("BillPayButtonCall", "silent");
     const Stock before = Read();
-    ASSERT_TRUE(Press(kBuy));
-    harness.wait(purchases::kStoreWaitSeconds + 0.5);
-    ASSERT_TRUE(Press(kClose));
+    BuyUnansweredThenClose(kBuy, kClose);
     harness.wait(0.5);
     ASSERT_EQ(Deal(), nullptr);
     EXPECT_FALSE(Show()->ColumnsOut());
@@ -182,11 +179,8 @@ TEST_F(DealOnMap, ClosingMarksNowAndBringsTheColumnsBackOnce) {
 TEST_F(DealOnMap, APurchaseCompletedWhileTheDealClosesGrantsOnceAndTheCloseGoesOn) {
     TinyValueLayer* deal = OpenDeal(WindowTypeMap, 1);
     ASSERT_NE(deal, nullptr);
-    Answer("BillPayButtonCall", "silent");
     const Stock before = Read();
-    ASSERT_TRUE(Press(kBuy));
-    harness.wait(purchases::kStoreWaitSeconds + 0.5);
-    ASSERT_TRUE(Press(kClose));
+    BuyUnansweredThenClose(kBuy, kClose);
     purchases::ReportPurchase(ProductDailyOffer199, true);  // in the closing motion
     harness.step(2);
     ExpectGranted(1, before);
