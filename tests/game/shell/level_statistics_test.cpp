@@ -225,3 +225,60 @@ TEST_F(LevelStatisticsTest, AnOrderShopVisitSendsOnlyItsOwnCountsOnceWhateverWay
         EXPECT_FALSE(visit.IsOpen());
     }
 }
+
+namespace {
+
+// A text member of a document, or "-" when it has none.
+std::string TextMember(const std::string& text, const char* name) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    return doc.IsObject() && doc.HasMember(name) && doc[name].IsString() ? doc[name].GetString() : "-";
+}
+
+}  // namespace
+
+TEST_F(LevelStatisticsTest, ThePurchaseDocumentLabelsItsWindowAndProductAndDescribesThePlayer) {
+    struct Case {
+        int windowType, product, inShop;
+        const char* window;
+        const char* type;  // "-": no "Iap_Type" and no "Iap_Pay"
+        int pay;
+    } cases[] = {
+        {0, 1, 0, "Choose_Level", "Beginner_Pack", 2},
+        {4, 8, 0, "Relife", "BuyCoin_1000", 1},
+        {6, 13, 0, "Bill_DeleteOrder", "BuyCoin_150000", 80},
+        {7, 9, 0, "Bill_CreateOrder", "BuyCoin_6000", 5},
+        {9, 7, 0, "CanNot_Know", "-", 0},
+        {18, 18, 0, "ZeltPassLayer", "ZeltPass_Pack", 5},
+        {17, 0, 0, "ChallengeLevel_Pay", "-", 0},
+        {-1, 19, 0, "CanNot_Know", "-", 0},
+        {19, 26, 0, "CanNot_Know", "-", 0},
+        {3, 15, 1, "ShopTable", "SuperValue_InShop", 2},
+        {2, 16, 0, "BeginStuck_Buy", "SuperValue_Pack_BeginLevel", 2},
+        {12, 16, 0, "Life_Buy", "SuperValue_Pack", 2},
+        {5, 25, 0, "Misson_Daily", "DailyOffer_0.99", 1},
+    };
+    GlobalData* data = GlobalData::instance();
+    data->SetModeOfGame(ModeNormal);
+    data->setLifeNum(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowType) + "/" + std::to_string(c.product));
+        data->SendIapResult(c.windowType, c.product, c.inShop);
+        const auto sent = Sent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].first, 4);
+        EXPECT_EQ(TextMember(sent[0].second, "Iap_Window"), c.window);
+        EXPECT_EQ(TextMember(sent[0].second, "Iap_Type"), c.type);
+        const Members doc = Parse(sent[0].second);
+        const bool labelled = std::string(c.type) != "-";
+        std::vector<std::string> names = {"Iap_Window"};
+        if (labelled) names.insert(names.end(), {"Iap_Type", "Iap_Pay"});
+        names.insert(names.end(), {"c_Group", "c_Coin", "c_Level", "c_Life", "BeginTool_1", "BeginTool_2",
+                                   "BeginTool_3", "GameTool_1", "GameTool_2", "GameTool_3"});
+        EXPECT_EQ(doc.names, names);
+        if (labelled) {
+            EXPECT_EQ(doc.values[2], c.pay);
+        }
+        EXPECT_EQ(doc.values[labelled ? 6 : 4], 4);  // the lives in normal mode
+    }
+}
