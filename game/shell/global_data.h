@@ -144,8 +144,8 @@ public:
     // level record (slots 0..22 in normal mode, 0..23 in challenge mode, sent under the mode's
     // kind); the shared counters go as kind 3 (order shop: 0..13, counter 13 set to the visit's
     // level first, and the store flushed after), 5 (missions: 0..1), 6 (stuck offer) and 7
-    // (welcome pack: 0..13) and 8 (continue offer: 0..17). Other kinds send nothing. What is sent
-    // is set back to 0, also when the Java side has no method to take it.
+    // (welcome pack), both 0..13, and 8 (continue offer: 0..17). Other kinds send nothing. What
+    // is sent is set back to 0, also when the Java side has no method to take it.
     void SendLevelCountResult(int kind);
     // The purchase document of a grant (kind 4): where it was bought (the window type's label),
     // the product's label and price tier, and the player's coins, lives and boosters; `inShop`
