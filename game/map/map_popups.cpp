@@ -1,6 +1,8 @@
 #include "game/map/map_popups.h"
 
 #include "engine/base/log.h"
+#include "game/daily/lucky_wheel_layer.h"
+#include "game/daily/watch_coin_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
 #include "game/order_shop/bill_shop_layer.h"
@@ -53,6 +55,12 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::WelcomePack:
             popup = SuperValueLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::LuckyWheel:
+            popup = LuckyWheelLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::PrizeBoard:
+            popup = WatchCoinLayer::createOnMap(std::move(calls));
             break;
         default:
             engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));
