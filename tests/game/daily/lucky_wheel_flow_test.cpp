@@ -220,6 +220,28 @@ TEST_F(LuckyWheelOnMap, AWatchedVideoGivesOneFreeSpinAndNoOtherSpinWhileItIsPoll
     EXPECT_EQ(wheel->RotateTime(), 1);
 }
 
+TEST_F(LuckyWheelOnMap, TheDaysThreeFreeSpinsAreUsedUpOneVideoEach) {
+    LuckyWheelLayer* wheel = OpenWheel({{"m_iQianBi", 0}});
+    ASSERT_NE(wheel, nullptr);
+    for (int left = 2; left >= 0; --left) {
+        ASSERT_NE(harness.find(kVideo), nullptr);
+        ASSERT_TRUE(Press(kVideo)) << left;
+        harness.wait(2.5);
+        ASSERT_TRUE(wheel->IsSpinning()) << left;
+        EXPECT_EQ(Stored("m_iLWMianFei", 3), left);
+        SpinToTheClaim();
+    }
+    Node* video = harness.find(kVideo);
+    EXPECT_TRUE(video == nullptr || video->getScale() == 0.0f) << "no free spin is left";
+    wheel->WatchVideoCallBack(nullptr);
+    EXPECT_FALSE(IsPollingVideo(wheel));
+    ASSERT_TRUE(Press(kClose));
+    harness.wait(0.5);
+    ASSERT_TRUE(Press(kWheelButton));
+    harness.wait(0.6);
+    EXPECT_EQ(harness.find(kVideo), nullptr) << "reopened without free spins: no video button";
+}
+
 TEST_F(LuckyWheelOnMap, AFailedVideoGivesNoSpinAndTakesNoFreeSpin) {
     LuckyWheelLayer* wheel = OpenWheel({{"m_iQianBi", 1000}});
     ASSERT_NE(wheel, nullptr);
@@ -285,7 +307,16 @@ TEST_F(LuckyWheelOnMap, TenSpinsUnlockTheGiftWhichPaysItsCoinsAndBoostersOnce) {
     ASSERT_TRUE(Press(kClose));
     harness.wait(0.5);
     ASSERT_EQ(Wheel(), wheel) << "the close was taken while the boosters flew";
-    harness.wait(4.0);
+    // Each booster is counted on the panel as it lands.
+    bool bothHammersShown = false;
+    for (int frame = 0; frame < 240 && wheel->ToolPanel(); ++frame) {
+        harness.step();
+        ToolNumShowLayer* panel = wheel->ToolPanel();
+        if (panel && panel->ShownCount(1) == before.tools[0] + 2 && panel->ShownCount(3) == before.tools[2])
+            bothHammersShown = true;
+    }
+    EXPECT_TRUE(bothHammersShown);
+    harness.wait(2.0);
     EXPECT_FALSE(wheel->IsGiftFlying());
     EXPECT_EQ(wheel->ToolPanel(), nullptr);
     Goods expected = before;
