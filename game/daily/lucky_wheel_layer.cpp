@@ -40,8 +40,8 @@ const Vec2 kCoinTarget(90, 780);
 // The Java side's press count of a free spin.
 constexpr int kUmengFreeSpin = 6;
 
-constexpr const char* kInLevelBoosterPictures[3] = {"Reward_Booster_Hammer.png", "Reward_Booster_RainbowBomb.png",
-                                                    "Reward_Booster_Rearrange.png"};
+constexpr const char* kInLevelBoosterPictures[3] = {
+    "Reward_Booster_Hammer.png", "Reward_Booster_RainbowBomb.png", "Reward_Booster_Rearrange.png"};
 
 void Sound(const char* file) {
     MusicPlayManager::instance()->PlaySoundEffect(file);
@@ -129,7 +129,8 @@ void LuckyWheelLayer::BuildBoard() {
     board->runAction(Sequence::create(ScaleTo::create(0.18f, 1.15f), ScaleTo::create(0.1f, 1.08f)));
 
     if (holder) {
-        if (Label* counter = Label::createWithBMFont("LuckyWheel_ProgressFont.fnt", formatName64("%d", m_iRotateTime))) {
+        if (Label* counter =
+                Label::createWithBMFont("LuckyWheel_ProgressFont.fnt", formatName64("%d", m_iRotateTime))) {
             counter->setPosition(bs.width / 2 - 10, 32);
             holder->addChild(counter);
             m_pCounterLabel = counter;
@@ -159,17 +160,17 @@ void LuckyWheelLayer::BuildMenu() {
         m_pClose = close;
     }
     const float spinX = bs.width / 2;
-    if (MenuItemImage* spin =
-            MenuItemImage::create("LuckyWheel_CoinsBtn_0.png", "LuckyWheel_CoinsBtn_1.png",
-                                  "LuckyWheel_CoinsBtn_3.png", [this](Ref* sender) { NextSceneCallBack(sender); })) {
+    if (MenuItemImage* spin = MenuItemImage::create("LuckyWheel_CoinsBtn_0.png", "LuckyWheel_CoinsBtn_1.png",
+                                                    "LuckyWheel_CoinsBtn_3.png",
+                                                    [this](Ref* sender) { NextSceneCallBack(sender); })) {
         spin->setPosition(spinX, static_cast<float>(-80 - m_iFitY / 2));
         spin->setScale(0.9f);
         menu->addChild(spin, 0, kSpinTag);
         m_pSpin = spin;
     }
-    if (MenuItemImage* gift =
-            MenuItemImage::create("LuckyWheel_Gift_After.png", "LuckyWheel_Gift_After.png",
-                                  "LuckyWheel_Gift_Before.png", [this](Ref* sender) { GiftToolCallBack(sender); })) {
+    if (MenuItemImage* gift = MenuItemImage::create("LuckyWheel_Gift_After.png", "LuckyWheel_Gift_After.png",
+                                                    "LuckyWheel_Gift_Before.png",
+                                                    [this](Ref* sender) { GiftToolCallBack(sender); })) {
         gift->setPosition(305, 55);
         menu->addChild(gift, 0, kGiftTag);
         m_pGift = gift;
@@ -177,10 +178,11 @@ void LuckyWheelLayer::BuildMenu() {
         if (m_iRotateTime == kWheelSpinsToGift) PulseGift(1.2f);
     }
     if (GlobalData::instance()->getLuckyWheelFree() >= 1) {
-        if (MenuItemImage* video = MenuItemImage::create("LuckyWheel_FreeBtn_0.png", "LuckyWheel_FreeBtn_0.png",
-                                                         "LuckyWheel_FreeBtn_Grey.png",
-                                                         [this](Ref* sender) { WatchVideoCallBack(sender); })) {
-            video->setPosition(spinX + static_cast<float>(m_iFitX) + 160, static_cast<float>(-75 - m_iFitY / 2));
+        if (MenuItemImage* video = MenuItemImage::create(
+                "LuckyWheel_FreeBtn_0.png", "LuckyWheel_FreeBtn_0.png", "LuckyWheel_FreeBtn_Grey.png",
+                [this](Ref* sender) { WatchVideoCallBack(sender); })) {
+            video->setPosition(spinX + static_cast<float>(m_iFitX) + 160,
+                               static_cast<float>(-75 - m_iFitY / 2));
             if (QueryVideoAdStatus() == 0) video->setScale(0);
             menu->addChild(video, 0, kVideoTag);
             m_pVideo = video;
@@ -203,8 +205,8 @@ void LuckyWheelLayer::BuildCoinPanel() {
         panel->addChild(coins);
         m_pCoinLabel = coins;
     }
-    const float y = static_cast<float>(static_cast<int>(board->getPositionY() + board->getContentSize().height / 2 +
-                                                        30 + static_cast<float>(m_iFitY / 3)));
+    const float y = static_cast<float>(static_cast<int>(
+        board->getPositionY() + board->getContentSize().height / 2 + 30 + static_cast<float>(m_iFitY / 3)));
     panel->runAction(Sequence::create(DelayTime::create(0.25f), MoveTo::create(0.18f, Vec2(x, y - 20)),
                                       MoveTo::create(0.08f, Vec2(x, y))));
 }
@@ -287,8 +289,9 @@ void LuckyWheelLayer::LuckyWheelStartRotate() {
     m_iSegment = LuckyWheelSegment(a, b);
     const float seconds = 12.0f + 2.0f * static_cast<float>(std::rand() % 3);
     if (Sprite* wheel = m_pWheel.get()) {
-        wheel->runAction(Sequence::create(EaseExponentialOut::create(RotateTo::create(seconds, LuckyWheelStopAngle(m_iSegment))),
-                                          CallFunc::create([this] { StopRotateItself(); })));
+        wheel->runAction(Sequence::create(
+            EaseExponentialOut::create(RotateTo::create(seconds, LuckyWheelStopAngle(m_iSegment))),
+            CallFunc::create([this] { StopRotateItself(); })));
     } else {
         scheduleOnce([this](float) { StopRotateItself(); }, seconds, "StopRotateItself");
     }
@@ -296,7 +299,8 @@ void LuckyWheelLayer::LuckyWheelStartRotate() {
     if (m_iRotateTime < kWheelSpinsToGift) {
         ++m_iRotateTime;
         if (ProgressTimer* gauge = m_pGauge.get())
-            gauge->runAction(ProgressTo::create(1.0f, static_cast<float>(LuckyWheelGaugePercent(m_iRotateTime))));
+            gauge->runAction(
+                ProgressTo::create(1.0f, static_cast<float>(LuckyWheelGaugePercent(m_iRotateTime))));
         if (Label* counter = m_pCounterLabel.get()) counter->setString(formatName64("%d", m_iRotateTime));
         if (m_iRotateTime == kWheelSpinsToGift) {
             if (MenuItemImage* gift = m_pGift.get()) gift->setEnabled(true);
@@ -342,7 +346,8 @@ void LuckyWheelLayer::ShowPrize(const WheelPrize& prize) {
     if (MenuItemImage* spin = m_pSpin.get()) spin->setEnabled(false);
     if (board) {
         if (Sprite* grey = Sprite::createWithFileOrFrame("LuckyWheel_CircleGrey.png")) {
-            Vec2 at = wheel ? wheel->getPosition() : Vec2(board->getContentSize().width / 2, board->getContentSize().height / 2);
+            Vec2 at = wheel ? wheel->getPosition()
+                            : Vec2(board->getContentSize().width / 2, board->getContentSize().height / 2);
             if (prize.kind == WheelPrize::Kind::Coins) at.y += 2;
             grey->setPosition(at);
             grey->setCascadeOpacityEnabled(true);
@@ -353,7 +358,8 @@ void LuckyWheelLayer::ShowPrize(const WheelPrize& prize) {
                 grey->addChild(picture, 3, kPrizeTag);
                 const Size ps = picture->getContentSize();
                 if (prize.caption) {
-                    if (Sprite* caption = Sprite::createWithFileOrFrame(formatName64(prize.caption, prize.captionNumber))) {
+                    if (Sprite* caption =
+                            Sprite::createWithFileOrFrame(formatName64(prize.caption, prize.captionNumber))) {
                         caption->setPosition(ps.width / 2, ps.height / 2 - 60);
                         picture->addChild(caption, 1);
                     }
@@ -387,7 +393,8 @@ void LuckyWheelLayer::RewardClaimCall(Ref*) {
                 picture->setTag(Node::INVALID_TAG);
                 picture->runAction(Sequence::create(ScaleTo::create(0.3f, 0.2f), RemoveSelf::create()));
             }
-            grey->runAction(Sequence::create(DelayTime::create(0.3f), FadeTo::create(0.2f, 50), RemoveSelf::create()));
+            grey->runAction(
+                Sequence::create(DelayTime::create(0.3f), FadeTo::create(0.2f, 50), RemoveSelf::create()));
         }
     }
     if (Menu* menu = m_pMenu.get()) {
@@ -493,10 +500,11 @@ void LuckyWheelLayer::SetCoinFlyNumCall(int value, int amount) {
         piece->setScale(value < 10 ? 0.2f : value < 100 ? 0.4f : 0.6f);
         addChild(piece, 3, value);
         piece->getAnimation()->playWithIndex(0);
-        piece->runAction(Sequence::create(
-            DelayTime::create(0.15f * static_cast<float>(i)),
-            JumpBy::create(0.8f + 0.1f * static_cast<float>(q), Vec2(0, 0), 200.0f + 30.0f * static_cast<float>(q), 1),
-            MoveTo::create(0.3f, kCoinTarget), CallFuncN::create([this](Node* node) { CoinFlyOverCall(node); })));
+        piece->runAction(Sequence::create(DelayTime::create(0.15f * static_cast<float>(i)),
+                                          JumpBy::create(0.8f + 0.1f * static_cast<float>(q), Vec2(0, 0),
+                                                         200.0f + 30.0f * static_cast<float>(q), 1),
+                                          MoveTo::create(0.3f, kCoinTarget),
+                                          CallFuncN::create([this](Node* node) { CoinFlyOverCall(node); })));
         if (i == 0) {
             Sound(kCoinSound);
             schedule([this](float dt) { CoinSoundCall(dt); }, "CoinSoundCall", 0.3f);
@@ -554,7 +562,8 @@ void LuckyWheelLayer::SetToolNewNumCall(int type, int count) {
         if (panel) {
             panel->setPosition(0, -400);
             addChild(panel, 2, kToolPanelTag);
-            panel->runAction(Sequence::create(MoveTo::create(0.2f, Vec2(0, 20)), MoveTo::create(0.2f, Vec2(0, 0))));
+            panel->runAction(
+                Sequence::create(MoveTo::create(0.2f, Vec2(0, 20)), MoveTo::create(0.2f, Vec2(0, 0))));
             m_pToolPanel = panel;
         }
     }
@@ -581,8 +590,8 @@ void LuckyWheelLayer::SetToolNewNumCall(int type, int count) {
         }
     }
     picture->runAction(Sequence::create(
-        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, Vec2(240, 500))), DelayTime::create(1.0f),
-        Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, target)),
+        Spawn::create(ScaleTo::create(0.5f, 1.0f), MoveTo::create(0.5f, Vec2(240, 500))),
+        DelayTime::create(1.0f), Spawn::create(ScaleTo::create(0.5f, 0.5f), MoveTo::create(0.5f, target)),
         CallFuncN::create([this, type, count](Node* node) { ToolFlyOverCall(node, type, count); })));
 }
 
@@ -662,5 +671,11 @@ Node* LuckyWheelLayer::PlainWayOut() {
     if (m_bClosing || m_bSpinning || IsGiftFlying() || getChildByTag(kCoinShopTag)) return nullptr;
     Sprite* board = m_pBoard.get();
     if (board && board->getNumberOfRunningActions() > 0) return nullptr;
+    // A prize on show is claimed first (it is granted already; the claim only clears the panel).
+    if (m_bPrizeShown) {
+        if (Menu* menu = m_pMenu.get()) {
+            if (Node* claim = menu->getChildByTag(kPrizeTag)) return claim;
+        }
+    }
     return m_pClose.get();
 }

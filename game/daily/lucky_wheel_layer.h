@@ -76,6 +76,8 @@ public:
     // RewardedVideoAsker
     void VideoRewarded(VideoButton button) override;
 
+    // The prize's claim while one is shown, else the close; nothing while the board grows in,
+    // the wheel turns, the gift flies, the coin shop is up or the wheel closes.
     engine::Node* PlainWayOut() override;
 
     int RotateTime() const { return m_iRotateTime; }

@@ -1,7 +1,9 @@
 #include "game/daily/watch_coin_layer.h"
 
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "engine/action/actions.h"
@@ -100,7 +102,8 @@ void GrantCinemaPrize(int prize) {
 bool CinemaAllPrizesFound() {
     GlobalData* data = GlobalData::instance();
     for (int slot = 0; slot < kSlots; ++slot) {
-        if (CinemaPrizeOf(data->getCinemaData(slot, 0)) >= 1 && data->getCinemaData(slot, 1) != 1) return false;
+        if (CinemaPrizeOf(data->getCinemaData(slot, 0)) >= 1 && data->getCinemaData(slot, 1) != 1)
+            return false;
     }
     return true;
 }
@@ -177,8 +180,9 @@ void WatchCoinLayer::ShowBoardContent(bool rebuild) {
         close->setPosition(bs.width - 20, bs.height - 90);
         menu->addChild(close, 0, kCloseTag);
     }
-    if (MenuItemImage* rules = MenuItemImage::create("Safe/RuleDisplay_Btn_0.png", "Safe/RuleDisplay_Btn_1.png",
-                                                     [this](Ref* sender) { TipButtonCall(sender); })) {
+    if (MenuItemImage* rules =
+            MenuItemImage::create("Safe/RuleDisplay_Btn_0.png", "Safe/RuleDisplay_Btn_1.png",
+                                  [this](Ref* sender) { TipButtonCall(sender); })) {
         rules->setPosition(40, bs.height - 120);
         rules->setScale(1.1f);
         menu->addChild(rules, 0, kRulesTag);
@@ -195,8 +199,8 @@ void WatchCoinLayer::ShowBonusReward() {
         // Drawn for every slot, opened or not, so that a board looks the same for the same draws.
         const int r = std::rand() % 5;
         const float angle = r == 0 ? 30.0f : r == 1 ? -30.0f : 0.0f;
-        const std::string picture =
-            opened ? formatName64("Cinema/SweetCinema_Reward%d.png", prize) : std::string("Cinema/SweetCinema_Ballon.png");
+        const std::string picture = opened ? formatName64("Cinema/SweetCinema_Reward%d.png", prize)
+                                           : std::string("Cinema/SweetCinema_Ballon.png");
         ui::Button* balloon = ui::Button::create(picture, picture);
         if (!balloon) continue;
         balloon->setPosition(CinemaBalloonPosition(slot));
@@ -262,7 +266,8 @@ bool WatchCoinLayer::CloseCover() {
         panel->setTag(Node::INVALID_TAG);
         if (auto* menu = dynamic_cast<Menu*>(panel->getChildByTag(kPanelMenuTag))) menu->setEnabled(false);
         panel->stopAllActions();
-        panel->runAction(Sequence::create(ScaleTo::create(0.16f, 1.1f), ScaleTo::create(0.15f, 0.7f), RemoveSelf::create()));
+        panel->runAction(Sequence::create(ScaleTo::create(0.16f, 1.1f), ScaleTo::create(0.15f, 0.7f),
+                                          RemoveSelf::create()));
     }
     return true;
 }
@@ -271,7 +276,8 @@ void WatchCoinLayer::ShowVideoBoard(float) {
     m_bOfferScheduled = false;
     if (m_bClosing || getChildByTag(kCoverTag)) return;
     AddCover();
-    const bool noVideo = CinemaResting(Now(), GlobalData::instance()->getCinemaOverTime(0)) || QueryVideoAdStatus() == 0;
+    const bool noVideo =
+        CinemaResting(Now(), GlobalData::instance()->getCinemaOverTime(0)) || QueryVideoAdStatus() == 0;
     Menu* menu = Menu::create();
     if (!menu) return;
     menu->setPosition(0, 0);
@@ -284,8 +290,9 @@ void WatchCoinLayer::ShowVideoBoard(float) {
             panel->addChild(tip, 1);
         }
         panel->addChild(menu, 1, kPanelMenuTag);
-        if (MenuItemImage* ok = MenuItemImage::create("Cinema/SweetCinema_OK_Btn0.png", "Cinema/SweetCinema_OK_Btn1.png",
-                                                      [this](Ref* sender) { NextSceneCallBack(sender); })) {
+        if (MenuItemImage* ok =
+                MenuItemImage::create("Cinema/SweetCinema_OK_Btn0.png", "Cinema/SweetCinema_OK_Btn1.png",
+                                      [this](Ref* sender) { NextSceneCallBack(sender); })) {
             ok->setPosition(ps.width / 2, static_cast<float>(-(m_iFitY / 3)));
             menu->addChild(ok, 0, kNoVideoOkTag);
             Breathe(ok, 0.5f, 0.4f);
@@ -313,9 +320,9 @@ void WatchCoinLayer::ShowVideoBoard(float) {
         close->setPosition(titleAt.x + titleHalf + 20, titleAt.y + 20);
         menu->addChild(close, 0, kPanelCloseTag);
     }
-    if (MenuItemImage* watch = MenuItemImage::create("Cinema/SweetCinema_Watch_Btn0.png",
-                                                     "Cinema/SweetCinema_Watch_Btn1.png",
-                                                     [this](Ref* sender) { ToolBuyCallBack(sender); })) {
+    if (MenuItemImage* watch =
+            MenuItemImage::create("Cinema/SweetCinema_Watch_Btn0.png", "Cinema/SweetCinema_Watch_Btn1.png",
+                                  [this](Ref* sender) { ToolBuyCallBack(sender); })) {
         watch->setPosition(ps.width / 2, static_cast<float>(-(m_iFitY / 3)) - 90);
         menu->addChild(watch, 0, kWatchTag);
         Breathe(watch, 0.55f, 0.4f);
@@ -377,8 +384,8 @@ void WatchCoinLayer::VideoFailed(VideoButton) {
 
 void WatchCoinLayer::WatchBoardButtonCall(int slot) {
     Sprite* board = m_pBoard.get();
-    if (!board || m_bClosing || m_bOfferScheduled || IsPollingVideo(this) || board->getChildByTag(kRevealTag) ||
-        getChildByTag(kCoverTag) || slot < 0 || slot >= kSlots)
+    if (!board || m_bClosing || m_bOfferScheduled || IsPollingVideo(this) ||
+        board->getChildByTag(kRevealTag) || getChildByTag(kCoverTag) || slot < 0 || slot >= kSlots)
         return;
     GlobalData* data = GlobalData::instance();
     if (m_iPickAvailable) {
@@ -405,7 +412,8 @@ void WatchCoinLayer::WatchBoardButtonCall(int slot) {
                 if (type == ui::Widget::TouchEventType::ENDED) WatchBoardButtonCall(slot);
             });
             board->addChild(shown, 2, slot);
-            shown->runAction(Sequence::create(DelayTime::create(0.7f), ScaleTo::create(0.3f, prize >= 1 ? 0.55f : 1.0f),
+            shown->runAction(Sequence::create(DelayTime::create(0.7f),
+                                              ScaleTo::create(0.3f, prize >= 1 ? 0.55f : 1.0f),
                                               CallFunc::create([this, slot] { ShowRewardResult(slot); })));
         } else {
             ShowRewardResult(slot);
@@ -442,8 +450,9 @@ void WatchCoinLayer::ShowRewardResult(int slot) {
     if (m_bClosing) return;
     AddCover();
     const float third = static_cast<float>(m_iFitY / 3);
-    Sprite* panel = AddPanel(prize >= 1 ? formatName64("Cinema/SweetCinema_Reward%d.png", prize).c_str() : "Gift_blankArea.png",
-                             1.0f);
+    Sprite* panel = AddPanel(
+        prize >= 1 ? formatName64("Cinema/SweetCinema_Reward%d.png", prize).c_str() : "Gift_blankArea.png",
+        1.0f);
     if (!panel) return;
     const Size ps = panel->getContentSize();
     if (prize >= 1) {
@@ -463,8 +472,9 @@ void WatchCoinLayer::ShowRewardResult(int slot) {
     if (!menu) return;
     menu->setPosition(0, 0);
     panel->addChild(menu, 1, kPanelMenuTag);
-    if (MenuItemImage* ok = MenuItemImage::create("Cinema/SweetCinema_OK_Btn0.png", "Cinema/SweetCinema_OK_Btn1.png",
-                                                  [this](Ref* sender) { GetRewardCallNext(sender); })) {
+    if (MenuItemImage* ok =
+            MenuItemImage::create("Cinema/SweetCinema_OK_Btn0.png", "Cinema/SweetCinema_OK_Btn1.png",
+                                  [this](Ref* sender) { GetRewardCallNext(sender); })) {
         ok->setPosition(ps.width / 2, prize >= 1 ? -third - 90 : -third);
         menu->addChild(ok, 0, kResultOkTag);
     }

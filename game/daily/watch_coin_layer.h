@@ -73,6 +73,9 @@ public:
     void VideoRewarded(VideoButton button) override;
     void VideoFailed(VideoButton button) override;
 
+    // The panel's way out while one is up (the no-video OK, the video offer's close, a result's
+    // OK, the refresh), else the board's close; nothing while an offer is due, a video runs, a
+    // pick waits or a balloon opens, a panel leaves, or the board closes.
     engine::Node* PlainWayOut() override;
 
     int PicksPerVisit() const { return m_iPicksPerVisit; }

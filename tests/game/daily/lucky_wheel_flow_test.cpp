@@ -101,7 +101,9 @@ protected:
         harness.wait(0.6);
         return Wheel();
     }
-    LuckyWheelLayer* Wheel() const { return dynamic_cast<LuckyWheelLayer*>(Show()->getChildByTag(HudPopupTag)); }
+    LuckyWheelLayer* Wheel() const {
+        return dynamic_cast<LuckyWheelLayer*>(Show()->getChildByTag(HudPopupTag));
+    }
     bool Press(const std::string& path) {
         std::string error;
         const bool ok = harness.press(path, &error);
@@ -145,11 +147,13 @@ TEST_F(LuckyWheelOnMap, APaidSpinTakes500CoinsAndGrantsTheSegmentItStopsOn) {
     ASSERT_TRUE(wheel->IsPrizeShown());
     const int k = wheel->Segment();
     ExpectGoods(Now(), After(paid, k), "segment " + std::to_string(k));
-    EXPECT_NEAR(std::fmod(wheel->Wheel()->getRotation(), 360.0f), static_cast<float>((36 * (k + 1)) % 360), 0.01f);
+    EXPECT_NEAR(std::fmod(wheel->Wheel()->getRotation(), 360.0f), static_cast<float>((36 * (k + 1)) % 360),
+                0.01f);
     EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeLuckyWheel);
     EXPECT_EQ(wheel->RotateTime(), 1);
     EXPECT_EQ(Stored("m_iLWXUANCHUANCISHU", 0), 0) << "the counter is stored only when the wheel closes";
 
+    EXPECT_EQ(wheel->PlainWayOut(), harness.find(kClaim));
     ASSERT_TRUE(Press(kClaim));
     EXPECT_FALSE(wheel->IsPrizeShown());
     wheel->RewardClaimCall(nullptr);  // a second claim grants nothing more
@@ -420,13 +424,16 @@ TEST_F(LuckyWheelOnMap, EachSegmentGrantsItsPrize) {
         EXPECT_EQ(now.coins - before.coins, c.coins) << c.what;
         EXPECT_EQ(wheel->CoinsShown(), now.coins) << c.what;
         for (int t = 1; t <= 3; ++t)
-            EXPECT_EQ(now.tools[t - 1] - before.tools[t - 1], t == c.tool ? 1 : 0) << c.what << " booster " << t;
+            EXPECT_EQ(now.tools[t - 1] - before.tools[t - 1], t == c.tool ? 1 : 0)
+                << c.what << " booster " << t;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(now.special[i] - before.special[i], i == c.special ? 1 : 0) << c.what << " pre-level " << i;
+            EXPECT_EQ(now.special[i] - before.special[i], i == c.special ? 1 : 0)
+                << c.what << " pre-level " << i;
         if (c.segment == 9) {
             EXPECT_EQ(data->getLifeLimitTime(), c.lengthAfter) << c.what;
             if (c.windowFromNow)
-                EXPECT_EQ(data->getLifeInfiniteRecord(), static_cast<unsigned>(Clock::instance().now())) << c.what;
+                EXPECT_EQ(data->getLifeInfiniteRecord(), static_cast<unsigned>(Clock::instance().now()))
+                    << c.what;
             else
                 EXPECT_EQ(data->getLifeInfiniteRecord(), startBefore) << c.what;
         }

@@ -1,12 +1,13 @@
 // The lucky wheel's rules: where two draws stop the wheel and how often, what each segment
 // gives, how life prizes share out between the lives and the stock, the grand prize's window,
 // and the spin counter read back from the store.
+#include "game/daily/lucky_wheel_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "game/daily/lucky_wheel_rules.h"
 #include "game/shell/game_constants.h"
 
 TEST(LuckyWheelRules, TwoDrawsStopOnTheirMeanRoundedDown) {
@@ -14,9 +15,18 @@ TEST(LuckyWheelRules, TwoDrawsStopOnTheirMeanRoundedDown) {
         int a, b, segment;
     };
     const Case cases[] = {
-        {0, 0, 0}, {0, 1, 0}, {1, 1, 1}, {4, 5, 4}, {5, 5, 5}, {9, 8, 8}, {9, 9, 9}, {0, 9, 4}, {3, 8, 5},
+        {0, 0, 0},
+        {0, 1, 0},
+        {1, 1, 1},
+        {4, 5, 4},
+        {5, 5, 5},
+        {9, 8, 8},
+        {9, 9, 9},
+        {0, 9, 4},
+        {3, 8, 5},
         // Values outside a draw's range never leave the table.
-        {-4, 0, 0}, {25, 30, 9},
+        {-4, 0, 0},
+        {25, 30, 9},
     };
     for (const Case& c : cases) EXPECT_EQ(LuckyWheelSegment(c.a, c.b), c.segment) << c.a << "+" << c.b;
 }
@@ -110,8 +120,8 @@ TEST(LuckyWheelRules, TheSpinCounterAndItsGaugeStayInRange) {
     struct Case {
         int stored, counter, percent;
     };
-    const Case cases[] = {{0, 0, 42}, {1, 1, 43}, {5, 5, 50}, {9, 9, 57}, {10, 10, 58},
-                          {11, 10, 58}, {-3, 0, 42}, {1000000, 10, 58}};
+    const Case cases[] = {{0, 0, 42},   {1, 1, 43},   {5, 5, 50},  {9, 9, 57},
+                          {10, 10, 58}, {11, 10, 58}, {-3, 0, 42}, {1000000, 10, 58}};
     for (const Case& c : cases) {
         EXPECT_EQ(ClampWheelCounter(c.stored), c.counter) << c.stored;
         EXPECT_EQ(LuckyWheelGaugePercent(c.stored), c.percent) << c.stored;

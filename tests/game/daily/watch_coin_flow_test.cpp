@@ -69,7 +69,9 @@ protected:
         harness.wait(0.6);
         return Board();
     }
-    WatchCoinLayer* Board() const { return dynamic_cast<WatchCoinLayer*>(Show()->getChildByTag(HudPopupTag)); }
+    WatchCoinLayer* Board() const {
+        return dynamic_cast<WatchCoinLayer*>(Show()->getChildByTag(HudPopupTag));
+    }
     bool Press(const std::string& path) {
         std::string error;
         const bool ok = harness.press(path, &error);
@@ -193,7 +195,8 @@ TEST_F(PrizeBoardOnMap, TheVisitsPicksUsedUpTheBoardRestsThirtySeconds) {
 
 TEST_F(PrizeBoardOnMap, TheLastPrizeFoundOffersAFreshBoard) {
     // Prizes at slots 0, 2, 4, 7 and 8; all but the last are found already.
-    WatchCoinLayer* board = OpenBoard({{"Cinema_0_1", 1}, {"Cinema_2_1", 1}, {"Cinema_4_1", 1}, {"Cinema_7_1", 1}});
+    WatchCoinLayer* board =
+        OpenBoard({{"Cinema_0_1", 1}, {"Cinema_2_1", 1}, {"Cinema_4_1", 1}, {"Cinema_7_1", 1}});
     ASSERT_NE(board, nullptr);
     WatchForAPick();
     const int bombs = GlobalData::instance()->getToolNum(2);
