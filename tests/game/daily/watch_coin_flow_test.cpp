@@ -55,6 +55,23 @@ TEST(PrizeBoardRules, BalloonsSitInThreeRowsOfThree) {
     EXPECT_EQ(CinemaBalloonPosition(8), Vec2(350, 200));
 }
 
+TEST(PrizeBoardRules, TheTagsOfOneParentStayApart) {
+    using W = WatchCoinLayer;
+    // The board holds the balloons 0..8 beside its other children, looked up by tag.
+    const std::vector<int> others = {W::kBoardMenuTag, W::kNoticeTag, W::kHintTag, W::kRevealTag,
+                                     W::kRulePictureTag};
+    for (int tag : others) EXPECT_TRUE(tag < 0 || tag > 8) << tag;
+    std::vector<int> sorted = others;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<int> dialog = {W::kBoardTag, W::kCoverTag, W::kPanelTag, W::kWaitingTag};
+    std::sort(dialog.begin(), dialog.end());
+    EXPECT_EQ(std::adjacent_find(dialog.begin(), dialog.end()), dialog.end());
+    std::vector<int> panel = {W::kWatchTag, W::kPanelCloseTag, W::kResultOkTag, W::kNoVideoOkTag, W::kRefreshTag};
+    std::sort(panel.begin(), panel.end());
+    EXPECT_EQ(std::adjacent_find(panel.begin(), panel.end()), panel.end());
+}
+
 class PrizeBoardOnMap : public MapFlow {
 protected:
     // The map of a player on newest level 12, the board opened from its button and its first
