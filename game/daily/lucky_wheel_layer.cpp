@@ -418,9 +418,10 @@ void LuckyWheelLayer::RewardClaimCall(Ref*) {
 void LuckyWheelLayer::SetToolNewNum(int type, int count) {
     GlobalData* data = GlobalData::instance();
     if (type >= ToolHammer && type <= ToolRearrange)
-        data->setToolNum(type, data->getToolNum(type) + count);
+        data->setToolNum(type, BoosterStockAfter(data->getToolNum(type), count));
     else if (type >= ToolArrow && type <= ToolDoubleBees)
-        data->setSpecialToolNum(type - ToolArrow, data->getSpecialToolNum(type - ToolArrow) + count);
+        data->setSpecialToolNum(type - ToolArrow,
+                                BoosterStockAfter(data->getSpecialToolNum(type - ToolArrow), count));
 }
 
 void LuckyWheelLayer::SetCoinFlyNum(int amount) {
@@ -598,7 +599,7 @@ void LuckyWheelLayer::SetToolNewNumCall(int type, int count) {
 void LuckyWheelLayer::ToolFlyOverCall(Node* picture, int type, int count) {
     Sound("Music/TargetShow.mp3");
     GlobalData* data = GlobalData::instance();
-    data->setToolNum(type, data->getToolNum(type) + count);
+    data->setToolNum(type, BoosterStockAfter(data->getToolNum(type), count));
     ToolNumShowLayer* panel = m_pToolPanel.get();
     if (panel) panel->UpdateToolUsedNum(type, 0);
     if (picture) ContinueRemoveItself(picture);

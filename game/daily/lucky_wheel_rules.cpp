@@ -1,12 +1,19 @@
 #include "game/daily/lucky_wheel_rules.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "game/shell/game_constants.h"
 
 namespace {
 
 using Kind = WheelPrize::Kind;
+
+// Sums of saved counts (a corrupt one may be near the limit) saturate instead of overflowing.
+int SaturatedSum(long long a, long long b) {
+    const long long sum = a + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
 
 constexpr const char* kHammerCaption = "Reward_Hammer_%d.png";
 constexpr const char* kCoinCaption = "Reward_Coins_%d.png";
@@ -47,12 +54,17 @@ int ClampWheelCounter(int stored) {
 }
 
 WheelLives LuckyWheelLives(int lives, int maximum, int stocked, int n) {
-    if (lives == -1 || lives >= maximum) return {lives, stocked + n};
+    if (lives == -1 || lives >= maximum) return {lives, SaturatedSum(stocked, n)};
     const int sum = std::max(lives, 0) + n;
     if (sum <= maximum) return {sum, stocked};
-    return {maximum, stocked + sum - maximum};
+    return {maximum, SaturatedSum(stocked, sum - maximum)};
 }
 
 bool LuckyWheelGrandStartsWindow(unsigned storedLength) {
     return storedLength <= kWheelGrandSeconds;
+}
+
+int BoosterStockAfter(int stock, int n) {
+    if (stock < 0) return stock;
+    return std::max(SaturatedSum(stock, n), 0);
 }

@@ -47,6 +47,9 @@ struct WheelLives {
 // Unlimited lives (-1) or lives at (or above) the maximum: the n lives go to the stock. Else the
 // lives grow up to the maximum and what is left over goes to the stock.
 WheelLives LuckyWheelLives(int lives, int maximum, int stocked, int n);
+// A booster stock after a grant of n: a stock below 0 is unlimited and stays so, and a corrupt
+// large one saturates instead of overflowing.
+int BoosterStockAfter(int stock, int n);
 // Whether the grand prize starts a new window of unlimited lives: only when the stored length is
 // not longer than the prize's hour (a longer window is left as it is).
 bool LuckyWheelGrandStartsWindow(unsigned storedLength);

@@ -17,6 +17,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
 #include "engine/services/clock.h"
+#include "game/daily/lucky_wheel_rules.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/interstitial.h"
@@ -88,11 +89,11 @@ void GrantCinemaPrize(int prize) {
         case 1:
         case 2:
         case 3:
-            data->setSpecialToolNum(prize - 1, data->getSpecialToolNum(prize - 1) + 1);
+            data->setSpecialToolNum(prize - 1, BoosterStockAfter(data->getSpecialToolNum(prize - 1), 1));
             break;
         case 4:
         case 5:
-            data->setToolNum(prize - 3, data->getToolNum(prize - 3) + 1);
+            data->setToolNum(prize - 3, BoosterStockAfter(data->getToolNum(prize - 3), 1));
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 
 #include "game/shell/game_constants.h"
@@ -100,6 +101,7 @@ TEST(LuckyWheelRules, ALifePrizeFillsTheLivesAndStocksWhatIsLeftOver) {
         {"unlimited lives", -1, 5, 0, 3, {-1, 3}},
         {"above the maximum", 7, 5, 0, 1, {7, 1}},
         {"none", 0, 5, 0, 1, {1, 0}},
+        {"a corrupt stock", 5, 5, INT_MAX, 3, {5, INT_MAX}},
     };
     for (const Case& c : cases) {
         const WheelLives after = LuckyWheelLives(c.lives, c.maximum, c.stocked, c.n);
@@ -126,4 +128,14 @@ TEST(LuckyWheelRules, TheSpinCounterAndItsGaugeStayInRange) {
         EXPECT_EQ(ClampWheelCounter(c.stored), c.counter) << c.stored;
         EXPECT_EQ(LuckyWheelGaugePercent(c.stored), c.percent) << c.stored;
     }
+}
+
+TEST(LuckyWheelRules, ABoosterGrantKeepsAnUnlimitedStockAndNeverOverflows) {
+    struct Case {
+        int stock, n, after;
+    };
+    const Case cases[] = {
+        {0, 1, 1}, {4, 2, 6}, {-1, 1, -1}, {INT_MAX, 1, INT_MAX}, {INT_MAX - 1, 3, INT_MAX}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BoosterStockAfter(c.stock, c.n), c.after) << c.stock << " + " << c.n;
 }

@@ -67,7 +67,8 @@ TEST(PrizeBoardRules, TheTagsOfOneParentStayApart) {
     std::vector<int> dialog = {W::kBoardTag, W::kCoverTag, W::kPanelTag, W::kWaitingTag};
     std::sort(dialog.begin(), dialog.end());
     EXPECT_EQ(std::adjacent_find(dialog.begin(), dialog.end()), dialog.end());
-    std::vector<int> panel = {W::kWatchTag, W::kPanelCloseTag, W::kResultOkTag, W::kNoVideoOkTag, W::kRefreshTag};
+    std::vector<int> panel = {W::kWatchTag, W::kPanelCloseTag, W::kResultOkTag, W::kNoVideoOkTag,
+                              W::kRefreshTag};
     std::sort(panel.begin(), panel.end());
     EXPECT_EQ(std::adjacent_find(panel.begin(), panel.end()), panel.end());
 }
