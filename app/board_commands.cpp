@@ -32,6 +32,7 @@
 #include "game/map/choose_level_up_show.h"
 #include "game/map/level_choose_layer.h"
 #include "game/map/map_tags.h"
+#include "game/shell/modal_layer.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
@@ -328,6 +329,9 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
         for (int tag : tags) node = node ? node->getChildByTag(tag) : nullptr;
         return node;
     };
+    // A screen that names its own way out (the season-pass board) is left by it.
+    if (auto* modal = dynamic_cast<ModalLayer*>(dialog))
+        if (engine::Node* out = modal->PlainWayOut()) return out;
     if (dynamic_cast<RateStarsLayer*>(dialog))
         return at({RateStarsLayer::kPanelTag, RateStarsLayer::kMenuTag, RateStarsLayer::kCloseTag});
     if (dynamic_cast<RemoveAdsLayer*>(dialog))

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "game/daily/lucky_wheel_layer.h"
 #include "game/daily/watch_coin_layer.h"
+#include "game/events/zelt_pass_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
 #include "game/order_shop/bill_shop_layer.h"
@@ -61,6 +62,9 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::PrizeBoard:
             popup = WatchCoinLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::SeasonPass:
+            popup = ZeltPassLayer::createOnMap(std::move(calls));
             break;
         default:
             engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));
