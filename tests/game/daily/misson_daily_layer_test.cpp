@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/board_commands.h"
+#include "app/terminal_view.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/ui_button.h"
@@ -448,4 +449,13 @@ TEST_F(MissionsFlow, ClosedTheBoardHandsBackByItsWindowType) {
         EXPECT_EQ(display->calls, c.calls);
         display->removeFromParent();
     }
+}
+
+TEST_F(MissionsFlow, TheTerminalOutlineShowsTheBoardFirstWithItsPressPaths) {
+    OpenMap(AllCompleteOfKindOne());
+    OpenBoard();
+    const std::string outline = pelmora::renderScreenText(harness.runningScene(), 80);
+    EXPECT_EQ(outline.find("[dialog 89/802"), 0u) << outline;
+    for (const char* path : {"89/802/1/61/1", "89/802/1/60/1", "89/802/1/60/5", "89/802/1/105"})
+        EXPECT_NE(outline.find(path), std::string::npos) << path;
 }
