@@ -133,13 +133,14 @@ bool MissonDailyLayer::init() {
     CheckTimeGo(0);
     schedule([this](float dt) { CheckTimeGo(dt); }, "CheckTimeGo", 1.0f);
 
-    // A touch anywhere sends the tip away; the modal base keeps the touch from the map.
+    // A touch anywhere sends the tip away; the modal base keeps the touch from the map. It
+    // listens on the board, which is served before the window's own swallowing listener.
     auto* tips = EventListenerTouchOneByOne::create();
     tips->onTouchBegan = [this](Touch*, Event*) {
         PopTip();
         return false;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tips, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tips, board);
     MusicPlayManager::instance()->PlaySoundEffect("Music/BoardSlide.mp3");
     return true;
 }

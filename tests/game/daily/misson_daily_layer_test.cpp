@@ -317,6 +317,68 @@ TEST_F(MissionsFlow, TheCycleRenewsPast86400SecondsOnly) {
     CloseBoard();
 }
 
+TEST_F(MissionsFlow, AKindTwoClaimFrom20To60KeysOpensTheLivesBox) {
+    std::vector<std::pair<std::string, int>> saved = SavedMissions();
+    for (const auto& value : std::vector<std::pair<std::string, int>>{
+             {"Mode1_Level", 12}, {"MissonGift_1", 20}, {"m_iQianBi", 0}, {"LifeLimit_time", 0}})
+        saved.push_back(value);
+    OpenMap(saved);
+    OpenBoard();
+    EXPECT_NE(harness.find("89/802/1/105/22"), nullptr) << "the 20-key box has no ready mark";
+    EXPECT_EQ(harness.find("89/802/1/106/22"), nullptr);
+    ClaimAndLand(0);
+    EXPECT_EQ(Board()->Keys(), 60);
+    ASSERT_NE(harness.find("89/802/1/222"), nullptr) << "the 40-key box did not open";
+    EXPECT_NE(harness.find("89/802/1/106/22"), nullptr);
+    ClaimTheOpenBox();
+    EXPECT_EQ(GlobalData::instance()->getLifeLimitTime(), 900u);
+    EXPECT_EQ(Coins(), 0) << "the 20-key box paid again";
+    harness.wait(1.5);
+    EXPECT_EQ(harness.find("89/802/1/222"), nullptr) << "a box opened that the step did not reach";
+    EXPECT_FALSE(Board()->IsBusy());
+}
+
+TEST_F(MissionsFlow, ATouchSendsTheTipAwayAndAVideoEndingAfterItsBoardClosedRefreshesNothing) {
+    OpenMap({{"Mode1_Level", 12}});
+    Answer("GetVideoADStatus", "1");
+    OpenBoard();
+    harness.wait(1.0);
+    ASSERT_NE(harness.find("89/802/1/3334"), nullptr);
+    harness.tap(Vec2(20, 20));  // outside the board
+    harness.wait(0.5);
+    EXPECT_EQ(harness.find("89/802/1/3334"), nullptr) << "the claim tip stayed";
+
+    const int type = Record(1, 0);
+    Press(Refresh(1));
+    harness.wait(0.4);
+    Press("89/802/1/4000/1/1");  // the video starts; the refresh board is closed while it plays
+    Press("89/802/1/4000/1/3");
+    harness.wait(3.0);
+    EXPECT_EQ(Quest(MissionQuestVideo), 1) << "the watched video is not counted";
+    EXPECT_EQ(Record(1, 0), type);
+    EXPECT_EQ(Record(0, 5), 2);
+    EXPECT_EQ(harness.find("89/802/1/4000"), nullptr);
+}
+
+TEST_F(MissionsFlow, ANewCycleWaitsForTheKeyInFlight) {
+    OpenMap({{"Mode1_Level", 12}, {"m_iQianBi", 0}});
+    OpenBoard();
+    const int start = Stored("MissonGift_0");
+    Press(Claim(0));
+    harness.advanceClock(86401);
+    harness.wait(2.0);
+    // The key landed on the old cycle's bar and its boxes open; the cycle waits for them.
+    EXPECT_EQ(Stored("MissonGift_0"), start);
+    EXPECT_EQ(Stored("MissonGift_1"), 40);
+    ClaimTheOpenBox();
+    ClaimTheOpenBox();
+    EXPECT_EQ(Coins(), 100);
+    harness.wait(1.5);
+    EXPECT_NE(Stored("MissonGift_0"), start);
+    EXPECT_EQ(Stored("MissonGift_1"), 0);
+    EXPECT_EQ(Board()->Keys(), 0);
+}
+
 TEST_F(MissionsFlow, SavedValuesOutOfRangeAreMendedWhenTheBoardOpens) {
     std::vector<std::pair<std::string, int>> saved = SavedMissions();
     for (const auto& value : std::vector<std::pair<std::string, int>>{{"Mode1_Level", 12},
