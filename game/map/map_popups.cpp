@@ -4,6 +4,7 @@
 #include "game/daily/lucky_wheel_layer.h"
 #include "game/daily/watch_coin_layer.h"
 #include "game/events/zelt_pass_layer.h"
+#include "game/daily/misson_daily_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
 #include "game/order_shop/bill_shop_layer.h"
@@ -65,6 +66,9 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::PrizeBoard:
             popup = WatchCoinLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::DailyMissions:
+            popup = MissonDailyLayer::create(std::move(calls));
             break;
         case MapPopup::SeasonPass:
             popup = ZeltPassLayer::createOnMap(std::move(calls));
