@@ -61,10 +61,10 @@ public:
     void DailyRewardCheck(float dt);
     void GetTimeDay();
     void GoToDailyMission() override;
-    // The chain after the missions (step 1) or after the coin safe (step 2); the call without
-    // a step is the one after the safe when the chain opened it.
-    void GoToTinyValuePack() override;
-    void GoToTinyValuePack(int step);
+    // The chain after the missions (step 1, also the call without a step) or after the coin
+    // safe (step 2).
+    void GoToTinyValuePack() override { GoToTinyValuePack(1); }
+    void GoToTinyValuePack(int step) override;
     // The hint over the order shop: the screen darkened but for a hole around its button.
     void OrderTipShow();
     void SetCheckMenuNum2(float dt);
@@ -152,7 +152,6 @@ private:
     int m_iChallenge = -1;
     bool m_bOrderTip = false;
     bool m_bColumnsOut = false;
-    bool m_bChainSafe = false;  // the day's chain has opened the coin safe
     int m_iFlights = 0, m_iLanded = 0;
     std::array<int, 5> m_FirstPopup{-1, -1, -1, -1, -1};
     std::array<Slot, 5> m_Slots;

@@ -69,7 +69,6 @@ void ChooseLevelUpShow::GetTimeDay() {
     if (!ValidStreakDay(change.streak)) return;
     data->setTheDayReward(change.streak);
     if (m_pMainMenu) m_pMainMenu->setEnabled(false);
-    m_bChainSafe = false;
     if (!OpenDayPopup(MapPopup::DailyBonus, WindowTypeDailyPopup) && m_pMainMenu)
         m_pMainMenu->setEnabled(true);
     RunDailyResets(now);
@@ -143,7 +142,6 @@ void ChooseLevelUpShow::SameDayPopups(unsigned now) {
 
 void ChooseLevelUpShow::GoToDailyMission() {
     if (m_pMainMenu) m_pMainMenu->setEnabled(true);
-    m_bChainSafe = false;
     // Without the missions board the chain goes straight on.
     if (!OpenDayPopup(MapPopup::DailyMissions, WindowTypeDailyPopup)) GoToTinyValuePack(1);
 }
@@ -157,20 +155,15 @@ void ChooseLevelUpShow::GoToTinyValuePack(int step) {
     switch (NextChainStep(step, data->getSafeCoin(), data->GetLevelOfCurrent())) {
         case ChainStep::CoinSafe:
             // The chain's own window type, whatever a coin shop opened from the missions left.
-            if (OpenDayPopup(MapPopup::CoinSafe, WindowTypeDailyPopup)) {
-                m_bChainSafe = true;
-                return;
-            }
+            if (OpenDayPopup(MapPopup::CoinSafe, WindowTypeDailyPopup)) return;
             GoToTinyValuePack(2);
             return;
         case ChainStep::DailyDeal:
-            m_bChainSafe = false;
             if (OpenDayPopup(MapPopup::DailyDeal, WindowTypeDailyPopup)) return;
             break;
         case ChainStep::End:
             break;
     }
-    m_bChainSafe = false;
     // The chain ends with the columns home.
     if (m_bColumnsOut) ButtonShowMove();
 }
