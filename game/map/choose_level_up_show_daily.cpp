@@ -146,10 +146,6 @@ void ChooseLevelUpShow::GoToDailyMission() {
     if (!OpenDayPopup(MapPopup::DailyMissions, WindowTypeDailyPopup)) GoToTinyValuePack(1);
 }
 
-void ChooseLevelUpShow::GoToTinyValuePack() {
-    GoToTinyValuePack(m_bChainSafe ? 2 : 1);
-}
-
 void ChooseLevelUpShow::GoToTinyValuePack(int step) {
     GlobalData* data = GlobalData::instance();
     switch (NextChainStep(step, data->getSafeCoin(), data->GetLevelOfCurrent())) {
