@@ -340,7 +340,10 @@ TEST_F(HostBinaryTest, TheMapListsItsLevelsAndAPressedLevelStarts) {
 TEST_F(HostBinaryTest, TheClocksNextDayBringsTheNextBonus) {
     ASSERT_EQ(run("level 3\nquit\n").status, 0);  // the next run reaches the map through Play
     const std::string toMap = "wait 1.5\npress 22/7/1\nwait 1\ndump map\n";
-    const std::string claimAndClose = "wait 3.2\npress 89/800/24/2\nwait 3\npress 89/800/1/10/1\nwait 1\ndump map\n";
+    // The claim, the close once the coins are in, then the day's missions (level 4: the chain
+    // ends with them).
+    const std::string claimAndClose =
+        "wait 3.2\npress 89/800/24/2\nwait 3\npress 89/800/1/10/1\nwait 1.5\npress 89/802/1/61/1\nwait 1\ndump map\n";
     const std::string backToTitle = "press 89/5/1\nwait 0.5\npress 89/7/4\nwait 1\n";
     ChildResult r = run(toMap + claimAndClose + "clock +86400\n" + backToTitle + toMap);
     ASSERT_EQ(r.status, 0) << r.err;

@@ -10,11 +10,14 @@
 #include "engine/services/clock.h"
 #include "engine/testing/fake_java.h"
 #include "game/daily/daily_bonus_layer.h"
+#include "game/daily/misson_daily_layer.h"
 #include "game/shell/modal_layer.h"
 #include "game/shell/net_notification_layer.h"
 #include "game/shell/routes.h"
 #include "game/shop/life_buy_layer.h"
+#include "game/shop/safe_coin_layer.h"
 #include "game/shop/super_value_layer.h"
+#include "game/shop/tiny_value_layer.h"
 #include "tests/game/map/map_env.h"
 
 using namespace engine;
@@ -72,6 +75,32 @@ protected:
     }
     void WaitCoinsIn() { harness.wait(3.0); }
     static int Coins() { return GlobalData::instance()->getTotalCoin(); }
+    // Waits for the screen's plain way out (at most 6 s) and presses it; false when none came.
+    bool PressWayOut(ModalLayer* screen) {
+        for (int i = 0; screen && i < 360; ++i, harness.step(1))
+            if (Node* out = screen->PlainWayOut()) return harness.tapNode(out);
+        return false;
+    }
+    // Presses the screen's plain ways out (free claims, then the close) until it has gone, at
+    // most 20 s; false when it stays.
+    bool AnswerUntilGone(ModalLayer* screen) {
+        WeakRef<ModalLayer> held(screen);
+        for (int i = 0; i < 1200 && held.get() && held.get()->getParent(); ++i) {
+            if (Node* out = held.get()->PlainWayOut()) harness.tapNode(out);
+            harness.step(1);
+        }
+        return !held.get() || !held.get()->getParent();
+    }
+    // The day's missions board the bonus hands over to, closed without a claim.
+    void CloseTheMissions() {
+        harness.wait(1.0);
+        auto* missions = dynamic_cast<MissonDailyLayer*>(Show()->getChildByTag(HudPopupTagPanel));
+        ASSERT_NE(missions, nullptr) << "the chain goes on to the missions";
+        EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeDailyPopup);
+        EXPECT_TRUE(Show()->ColumnsOut());
+        ASSERT_TRUE(PressWayOut(missions));
+        harness.wait(1.0);
+    }
     // The map again, as after a level.
     void Revisit() {
         ASSERT_TRUE(Routes::GoToLevelMap());
@@ -121,8 +150,8 @@ TEST_F(DailyBonusFlow, ANewDayOpensTheBonusAfterTheMapAndTheClaimGrantsOnce) {
 
     ASSERT_TRUE(Press(kClose));
     harness.press(kClose);
-    harness.wait(1.0);
-    // The missions are not in the game: the chain ends below level 23 with the columns home.
+    // The missions come once; below level 23 the chain ends with them, the columns home.
+    CloseTheMissions();
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_EQ(Show()->getChildByTag(HudPopupTagPanel), nullptr);
     EXPECT_FALSE(Show()->ColumnsOut());
@@ -271,7 +300,7 @@ TEST_F(DailyBonusFlow, TheDisplaysButtonOnADayTakenShowsTheWeekOnly) {
     ASSERT_TRUE(Press(kClaim));
     WaitCoinsIn();
     ASSERT_TRUE(Press(kClose));
-    harness.wait(1.0);
+    CloseTheMissions();
     const int coins = Coins();
 
     ASSERT_TRUE(Press(kBonusButton));
@@ -340,14 +369,45 @@ TEST_F(DailyBonusFlow, ALaterVisitThatDayShowsAtMostOnePopUp) {
     EXPECT_FALSE(Show()->ColumnsOut());
 }
 
-TEST_F(DailyBonusFlow, TheChainSetsItsOwnWindowTypeBeforeTheSafe) {
-    OpenMap({{"Mode1_Level", 23}, {"SafeCoin", 5000}});
-    harness.wait(1.0);
-    // A coin shop opened from the missions board left its own type.
-    GlobalData::instance()->setWindowType(WindowTypeMissonDaily);
-    Show()->GoToTinyValuePack(1);
-    EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeDailyPopup);
-    harness.wait(0.5);
-    EXPECT_FALSE(Show()->ColumnsOut())
-        << "with neither the safe nor the deal in the game, the columns are home";
+TEST_F(DailyBonusFlow, TheChainRunsBonusMissionsSafeAndDealThenBringsTheColumnsHome) {
+    struct Case {
+        const char* what;
+        int newest, safe;
+        bool safeOpens, dealOpens;
+    } cases[] = {
+        {"level 23, a full safe", 23, 5000, true, true},
+        {"level 23, the safe one coin short", 23, 4999, false, true},
+        {"level 20, a full safe", 20, 5000, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Visit(c.newest, 0, 1, {{"SafeCoin", c.safe}});
+        DailyBonusLayer* bonus = AwaitBonus();
+        ASSERT_NE(bonus, nullptr);
+        ASSERT_TRUE(PressWayOut(bonus));  // the claim
+        ASSERT_TRUE(PressWayOut(bonus));  // the close, once the coins are in
+        harness.wait(1.0);
+        auto* missions = dynamic_cast<MissonDailyLayer*>(Show()->getChildByTag(HudPopupTagPanel));
+        ASSERT_NE(missions, nullptr);
+        // A coin shop opened from the missions board leaves its own window type: the chain
+        // sets its own again before the safe.
+        GlobalData::instance()->setWindowType(WindowTypeMissonDaily);
+        ASSERT_TRUE(AnswerUntilGone(missions));
+        harness.wait(1.0);
+        auto* safe = dynamic_cast<SafeCoinLayer*>(Show()->getChildByTag(HudPopupTag));
+        EXPECT_EQ(safe != nullptr, c.safeOpens);
+        if (safe) {
+            EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeDailyPopup);
+            ASSERT_TRUE(AnswerUntilGone(safe));
+            harness.wait(1.0);
+        }
+        auto* deal = dynamic_cast<TinyValueLayer*>(Show()->getChildByTag(HudPopupTagPanel));
+        EXPECT_EQ(deal != nullptr, c.dealOpens);
+        if (deal) {
+            ASSERT_TRUE(AnswerUntilGone(deal));
+            harness.wait(1.0);
+        }
+        for (Node* child : Show()->getChildren()) EXPECT_EQ(dynamic_cast<ModalLayer*>(child), nullptr);
+        EXPECT_FALSE(Show()->ColumnsOut()) << "the columns are home";
+    }
 }
