@@ -71,6 +71,7 @@ public:
     bool init() override;
 
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     int Keys() const { return m_iKeys; }
     int CoinsShown() const { return m_iCoinNum; }
     bool IsClosing() const { return m_bClosing; }

@@ -131,6 +131,7 @@ public:
     int Points() const { return m_iPoints; }
     bool IsActivated() const { return m_iActivated == 1; }
     int BuiltWindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     bool IsClosing() const { return m_bClosing; }
     engine::Node* Content() const { return m_pContent.get(); }
     engine::Node* Row(int rowTag) const;

@@ -34,6 +34,7 @@ public:
     engine::Node* PlainWayOut() override;
 
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     int OfferNumber() const { return m_iOfferNum; }
     int ProductIndex() const { return m_iProductIndex; }
 

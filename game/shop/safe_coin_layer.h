@@ -40,6 +40,7 @@ public:
     engine::Node* PlainWayOut() override;
 
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     int SavedCoins() const { return m_iSavedCoins; }
     int ProductIndex() const { return m_iProductIndex; }
     bool PayOutRunning() const { return m_bPayOut; }

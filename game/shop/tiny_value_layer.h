@@ -34,6 +34,7 @@ public:
     engine::Node* PlainWayOut() override;
 
     int WindowType() const { return m_iWindowType; }
+    int KeptWindowType() const override { return m_iWindowType; }
     int DealType() const { return m_iDealType; }
     int ProductIndex() const { return m_iProductIndex; }
     bool GrantRunning() const { return m_bGrantRunning; }

@@ -96,7 +96,7 @@ protected:
         harness.wait(1.0);
         auto* missions = dynamic_cast<MissonDailyLayer*>(Show()->getChildByTag(HudPopupTagPanel));
         ASSERT_NE(missions, nullptr) << "the chain goes on to the missions";
-        EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeDailyPopup);
+        EXPECT_EQ(missions->KeptWindowType(), WindowTypeDailyPopup);
         EXPECT_TRUE(Show()->ColumnsOut());
         ASSERT_TRUE(PressWayOut(missions));
         harness.wait(1.0);
@@ -397,13 +397,14 @@ TEST_F(DailyBonusFlow, TheChainRunsBonusMissionsSafeAndDealThenBringsTheColumnsH
         auto* safe = dynamic_cast<SafeCoinLayer*>(Show()->getChildByTag(HudPopupTag));
         EXPECT_EQ(safe != nullptr, c.safeOpens);
         if (safe) {
-            EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeDailyPopup);
+            EXPECT_EQ(safe->KeptWindowType(), WindowTypeDailyPopup);
             ASSERT_TRUE(AnswerUntilGone(safe));
             harness.wait(1.0);
         }
         auto* deal = dynamic_cast<TinyValueLayer*>(Show()->getChildByTag(HudPopupTagPanel));
         EXPECT_EQ(deal != nullptr, c.dealOpens);
         if (deal) {
+            EXPECT_EQ(deal->KeptWindowType(), WindowTypeDailyPopup);
             ASSERT_TRUE(AnswerUntilGone(deal));
             harness.wait(1.0);
         }
