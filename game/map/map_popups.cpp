@@ -1,6 +1,7 @@
 #include "game/map/map_popups.h"
 
 #include "engine/base/log.h"
+#include "game/events/challenge_level_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
 #include "game/order_shop/bill_shop_layer.h"
@@ -53,6 +54,9 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::WelcomePack:
             popup = SuperValueLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::Challenge:
+            popup = ChallengeLevelLayer::createOnMap(std::move(calls));
             break;
         default:
             engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));
