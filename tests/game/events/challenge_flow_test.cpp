@@ -5,6 +5,9 @@
 // map and on the challenge map (waiting for a reward that is up).
 #include <gtest/gtest.h>
 
+#include "app/challenge_commands.h"
+#include "app/terminal_view.h"
+
 #include <string>
 #include <variant>
 
@@ -351,4 +354,22 @@ TEST_F(ChallengeFlow, ThreeDaysLaterThePeriodClosesOnTheMapAndOnTheChallengeMap)
     harness.wait(3.0);
     EXPECT_EQ(Challenge(), nullptr);
     EXPECT_EQ(State(ChallengeStatePeriod), -1);
+}
+
+TEST_F(ChallengeFlow, TheHostShowsTheChallengeMapWithItsPressPaths) {
+    OpenWith(SavedRun{2, 7, 12, 1, 1});
+    ChallengeChooseLevel* map = EnterChallenge();
+    ASSERT_NE(map, nullptr);
+    harness.wait(2.5);
+    RegisterChallengeHostCommands();
+    const std::string view = pelmora::ChallengeViewText(harness);
+    for (const char* part : {"board 2", "hearts 2", "next level 7", "wins 12", "gifts 1/2", "free runs 1", "time left 70:",
+                             "level 6  cleared  press 22/2/6", "level 7  next  press 22/2/7", "level 10  locked  gift",
+                             "back  press 22/6/1", "gift offered  press 22/223/2/1"})
+        EXPECT_NE(view.find(part), std::string::npos) << part << "\n" << view;
+    EXPECT_NE(pelmora::renderScreenText(harness.runningScene()).find("[challenge]"), std::string::npos);
+    const std::string dump = pelmora::DumpChallenge(harness);
+    for (const char* part : {"\"board\":2", "\"next\":7", "\"runsLeft\":1", "\"offer\":\"gift\"",
+                             "{\"level\":7,\"state\":\"next\",\"gift\":false,\"path\":\"22/2/7\"}"})
+        EXPECT_NE(dump.find(part), std::string::npos) << part << "\n" << dump;
 }
