@@ -32,6 +32,7 @@
 #include "game/events/event_board_layer.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
+#include "game/level_boards/end_board_rewards.h"
 #include "game/level_boards/rate_stars_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
 #include "game/map/choose_level_up_show.h"
@@ -716,9 +717,18 @@ bool BackToMap(Harness& harness, const std::function<bool()>& arrived = {}) {
         auto find = [&]() -> engine::Node* {
             if (engine::Node* dialog = end->getChildByTag(CompleteGameLayer::kDialogTag))
                 if (engine::Node* shut = EndBoardDialogClose(dialog)) return shut;
+            // A challenge level gift covers the board until it is claimed.
+            if (engine::Node* gift = end->getChildByTag(EndBoardRewards::kGiftTag)) {
+                for (engine::Node* menu : gift->getChildren())
+                    if (dynamic_cast<engine::Menu*>(menu) && !menu->getChildren().empty()) {
+                        engine::Node* claim = menu->getChildren().front();
+                        return claim->getNumberOfRunningActions() == 0 ? claim : nullptr;
+                    }
+                return nullptr;
+            }
             return harness.find(close);
         };
-        if (!TapUntil(harness, 5, find, [&] { return end->m_iPressCount > 0 || mapUp(); })) {
+        if (!TapUntil(harness, 8, find, [&] { return end->m_iPressCount > 0 || mapUp(); })) {
             engine::log("autoplay: the end board's Close could not be pressed; pressing it directly");
             end->ReturnToolCallBack(nullptr);
         }
