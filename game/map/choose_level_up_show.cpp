@@ -28,6 +28,7 @@
 #include "game/shell/java_side.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/routes.h"
+#include "game/shop/gift_special_offer_layer.h"
 #include "game/shop/life_buy_layer.h"
 #include "game/shop/shop_layer_table.h"
 
@@ -697,10 +698,15 @@ void ChooseLevelUpShow::CheckMenuItemTime(unsigned start, unsigned length, int s
         CloseMenuItemTime(start + length, slot);
         return;
     }
+    if (slot == 1) {
+        if (auto* offer = dynamic_cast<GiftSpecialOfferLayer*>(getChildByTag(HudPopupTagSpecialOffer)))
+            offer->CheckTimeGo(c.hours, c.minutes, c.seconds);
+    }
     // The challenge's entry pop-up counts down with the display, open or closed.
-    if (slot == 3)
+    if (slot == 3) {
         if (auto* popup = dynamic_cast<ChallengeLevelLayer*>(getChildByTag(HudPopupTagChallenge)))
             popup->CheckTimeGo(c.hours, c.minutes, c.seconds);
+    }
     Node* button = SideButton(SlotButtonTag(slot));
     if (slot == 0 || slot == 2 || slot == 4) {
         if (!button) return;
