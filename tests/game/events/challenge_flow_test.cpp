@@ -373,3 +373,22 @@ TEST_F(ChallengeFlow, TheHostShowsTheChallengeMapWithItsPressPaths) {
                              "{\"level\":7,\"state\":\"next\",\"gift\":false,\"path\":\"22/2/7\"}"})
         EXPECT_NE(dump.find(part), std::string::npos) << part << "\n" << dump;
 }
+
+TEST_F(ChallengeFlow, TheTerminalOutlinesThePopupAndTheRewardWithTheirButtons) {
+    OpenWith(SavedRun{0, 4, 3, 0, 2}, 500, 1);
+    ASSERT_TRUE(Press(kChallengeButton));
+    harness.wait(1.5);
+    ASSERT_NE(Popup(), nullptr);
+    std::string screen = pelmora::renderScreenText(harness.runningScene());
+    EXPECT_NE(screen.find("[dialog 89/803"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(kPopupClose), std::string::npos) << screen;
+    EXPECT_NE(screen.find(kPopupPlay), std::string::npos) << screen;
+    EXPECT_EQ(Popup()->PlainWayOut(), harness.find(kPopupClose));
+    ASSERT_TRUE(Press(kPopupPlay));
+    harness.wait(1.5);
+    ASSERT_NE(Reward(), nullptr);
+    screen = pelmora::renderScreenText(harness.runningScene());
+    EXPECT_NE(screen.find("[dialog 22/800"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(kCollect), std::string::npos) << screen;
+    EXPECT_EQ(Challenge()->PlainWayOut(), harness.find(kCollect));
+}
