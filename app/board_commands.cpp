@@ -24,7 +24,6 @@
 #include "game/board/board_tags.h"
 #include "game/board/chain_search.h"
 #include "game/board/playing_game_scene.h"
-#include "game/events/event_board_layer.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
 #include "game/level_boards/rate_stars_layer.h"
@@ -337,8 +336,6 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
     if (dynamic_cast<RemoveAdsLayer*>(dialog))
         return at({RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
     if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
-    if (dynamic_cast<EventBoardLayer*>(dialog))
-        return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});
     return nullptr;
 }
 

@@ -3,6 +3,10 @@
 #include "engine/base/log.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
+#include "game/events/collect_win_layer.h"
+#include "game/events/continue_level_layer.h"
+#include "game/events/continue_win_bee.h"
+#include "game/events/continue_win_layer.h"
 #include "game/events/zelt_pass_layer.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/shop/life_buy_layer.h"
@@ -57,6 +61,18 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::SeasonPass:
             popup = ZeltPassLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::WinStreakBees:
+            popup = ContinueWinBee::create(std::move(calls));
+            break;
+        case MapPopup::WinStreak:
+            popup = ContinueWinLayer::create(std::move(calls));
+            break;
+        case MapPopup::LevelEvent:
+            popup = ContinueLevelLayer::create(std::move(calls));
+            break;
+        case MapPopup::StrawberryFeast:
+            popup = CollectWinLayer::create(std::move(calls));
             break;
         default:
             engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));
