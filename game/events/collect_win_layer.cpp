@@ -345,11 +345,16 @@ void CollectWinLayer::CheckOfferTime(float) {
         GuanbiCallback(nullptr);
         return;
     }
+    Node* page = PageNode();
     if (left.clock) {
+        // The days form gives way to the clock; its labels would stand over the hours.
+        if (page) {
+            page->removeChildByTag(kDaysTag, true);
+            page->removeChildByTag(kHoursTag, true);
+        }
         CheckTimeGo(left.hours, left.minutes, left.seconds);
         return;
     }
-    Node* page = PageNode();
     if (!page) return;
     if (!page->getChildByTag(kDaysTag)) {
         Node* clock = page->getChildByTag(kClockTag);

@@ -257,6 +257,7 @@ TEST_F(EventBoardTest, TheFeastCountsDownAndClosesItselfAtThePeriodsEnd) {
     board->CheckOfferTime(0);
     EXPECT_EQ(board->ClockText(), "24:59:59");
     EXPECT_TRUE(board->ColonsShown());
+    EXPECT_EQ(board->DaysText(), " ") << "the days form gives way to the clock";
     leftAt(65);
     board->CheckOfferTime(0);
     EXPECT_EQ(board->ClockText(), "0:01:05");
