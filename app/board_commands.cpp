@@ -334,7 +334,7 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
     if (dynamic_cast<RateStarsLayer*>(dialog))
         return at({RateStarsLayer::kPanelTag, RateStarsLayer::kMenuTag, RateStarsLayer::kCloseTag});
     if (dynamic_cast<RemoveAdsLayer*>(dialog))
-        return at({RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
+        return at({RemoveAdsLayer::kBoardTag, RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
     if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
     return nullptr;
 }

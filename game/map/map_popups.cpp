@@ -1,17 +1,23 @@
 #include "game/map/map_popups.h"
 
 #include "engine/base/log.h"
+#include "game/daily/lucky_wheel_layer.h"
+#include "game/daily/watch_coin_layer.h"
+#include "game/events/zelt_pass_layer.h"
+#include "game/daily/misson_daily_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
 #include "game/events/collect_win_layer.h"
 #include "game/events/continue_level_layer.h"
 #include "game/events/continue_win_bee.h"
 #include "game/events/continue_win_layer.h"
-#include "game/events/zelt_pass_layer.h"
 #include "game/order_shop/bill_shop_layer.h"
+#include "game/shop/gift_special_offer_layer.h"
 #include "game/shop/life_buy_layer.h"
 #include "game/shop/remove_ads_layer.h"
+#include "game/shop/safe_coin_layer.h"
 #include "game/shop/super_value_layer.h"
+#include "game/shop/tiny_value_layer.h"
 
 int MapPopupTag(MapPopup kind) {
     switch (kind) {
@@ -59,6 +65,15 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
         case MapPopup::WelcomePack:
             popup = SuperValueLayer::createOnMap(std::move(calls));
             break;
+        case MapPopup::LuckyWheel:
+            popup = LuckyWheelLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::PrizeBoard:
+            popup = WatchCoinLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::DailyMissions:
+            popup = MissonDailyLayer::create(std::move(calls));
+            break;
         case MapPopup::SeasonPass:
             popup = ZeltPassLayer::createOnMap(std::move(calls));
             break;
@@ -73,6 +88,15 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::StrawberryFeast:
             popup = CollectWinLayer::create(std::move(calls));
+            break;
+        case MapPopup::CoinSafe:
+            popup = SafeCoinLayer::create(std::move(calls));
+            break;
+        case MapPopup::DailyDeal:
+            popup = TinyValueLayer::create(std::move(calls));
+            break;
+        case MapPopup::SpecialOffer:
+            popup = GiftSpecialOfferLayer::create(std::move(calls));
             break;
         default:
             engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));
