@@ -895,7 +895,7 @@ void MissonDailyLayer::RemoveitselfCallBack() {
     LeaveThen([this] {
         MapDisplayCalls* display = m_Display.get();
         if (display && m_iWindowType == WindowTypeDailyPopup)
-            display->GoToTinyValuePack();
+            display->GoToTinyValuePack(1);
         else if (display && m_iWindowType == WindowTypeMap)
             display->ButtonShowMove();
         if (std::rand() % 5 == 0) ShowGoogleInterstitial();

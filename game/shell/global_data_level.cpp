@@ -210,14 +210,6 @@ void GlobalData::SendLevelCountResult(int kind) {
         if (kind == LevelReportOrderShop) KeyValueStore::instance().flush();
         return;
     }
-    if (kind == LevelReportMission) {
-        const std::string document = "{\"Mission_Type\":" + std::to_string(m_iBillCountResult[0]) +
-                                     ",\"Current_Key\":" + std::to_string(m_iBillCountResult[1]) + "}";
-        m_iBillCountResult[0] = 0;
-        m_iBillCountResult[1] = 0;
-        PelmoraJava::LevelResultCount(kind, document);
-        return;
-    }
     if (kind != LevelReportLevel) return;
     m_iLevelCountResult[LevelCountTotalCoin] = getTotalCoin();
     // Normal mode leaves the last slot (the challenge runs of the day) out and keeps it.

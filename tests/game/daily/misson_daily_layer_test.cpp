@@ -479,7 +479,7 @@ public:
     void SpeciaOfferCallBack(int, int) override {}
     void GiftRewardsCallBack(int) override {}
     void StartScheduleCheck() override {}
-    void GoToTinyValuePack() override { calls.push_back("GoToTinyValuePack"); }
+    void GoToTinyValuePack(int step) override { calls.push_back("GoToTinyValuePack " + std::to_string(step)); }
     std::vector<std::string> calls;
 };
 }  // namespace
@@ -489,7 +489,7 @@ TEST_F(MissionsFlow, ClosedTheBoardHandsBackByItsWindowType) {
         int windowType;
         std::vector<std::string> calls;
     } cases[] = {
-        {WindowTypeDailyPopup, {"SetCheckMenuNum", "GoToTinyValuePack"}},
+        {WindowTypeDailyPopup, {"SetCheckMenuNum", "GoToTinyValuePack 1"}},
         {WindowTypeMap, {"SetCheckMenuNum", "ButtonShowMove"}},
         {WindowTypeLevelBoard, {"SetCheckMenuNum"}},
     };
