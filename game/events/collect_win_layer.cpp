@@ -82,8 +82,9 @@ bool CollectWinLayer::init() {
     const Size bs = board->getContentSize();
     Menu* menu = AddButtons(Vec2(bs.width - 15, bs.height - 60), Vec2(bs.width / 2, 90), 1, 0);
     if (!menu) return false;
-    if (MenuItemImage* rules = MenuItemImage::create("Safe/RuleDisplay_Btn_0.png", "Safe/RuleDisplay_Btn_1.png",
-                                                     [this](Ref* sender) { TipChangeWindow(sender); })) {
+    if (MenuItemImage* rules =
+            MenuItemImage::create("Safe/RuleDisplay_Btn_0.png", "Safe/RuleDisplay_Btn_1.png",
+                                  [this](Ref* sender) { TipChangeWindow(sender); })) {
         rules->setPosition(40, bs.height - 100);
         menu->addChild(rules, 0, kRulesTag);
     }
@@ -123,7 +124,8 @@ void CollectWinLayer::ShowWindowType(int page) {
             play->runAction(ScaleTo::create(0.2f, 1.0f));
     }
     const Size bs = board->getContentSize();
-    Sprite* sheet = Sprite::createWithFileOrFrame(formatName64("StrawBerry/StrawberryFeast_Board_%d.png", page));
+    Sprite* sheet =
+        Sprite::createWithFileOrFrame(formatName64("StrawBerry/StrawberryFeast_Board_%d.png", page));
     if (!sheet) return;
     sheet->setPosition(bs.width / 2, bs.height / 2);
     board->addChild(sheet, 0, kPageTag);
@@ -141,23 +143,23 @@ void CollectWinLayer::ShowWindowType(int page) {
             if (page == 2) fruit->setScale(0.9f);
             sheet->addChild(fruit, 2, kFruitTag);
         }
-        if (ui::Button* icon = ui::Button::create(
-                formatName64("StrawBerry/StrawberryFeast_Reward_%d.png", m_Shown.icon))) {
+        if (ui::Button* icon =
+                ui::Button::create(formatName64("StrawBerry/StrawberryFeast_Reward_%d.png", m_Shown.icon))) {
             icon->setPosition(Vec2(ex + ew / 2, y + 3));
             icon->setScale(page == 2 ? 0.85f : 0.9f);
-            icon->addTouchEventListener([this](Ref* s, ui::Widget::TouchEventType t) {
-                ShowRewardBoxTip(s, static_cast<int>(t));
-            });
+            icon->addTouchEventListener(
+                [this](Ref* s, ui::Widget::TouchEventType t) { ShowRewardBoxTip(s, static_cast<int>(t)); });
             sheet->addChild(icon, 2, m_Shown.icon);
         }
         if (page == 2) {
-            if (Sprite* frame = Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_Board_Progress_Board.png")) {
+            if (Sprite* frame =
+                    Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_Board_Progress_Board.png")) {
                 frame->setPosition(ew / 2, empty->getContentSize().height / 2 - 8);
                 empty->addChild(frame, -1);
             }
         }
-        if (ProgressTimer* bar =
-                ProgressTimer::create(Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_Board_Progress_Full.png"))) {
+        if (ProgressTimer* bar = ProgressTimer::create(
+                Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_Board_Progress_Full.png"))) {
             bar->setType(ProgressTimer::Type::BAR);
             bar->setMidpoint(Vec2(0, 1));
             bar->setBarChangeRate(Vec2(1, 0));
@@ -165,8 +167,8 @@ void CollectWinLayer::ShowWindowType(int page) {
             bar->setPercentage(static_cast<float>(m_Shown.percentage));
             sheet->addChild(bar, 1, kBarTag);
             const Size fs = bar->getContentSize();
-            AddLabel(bar, kProgressFont, formatName64("%d", m_Shown.progress), Vec2(fs.width / 2 - 32, fs.height / 2), 1,
-                     kProgressTag);
+            AddLabel(bar, kProgressFont, formatName64("%d", m_Shown.progress),
+                     Vec2(fs.width / 2 - 32, fs.height / 2), 1, kProgressTag);
             AddLabel(bar, kProgressFont, formatName64("%s%d", "/", m_Shown.step),
                      Vec2(fs.width / 2 + (m_Shown.step >= 1000 ? 26.0f : 18.0f), fs.height / 2), 1, kSizeTag);
         }
@@ -216,10 +218,11 @@ TableViewCell* CollectWinLayer::tableCellAtIndex(TableView* table, ssize_t) {
     const int reached = m_Shown.stage;
     for (int i = 0; i < kSteps; ++i) {
         const float y = static_cast<float>(58 + 102 * i);
-        Label* number =
-            AddLabel(back, "ZeltPass/ZeltPass_Board_Level_Lock_Num.fnt", formatName64("%d", i + 1), Vec2(31, y), 2);
+        Label* number = AddLabel(back, "ZeltPass/ZeltPass_Board_Level_Lock_Num.fnt",
+                                 formatName64("%d", i + 1), Vec2(31, y), 2);
         if (i < reached) {
-            if (Sprite* mark = Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_Board1_LevelReceived.png")) {
+            if (Sprite* mark =
+                    Sprite::createWithFileOrFrame("StrawBerry/StrawberryFeast_Board1_LevelReceived.png")) {
                 mark->setPosition(31, y);
                 back->addChild(mark, 1);
             }
@@ -359,11 +362,11 @@ void CollectWinLayer::CheckOfferTime(float) {
     if (!page->getChildByTag(kDaysTag)) {
         Node* clock = page->getChildByTag(kClockTag);
         const Sprite* board = Board();
-        const Vec2 clockAt = clock ? clock->getPosition()
-                                   : Vec2(board ? board->getContentSize().width / 2 - 40 : 0, 0);
+        const Vec2 clockAt =
+            clock ? clock->getPosition() : Vec2(board ? board->getContentSize().width / 2 - 40 : 0, 0);
         Label* days = AddLabel(page, kTimeFont, left.days, Vec2(clockAt.x + 40, clockAt.y), 1, kDaysTag);
-        AddLabel(page, kTimeFont, left.dayHours, Vec2((days ? days->getPositionX() : clockAt.x + 40) + 35, clockAt.y), 1,
-                 kHoursTag);
+        AddLabel(page, kTimeFont, left.dayHours,
+                 Vec2((days ? days->getPositionX() : clockAt.x + 40) + 35, clockAt.y), 1, kHoursTag);
         return;
     }
     if (auto* days = dynamic_cast<Label*>(page->getChildByTag(kDaysTag))) days->setString(left.days);

@@ -30,7 +30,8 @@ bool ContinueLevelLayer::init() {
     }
     m_Shown = event_board::CakeBoardOf(GlobalData::instance()->GetContinueLevel());
 
-    if (Sprite* cake = Sprite::createWithFileOrFrame(formatName64("Level_Activity_Cake_%d.png", m_Shown.stage))) {
+    if (Sprite* cake =
+            Sprite::createWithFileOrFrame(formatName64("Level_Activity_Cake_%d.png", m_Shown.stage))) {
         cake->setPosition(bs.width / 2 + 5, 292);
         board->addChild(cake, 1, kCakeTag);
     }
@@ -48,7 +49,8 @@ bool ContinueLevelLayer::init() {
             empty->addChild(bar, 1, kBarTag);
             const Size fs = bar->getContentSize();
             if (Sprite* pointer = Sprite::createWithFileOrFrame("Level_Activity_Pointer.png")) {
-                pointer->setPosition(fs.width / 2 - 8, fs.height * static_cast<float>(m_Shown.percentage) / 100);
+                pointer->setPosition(fs.width / 2 - 8,
+                                     fs.height * static_cast<float>(m_Shown.percentage) / 100);
                 bar->addChild(pointer, 2, kPointerTag);
             }
         }

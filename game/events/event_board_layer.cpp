@@ -66,8 +66,9 @@ Menu* EventBoardLayer::AddButtons(Vec2 closeAt, Vec2 playAt, int menuZ, float pl
         menu->addChild(close, 0, kCloseTag);
         m_pClose = close;
     }
-    if (MenuItemImage* play = MenuItemImage::create("Limit_Activities_Btn_0.png", "Limit_Activities_Btn_1.png",
-                                                    [this](Ref* sender) { EnterLevelBeginCall(sender); })) {
+    if (MenuItemImage* play =
+            MenuItemImage::create("Limit_Activities_Btn_0.png", "Limit_Activities_Btn_1.png",
+                                  [this](Ref* sender) { EnterLevelBeginCall(sender); })) {
         play->setPosition(playAt);
         play->setScale(playScale);
         menu->addChild(play, 0, kPlayTag);

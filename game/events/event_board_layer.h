@@ -9,8 +9,8 @@
 // with no lives, the end of the event period).
 #include <new>
 
-#include "engine/base/ref.h"
 #include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 #include "game/map/map_display_calls.h"
 #include "game/shell/modal_layer.h"
 
@@ -55,8 +55,8 @@ protected:
     // The board's creation, with the display to call back when the map display opens it.
     template <class T>
     static T* MakeBoard(T* board, OpenerLink<MapDisplayCalls> display) {
-        return CreateModal(board,
-                           [&](T& made) { static_cast<EventBoardLayer&>(made).m_Display = std::move(display); });
+        return CreateModal(
+            board, [&](T& made) { static_cast<EventBoardLayer&>(made).m_Display = std::move(display); });
     }
     // The dimmed layer, the board picture at (width / 2, height / 2 + dy) growing from 0.7 to
     // `peak` and settling at `rest`, the touch listener and the board's sound.

@@ -33,6 +33,6 @@ bool BuildWinStreakBoard(EventBoardLayer& layer, const WinStreakLook& look, int 
     }
     const bool fromMap = layer.BuiltWindowType() == WindowTypeMap;
     layer.AddButtons(Vec2(bs.width - look.closeFromTopRight.x, bs.height - look.closeFromTopRight.y),
-                              Vec2(bs.width / 2, look.playY), 2, fromMap ? 1.0f : 0.0f);
+                     Vec2(bs.width / 2, look.playY), 2, fromMap ? 1.0f : 0.0f);
     return true;
 }

@@ -1,8 +1,8 @@
 // What the event boards read from the saved counts and the clock: the feast's step, bar, labels,
 // next reward and list position; the cake's stage and bar; the streak's stage; the countdown.
-#include <gtest/gtest.h>
-
 #include "game/events/event_board_rules.h"
+
+#include <gtest/gtest.h>
 
 using namespace event_board;
 
@@ -12,12 +12,12 @@ TEST(EventBoardRules, TheFeastShowsTheStepItIsIn) {
         int stage, progress, step, percentage, icon, page;
         float offset;
     } cases[] = {
-        {-1, 0, -1, 20, 0, 0, 1, 0},         // no feast: an empty bar on the rules page
-        {0, 0, 0, 20, 0, 0, 1, 0},           //
-        {19, 0, 19, 20, 95, 0, 1, 0},        // the last strawberry before the first step
-        {20, 1, 0, 35, 0, 1, 2, 0},          // the first step reached: the list page
-        {124, 2, 69, 70, 98, 2, 2, 0},       //
-        {125, 3, 0, 280, 0, 3, 2, -100},     // the list moves up from the third step
+        {-1, 0, -1, 20, 0, 0, 1, 0},      // no feast: an empty bar on the rules page
+        {0, 0, 0, 20, 0, 0, 1, 0},        //
+        {19, 0, 19, 20, 95, 0, 1, 0},     // the last strawberry before the first step
+        {20, 1, 0, 35, 0, 1, 2, 0},       // the first step reached: the list page
+        {124, 2, 69, 70, 98, 2, 2, 0},    //
+        {125, 3, 0, 280, 0, 3, 2, -100},  // the list moves up from the third step
         {6884, 16, 569, 570, 99, 16, 2, -1400},
         {6885, 17, 0, 1400, 0, 17, 2, -1580},
         {11284, 19, 1999, 2000, 99, 19, 2, -1580},
@@ -43,7 +43,7 @@ TEST(EventBoardRules, TheCakeFillsThreeStagesOnOneBar) {
         int count;
         int stage, progress, size, percentage;
     } cases[] = {
-        {-1, 0, 0, 0, 0}, {0, 0, 0, 3, 0},   {2, 0, 2, 3, 13},   {3, 1, 0, 7, 25},  {9, 1, 6, 7, 50},
+        {-1, 0, 0, 0, 0},   {0, 0, 0, 3, 0},    {2, 0, 2, 3, 13},    {3, 1, 0, 7, 25},     {9, 1, 6, 7, 50},
         {10, 2, 0, 10, 50}, {19, 2, 9, 10, 86}, {20, 2, 10, 10, 90}, {40, 2, 30, 10, 100},
     };
     for (const Case& c : cases) {

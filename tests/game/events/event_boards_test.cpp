@@ -131,7 +131,8 @@ TEST_F(EventBoardTest, TheFeastShowsItsStepOnTheRightPage) {
         EXPECT_FLOAT_EQ(size->getPositionX(), bar->getContentSize().width / 2 + c.sizeX);
         Node* icon = page->getChildByTag(c.icon);
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->getDumpName(), "StrawBerry/StrawberryFeast_Reward_" + std::to_string(c.icon) + ".png");
+        EXPECT_EQ(icon->getDumpName(),
+                  "StrawBerry/StrawberryFeast_Reward_" + std::to_string(c.icon) + ".png");
         // The play button shows on the first page only.
         EXPECT_FLOAT_EQ(board->PlayButton()->getScale(), c.page == 1 ? 1.0f : 0.0f);
         if (c.page == 2) {
@@ -354,7 +355,8 @@ TEST_F(EventBoardTest, TheStreakBoardsShowTheStageCappedAtThree) {
         EXPECT_EQ(bee->Stage(), c.stage);
         Node* shown = bee->Board()->getChildByTag(kWinStreakStageTag);
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->getDumpName(), "ContinueWinBee/BeesGenerator_State" + std::to_string(c.stage) + ".png");
+        EXPECT_EQ(shown->getDumpName(),
+                  "ContinueWinBee/BeesGenerator_State" + std::to_string(c.stage) + ".png");
         EXPECT_NE(dynamic_cast<Armature*>(bee->Board()->getChildByTag(kWinStreakCharacterTag)), nullptr);
         EXPECT_FLOAT_EQ(bee->PlayButton()->getScale(), 1.0f);
         bee->GuanbiCallback(nullptr);
@@ -374,7 +376,8 @@ TEST_F(EventBoardTest, TheStreakBoardsShowTheStageCappedAtThree) {
 TEST_F(EventBoardTest, TheCakeBoardShowsItsStageAndTheFinishedBoxes) {
     struct Case {
         int count, stage, percentage, complete;
-    } cases[] = {{0, 0, 0, 0}, {2, 0, 13, 0}, {3, 1, 25, 1}, {9, 1, 50, 1}, {10, 2, 50, 2}, {19, 2, 86, 2}, {-1, 0, 0, 0}};
+    } cases[] = {{0, 0, 0, 0},   {2, 0, 13, 0},  {3, 1, 25, 1}, {9, 1, 50, 1},
+                 {10, 2, 50, 2}, {19, 2, 86, 2}, {-1, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         GlobalData::instance()->SetContinueLevel(c.count);
@@ -390,7 +393,8 @@ TEST_F(EventBoardTest, TheCakeBoardShowsItsStageAndTheFinishedBoxes) {
         EXPECT_FLOAT_EQ(bar->getPercentage(), static_cast<float>(c.percentage));
         Node* pointer = bar->getChildByTag(ContinueLevelLayer::kPointerTag);
         ASSERT_NE(pointer, nullptr);
-        EXPECT_FLOAT_EQ(pointer->getPositionY(), bar->getContentSize().height * static_cast<float>(c.percentage) / 100);
+        EXPECT_FLOAT_EQ(pointer->getPositionY(),
+                        bar->getContentSize().height * static_cast<float>(c.percentage) / 100);
         EXPECT_FLOAT_EQ(board->PlayButton()->getScale(), 0.75f);
         for (int k = 1; k <= 3; ++k) {
             auto* box = dynamic_cast<MenuItem*>(board->Box(k));
