@@ -353,8 +353,6 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
     if (dynamic_cast<RemoveAdsLayer*>(dialog))
         return at({RemoveAdsLayer::kBoardTag, RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
     if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
-    if (dynamic_cast<EventBoardLayer*>(dialog))
-        return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});
     return nullptr;
 }
 
