@@ -359,14 +359,22 @@ TEST_F(DailyBonusFlow, ALaterVisitThatDayShowsAtMostOnePopUp) {
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->PlainWayOut(), harness.find("89/800/1/1/2"));
 
-    // The win streak's board is not in the game: its pop-up consumes nothing.
+    // The win streak's introduction: its board with window type 0 and the columns out, once.
     OpenMap({{"Mode1_Level", 30}, {"FirstMenuPop_2", 0}});
     ASSERT_NE(Show()->MainMenu()->getChildByTag(HudTagWinStreak), nullptr);
     GlobalData::instance()->setWindowType(WindowTypeLevelBoard);
     harness.wait(1.0);
-    EXPECT_EQ(Stored("FirstMenuPop_2"), 0);
-    EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeLevelBoard);
+    auto* streak = dynamic_cast<ModalLayer*>(Show()->getChildByTag(HudPopupTag));
+    ASSERT_NE(streak, nullptr);
+    EXPECT_EQ(Stored("FirstMenuPop_2"), 1);
+    EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeMap);
+    EXPECT_TRUE(Show()->ColumnsOut());
+    ASSERT_TRUE(AnswerUntilGone(streak));
+    harness.wait(0.5);
     EXPECT_FALSE(Show()->ColumnsOut());
+    Revisit();
+    harness.wait(1.0);
+    EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr) << "the introduction comes once";
 }
 
 TEST_F(DailyBonusFlow, TheChainRunsBonusMissionsSafeAndDealThenBringsTheColumnsHome) {
