@@ -172,6 +172,9 @@ void Harness::shutdown() {
     touchTarget_.reset();
     isBlindClaimer_ = nullptr;
     Director::getInstance()->reset();
+    // And those that screens leaving with the scenes sent (the end board's upload): a later
+    // boot never delivers an answer to this one's objects.
+    HttpClient::instance().cancelAll();
     HostRegistry::instance().clear();
     FakeJava::instance().clear();
     AudioEngine::instance().reset();

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "app/terminal_view.h"
 #include "engine/scene/ime.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/text_field.h"
 #include "engine/services/key_value_store.h"
 #include "game/online/delete_account_layer.h"
@@ -162,6 +164,13 @@ TEST_F(AccountPanels, PasswordsAreMaskedAndNeverLogged) {
     Type(kBoard + "/299", "hunter2");
     EXPECT_EQ(harness.dumpScene().find("hunter2"), std::string::npos);
     EXPECT_NE(harness.dumpScene().find("*******"), std::string::npos);
+    // The terminal shows the panel first, with its boxes and buttons to press, and the mask.
+    const std::string screen = pelmora::renderScreenText(harness.runningScene());
+    EXPECT_EQ(screen.find("hunter2"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("*******"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("visible-name"), std::string::npos) << screen;
+    for (const char* path : {"22/800/1/2/4", "22/800/1/2/3", "22/800/1/2/1", "22/800/1/198"})
+        EXPECT_NE(screen.find(path), std::string::npos) << path << "\n" << screen;
     Press(kMenu + "/4");
     AwaitServer();
     for (const std::string& line : logLines) {
