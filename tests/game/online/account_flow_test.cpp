@@ -82,6 +82,7 @@ TEST_F(AccountPanels, SignInOutcomesByReply) {
         {"HTTP 500", "http-500", "outcomes", "right", ""},
         {"dropped", "drop", "outcomes", "right", ""},
         {"oversized", "oversized", "outcomes", "right", ""},
+        {"success without a player id", "code:0", "outcomes", "right", "SignLayer/ts_txt9.png"},
     };
     OpenSignIn();
     for (const Case& c : cases) {
