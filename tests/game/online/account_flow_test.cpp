@@ -10,9 +10,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/text_field.h"
 #include "engine/services/key_value_store.h"
+#include "game/board/playing_game_scene.h"
 #include "game/online/delete_account_layer.h"
 #include "game/online/sign_in_layer.h"
 #include "game/online/sign_out_layer.h"
+#include "game/shell/game_constants.h"
 #include "tests/game/online/account_env.h"
 
 using namespace engine;
@@ -446,6 +448,28 @@ TEST_F(AccountPanels, AColdStartWithAStoredIdFetchesAndMerges) {
     EXPECT_EQ(data->GetLevelOfCurrent(), 25);
     EXPECT_EQ(data->getTotalCoin(), 50) << "a coin count below the bounds is not taken";
     EXPECT_EQ(data->getToolNum(1), 4) << "a booster count above 9999 is skipped";
+}
+
+TEST_F(AccountPanels, TheRetryBoardUploadsOnce) {
+    const int id = Register("retrying", "pw");
+    KeyValueStore::instance().setIntegerForKey("PlayerId", id);
+    KeyValueStore::instance().setIntegerForKey("Mode1_Level", 3);
+    LaunchToTitle();
+    AwaitServer();  // the cold start's fetch
+    const std::size_t before = ReceivedCount();
+    GlobalData* data = GlobalData::instance();
+    data->SetModeOfGame(ModeNormal);
+    data->setCurrentLevel(2);
+    data->setWindowType(WindowTypeRelifeFail);
+    ASSERT_TRUE(harness.runScene(PlayingGameScene::scene()));
+    harness.wait(1);
+    AwaitServer();
+    EXPECT_EQ(ReceivedCount(), before + 1);
+    EXPECT_EQ(LastAction(), "setPlayerGameData");
+    rapidjson::Document copy = Api("{\"action\":\"getPlayerGameData\",\"playerid\":" + std::to_string(id) +
+                                   ",\"types\":\"[]\",\"time\":1}");
+    ASSERT_TRUE(copy.IsObject() && copy.HasMember("values") && copy["values"].IsObject());
+    EXPECT_EQ(copy["values"]["level"].GetInt(), 3);
 }
 
 TEST_F(AccountPanels, WithoutAStoredIdNothingIsSent) {
