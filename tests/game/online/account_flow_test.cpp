@@ -325,11 +325,24 @@ TEST_F(AccountPanels, TheDetachRuleLooksAtTheTextBeforeTheLatestInsertion) {
     Type(kBoard + "/298", "c");  // 35 bytes before it
     Press(kBoard + "/299");
     EXPECT_TRUE(dynamic_cast<TextField*>(Find(kBoard + "/198"))->isAttachedWithIME());
-    // Closing the panel drops the keyboard all the same.
+    // A register panel opened and closed over it leaves the inputs as they were.
+    Press(kMenu + "/3");
+    harness.wait(0.5);
+    Press(kSubMenu + "/1");
+    harness.wait(0.5);
+    EXPECT_EQ(Find("22/800/800"), nullptr);
+    EXPECT_EQ(FieldText(kBoard + "/198"), std::string(34, 'a') + "bc");
+    // Closing the panel (twice, the second during the first's shrink) removes it once and
+    // drops the keyboard all the same.
+    Press(kMenu + "/1");
+    harness.step(5);
     Press(kMenu + "/1");
     harness.wait(0.5);
     EXPECT_EQ(Find("22/800"), nullptr);
     EXPECT_EQ(engine::InputMethod::instance().getAttachedField(), nullptr);
+    Press(kAccountButton);
+    harness.wait(0.5);
+    EXPECT_NE(dynamic_cast<SignInLayer*>(Find("22/800")), nullptr) << "the title goes on as before";
 }
 
 TEST_F(AccountPanels, SignOutForgetsTheIdOnTheSecondPress) {
