@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/board_commands.h"
+#include "app/challenge_commands.h"
 #include "app/commands.h"
 #include "app/java_side.h"
 #include "app/map_commands.h"
@@ -275,6 +276,7 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     engine::HostRegistry::instance().addDump("state", [] { return GlobalData::instance()->DumpStateJson(); });
     RegisterBoardHostCommands();
     RegisterMapHostCommands();
+    RegisterChallengeHostCommands();
 
     JavaSide java(harness);
     int failures = 0;

@@ -5,6 +5,7 @@
 #include "game/daily/watch_coin_layer.h"
 #include "game/events/zelt_pass_layer.h"
 #include "game/daily/misson_daily_layer.h"
+#include "game/events/challenge_level_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
 #include "game/order_shop/bill_shop_layer.h"
@@ -60,6 +61,9 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::WelcomePack:
             popup = SuperValueLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::Challenge:
+            popup = ChallengeLevelLayer::createOnMap(std::move(calls));
             break;
         case MapPopup::LuckyWheel:
             popup = LuckyWheelLayer::createOnMap(std::move(calls));
