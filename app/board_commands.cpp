@@ -352,8 +352,6 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
     if (dynamic_cast<RemoveAdsLayer*>(dialog))
         return at({RemoveAdsLayer::kBoardTag, RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
     if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
-    if (dynamic_cast<EventBoardLayer*>(dialog))
-        return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});
     return nullptr;
 }
 
@@ -777,6 +775,18 @@ bool StartFromMap(Harness& harness) {
         TapUntil(harness, 2, [&] { return harness.find(hint); }, [&] { return !show->getChildByTag(HudTagOrderTipMenu); });
         TapUntil(harness, 2, [&] { return harness.find(shopClose); }, [&] { return !show->getChildByTag(HudPopupTag); });
         harness.wait(0.5);
+    }
+    // Pop-ups over the display (the day's event boards among them) are left by the way a player
+    // who never pays takes; one that names none stays, and the newest level's button is tried.
+    for (int attempt = 0; attempt < 20 && !harness.isStopRequested(); ++attempt) {
+        ModalLayer* top = nullptr;
+        for (engine::Node* child : show->getChildren())
+            if (auto* modal = dynamic_cast<ModalLayer*>(child)) top = modal;
+        if (!top) break;
+        engine::Node* out = top->PlainWayOut();
+        if (!out) break;
+        harness.tapNode(out);
+        harness.wait(0.6);
     }
     for (int period = 0; period < 10 && show->LivesShown() == 0 && !harness.isStopRequested(); ++period) {
         harness.advanceClock(1800);
