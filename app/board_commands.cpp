@@ -332,7 +332,7 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
         return at({RateStarsLayer::kPanelTag, RateStarsLayer::kMenuTag, RateStarsLayer::kCloseTag});
     if (dynamic_cast<RemoveAdsLayer*>(dialog))
         return at({RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
-    if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
+    if (auto* shop = dynamic_cast<BillShopLayer*>(dialog)) return shop->PlainWayOut();
     if (dynamic_cast<EventBoardLayer*>(dialog))
         return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});
     return nullptr;
@@ -734,9 +734,17 @@ bool StartFromMap(Harness& harness) {
     engine::RefPtr<ChooseLevelUpShow> keep(show);
     if (show->getChildByTag(HudTagOrderTipMenu)) {
         const std::string hint = std::to_string(OverLayerTag) + "/" + std::to_string(HudTagOrderTipMenu) + "/1";
-        const std::string shopClose = std::to_string(OverLayerTag) + "/" + std::to_string(HudPopupTag) + "/1/1";
         TapUntil(harness, 2, [&] { return harness.find(hint); }, [&] { return !show->getChildByTag(HudTagOrderTipMenu); });
-        TapUntil(harness, 2, [&] { return harness.find(shopClose); }, [&] { return !show->getChildByTag(HudPopupTag); });
+        // The shop's way out: the close of what stands on top (a notice, the making menu), then the
+        // shop's own close, once its coins have landed.
+        const auto wayOut = [&]() -> engine::Node* {
+            auto* shop = dynamic_cast<ModalLayer*>(show->getChildByTag(HudPopupTag));
+            if (!shop) return nullptr;
+            ModalLayer* top = shop;
+            while (auto* over = dynamic_cast<ModalLayer*>(top->getChildByTag(HudPopupTag))) top = over;
+            return top->PlainWayOut();
+        };
+        TapUntil(harness, 6, wayOut, [&] { return !show->getChildByTag(HudPopupTag); });
         harness.wait(0.5);
     }
     for (int period = 0; period < 10 && show->LivesShown() == 0 && !harness.isStopRequested(); ++period) {

@@ -16,6 +16,7 @@
 #include "app/commands.h"
 #include "app/java_side.h"
 #include "app/map_commands.h"
+#include "app/order_commands.h"
 #include "app/options.h"
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
@@ -269,6 +270,7 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     engine::HostRegistry::instance().addDump("state", [] { return GlobalData::instance()->DumpStateJson(); });
     RegisterBoardHostCommands();
     RegisterMapHostCommands();
+    RegisterOrderHostCommands();
 
     JavaSide java(harness);
     int failures = 0;

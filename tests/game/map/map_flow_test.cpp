@@ -359,21 +359,22 @@ TEST_F(MapFlow, TheOrderShopHintHoldsTheButtonsUntilItIsTapped) {
     harness.wait(0.5);
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipMenu), nullptr);
-    EXPECT_EQ(Stored("m_iOrderTipShow"), 0);
+    // Following the hint leaves the flag to the shop's tutorial.
+    EXPECT_EQ(Stored("m_iOrderTipShow"), 1);
     // The hint leads into the order shop; the buttons come back when the shop returns to the map.
     ASSERT_NE(dynamic_cast<BillShopLayer*>(Show()->getChildByTag(HudPopupTag)), nullptr);
     EXPECT_FALSE(Show()->MainMenu()->isEnabled());
-    ASSERT_TRUE(harness.press("89/800/1/1"));
+    ASSERT_TRUE(harness.press("89/800/1/1/1"));
     harness.wait(0.5);
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_TRUE(Show()->MainMenu()->isEnabled());
     EXPECT_FALSE(Show()->ColumnsOut());
 
-    // Below level 5 there is no hint, and the flag is cleared.
+    // Below level 5 there is no hint, and the flag waits for level 5.
     OpenMap({{"Mode1_Level", 4}, {"m_iOrderTipShow", 1}});
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
     EXPECT_TRUE(Show()->MainMenu()->isEnabled());
-    EXPECT_EQ(Stored("m_iOrderTipShow"), 0);
+    EXPECT_EQ(Stored("m_iOrderTipShow"), 1);
 }
 
 TEST_F(MapFlow, TheMissionsBadgeCountsFinishedUnclaimedMissions) {
@@ -564,7 +565,7 @@ TEST_F(MapFlow, TheOrderShopOpensOverTheMapAndRecountsItsBadgeWhenItCloses) {
     EXPECT_TRUE(Show()->ColumnsOut());
     // While the shop is up the player gathers what drink 3 takes.
     GlobalData::instance()->setMaterialChange(2, 2);
-    ASSERT_TRUE(harness.press("89/800/1/1"));
+    ASSERT_TRUE(harness.press("89/800/1/1/1"));
     harness.wait(0.5);
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_FALSE(Show()->ColumnsOut());

@@ -1,0 +1,30 @@
+#pragma once
+// The order shop's calls into what comes with other work: the order generator, the day's
+// roll-over and its record window, the statistics documents and the ready counts; and the
+// order shop's own screens still to come. Each is one small function, so that the real call
+// replaces its body alone.
+namespace engine {
+class Node;
+}
+
+// Draws a new order into the slot. Until the generator is in the game, the slot gets a plain
+// order (a customer and one drink) so that a wait never leaves the slot empty.
+void BillDrawNewOrder(int slot);
+// Rolls the daily statistics over (today into yesterday, the best day and the totals).
+void BillRollDayOver();
+// Adds to a field of today's statistics (and so of the all-time row).
+void BillAddTodayStat(int field, int increment);
+// How many dishes of a kind (1 drinks, else desserts) can be made now.
+int BillReadyDishCount(int kind);
+// Hands the order shop's statistics document to the Java side (on every leave).
+void BillSendShopStatistics();
+// Opens the daily record window over the shop.
+void BillShowDailyRecord(engine::Node* shop);
+
+// The order shop's own screens still to come.
+void BillOpenCreateOrder(engine::Node* shop, int slot);
+void BillOpenDeleteOrder(engine::Node* shop, int slot);
+void BillOpenGiftBox(engine::Node* shop, int served);
+void BillShowTutorialStep(engine::Node* shop, int step);
+// A field of the daily statistics (row 0 today, 1 yesterday, 2 all time); 0 until they come.
+int BillRecordField(int row, int field);
