@@ -491,6 +491,16 @@ void BillShopLayer::HandOverOwed() {
         bar->setPercentage(100);
         FinishDish(m_iCookingDish[kind - 1]);
     }
+    // A paid change still waiting for its board's move happens now.
+    for (const WeakRef<Node>& paid : m_vPaidChanges) {
+        Node* node = paid.get();
+        const int slot = node && node->getParent() == m_pOrderBoard.get() ? node->getTag() : -1;
+        if (!ValidSlot(slot)) continue;
+        SetTimer(slot, 1, 0);
+        m_Slots[slot].gift = BillRerollGift(m_Slots[slot].gift, std::rand());
+        m_iRefreshPending |= 1u << slot;
+    }
+    m_vPaidChanges.clear();
     // A paid new order that was about to come is drawn now.
     for (int slot = 0; slot < 4; ++slot) {
         if (!(m_iRefreshPending & (1u << slot))) continue;

@@ -103,6 +103,9 @@ public:
     void CreateBillBoard(int slot, bool fromWait);
     void CreateBillTimeBoard(float dt);
     void FreshCreateOrder(int slot);
+    // A paid new order for the slot that `node` (a board or a new-order button) stands in now,
+    // once the node has stopped moving; nothing when it is gone.
+    void PaidChange(engine::Node* node);
     void BillBoardMove(int slot);
 
     // Serving.
@@ -160,6 +163,7 @@ private:
     void LandCoin(engine::Node* coin, int value);
     void FinishDish(int dish);
     void HandOverOwed();
+    void DoPaidChanges();
     bool AllInStock(int slot) const;
     void LittleGiftRewardGetCall(float dt);
     void onExit() override;
@@ -185,7 +189,8 @@ private:
     bool m_bLittleGiftPending = false;
     int m_iCoinsInFlight = 0;
     int m_iCookingDish[2] = {};   // the dish each machine cooks, 0 when idle
-    unsigned m_iRefreshPending = 0;  // slots whose paid new order comes in 0.2 s (a bit each)
+    unsigned m_iRefreshPending = 0;
+    std::vector<engine::WeakRef<engine::Node>> m_vPaidChanges;  // slots whose paid new order comes in 0.2 s (a bit each)
     bool m_bClosing = false;
 
     engine::WeakRef<engine::Node> m_pOrderBoard;

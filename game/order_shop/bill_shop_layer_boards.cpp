@@ -10,6 +10,8 @@
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
 #include "engine/services/clock.h"
+#include "game/order_shop/bill_create_order.h"
+#include "game/order_shop/bill_delete_order.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/order_shop/bill_shop_rules.h"
 #include "game/order_shop/order_shop_pending.h"
@@ -161,7 +163,8 @@ void BillShopLayer::BuildWaitButton(int slot) {
         const int at = static_cast<Node*>(sender)->getTag();
         if (!ValidSlot(at) || NodeMoving(at)) return;
         GlobalData::instance()->setOrderChooseNum(at);
-        BillOpenCreateOrder(this, at);
+        if (getChildByTag(kPopupTag)) return;
+        if (BillCreateOrder* dialog = BillCreateOrder::create(this, SlotNode(at))) dialog->OpenOn(this, 3, kPopupTag);
     });
     board->addChild(button, 1, slot);
     BillCreateTimeShow(button, slot, 1);
@@ -252,7 +255,8 @@ void BillShopLayer::BuildOrderBoardNode(int slot) {
             const int at = static_cast<ui::Widget*>(sender)->getActionTag() - 10;
             if (!ValidSlot(at) || NodeMoving(at)) return;
             GlobalData::instance()->setOrderChooseNum(at);
-            BillOpenDeleteOrder(this, at);
+            if (getChildByTag(kPopupTag)) return;
+            if (BillDeleteOrder* dialog = BillDeleteOrder::create(this, SlotNode(at))) dialog->OpenOn(this, 3, kPopupTag);
         });
         board->addChild(remove, 1, kDeleteTag);
     }
@@ -618,4 +622,25 @@ void BillShopLayer::BillBoardMove(int slot) {
         scheduleOnce([this](float dt) { CreateBillTimeBoard(dt); }, 0.9f + 0.1f * static_cast<float>(count - slot),
                      "CreateBillTimeBoard");
     }
+}
+
+void BillShopLayer::PaidChange(Node* node) {
+    if (node) m_vPaidChanges.emplace_back(node);
+    DoPaidChanges();
+}
+
+void BillShopLayer::DoPaidChanges() {
+    std::vector<WeakRef<Node>> waiting;
+    for (const WeakRef<Node>& paid : m_vPaidChanges) {
+        Node* node = paid.get();
+        if (!node || node->getParent() != m_pOrderBoard.get() || !ValidSlot(node->getTag())) continue;
+        // A node on its way up changes once it has arrived.
+        if (node->getActionByTag(kMovingAction)) {
+            waiting.push_back(paid);
+            continue;
+        }
+        FreshCreateOrder(node->getTag());
+    }
+    m_vPaidChanges = std::move(waiting);
+    if (!m_vPaidChanges.empty()) scheduleOnce([this](float) { DoPaidChanges(); }, 0.05f, "DoPaidChanges");
 }

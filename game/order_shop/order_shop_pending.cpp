@@ -33,14 +33,6 @@ void BillSendShopStatistics() { log("order shop: the order-shop statistics docum
 
 void BillShowDailyRecord(engine::Node*) { log("order shop: the daily record window is not in the game yet"); }
 
-void BillOpenCreateOrder(engine::Node*, int slot) {
-    log("order shop: the new-order dialog is not in the game yet (slot %d)", slot);
-}
-
-void BillOpenDeleteOrder(engine::Node*, int slot) {
-    log("order shop: the refresh dialog is not in the game yet (slot %d)", slot);
-}
-
 void BillOpenGiftBox(engine::Node*, int served) {
     log("order shop: the gift box dialog is not in the game yet (%d served)", served);
 }

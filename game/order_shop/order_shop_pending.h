@@ -22,8 +22,6 @@ void BillSendShopStatistics();
 void BillShowDailyRecord(engine::Node* shop);
 
 // The order shop's own screens still to come.
-void BillOpenCreateOrder(engine::Node* shop, int slot);
-void BillOpenDeleteOrder(engine::Node* shop, int slot);
 void BillOpenGiftBox(engine::Node* shop, int served);
 void BillShowTutorialStep(engine::Node* shop, int step);
 // A field of the daily statistics (row 0 today, 1 yesterday, 2 all time); 0 until they come.
