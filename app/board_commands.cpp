@@ -741,7 +741,11 @@ bool StartFromMap(Harness& harness) {
             auto* shop = dynamic_cast<ModalLayer*>(show->getChildByTag(HudPopupTag));
             if (!shop) return nullptr;
             ModalLayer* top = shop;
-            while (auto* over = dynamic_cast<ModalLayer*>(top->getChildByTag(HudPopupTag))) top = over;
+            for (ModalLayer* over = top; over;) {
+                top = over;
+                over = dynamic_cast<ModalLayer*>(top->getChildByTag(HudPopupTag));
+                if (!over) over = dynamic_cast<ModalLayer*>(top->getChildByTag(BillShopLayer::kGiftTag));
+            }
             return top->PlainWayOut();
         };
         TapUntil(harness, 6, wayOut, [&] { return !show->getChildByTag(HudPopupTag); });

@@ -427,7 +427,8 @@ void BillShopLayer::UpdateLifeNum(int lives) {
 // --- Leaving ------------------------------------------------------------------------------------
 
 Node* BillShopLayer::PlainWayOut() {
-    if (m_bClosing || m_bLittleGiftPending || CoinsFlying() || getChildByTag(kPopupTag)) return nullptr;
+    if (m_bClosing || m_bLittleGiftPending || CoinsFlying() || getChildByTag(kPopupTag) || getChildByTag(kGiftTag))
+        return nullptr;
     return m_pCloseItem.get();
 }
 

@@ -32,7 +32,8 @@ public:
     static constexpr int kKitchenTag = 1;
     static constexpr int kOrderBoardTag = 2;
     static constexpr int kCoinTag = 211;  // every flying coin
-    static constexpr int kPopupTag = 800;  // the making menu, the notices
+    static constexpr int kPopupTag = 800;  // the making menu, the notices, the order dialogs
+    static constexpr int kGiftTag = 801;   // the gift box, the small gift
     static constexpr int kTutorialMaskTag = 112;
     // Children of the kitchen.
     static constexpr int kMenuTag = 1;
@@ -113,6 +114,8 @@ public:
     void BillFoodNoEnough(int slot);
     void SetCoinFlyNum(const engine::Vec2& from, int amount);
     void BillNumCount();
+    // The small gift of a served gift order was claimed: the order counts now.
+    void LittleGiftCounted();
 
     // Machines.
     void MakingBoardCallBack(engine::Ref* sender);

@@ -10,7 +10,9 @@
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
+#include "game/order_shop/bill_gift_show.h"
 #include "game/order_shop/bill_lack_layer.h"
+#include "game/order_shop/bill_little_gift_show.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/order_shop/bill_shop_make.h"
 #include "game/order_shop/bill_shop_rules.h"
@@ -93,8 +95,15 @@ void BillShopLayer::BillFoodGetCoin(int slot) {
 }
 
 void BillShopLayer::LittleGiftRewardGetCall(float) {
-    // The small gift's dialog counts the order when it closes; until it comes, it counts now.
-    log("order shop: the small gift of a gift order is not in the game yet");
+    if (m_bClosing) return;
+    if (BillLittleGiftShow* gift = BillLittleGiftShow::create(this))
+        gift->OpenOn(this, 5, kGiftTag);
+    else
+        LittleGiftCounted();
+}
+
+void BillShopLayer::LittleGiftCounted() {
+    if (!m_bLittleGiftPending) return;
     m_bLittleGiftPending = false;
     BillNumCount();
 }
@@ -156,7 +165,7 @@ void BillShopLayer::BillNumCount() {
         }
         button->setEnabled(false);
     }
-    BillOpenGiftBox(this, m_iBillCountTotal);
+    if (BillGiftShow* gift = BillGiftShow::create(this)) gift->OpenOn(this, 5, kGiftTag);
 }
 
 void BillShopLayer::BillFoodNoEnough(int slot) {

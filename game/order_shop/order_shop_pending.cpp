@@ -33,10 +33,6 @@ void BillSendShopStatistics() { log("order shop: the order-shop statistics docum
 
 void BillShowDailyRecord(engine::Node*) { log("order shop: the daily record window is not in the game yet"); }
 
-void BillOpenGiftBox(engine::Node*, int served) {
-    log("order shop: the gift box dialog is not in the game yet (%d served)", served);
-}
-
 void BillShowTutorialStep(engine::Node*, int step) {
     log("order shop: the tutorial is not in the game yet (step %d)", step);
 }

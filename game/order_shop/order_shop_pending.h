@@ -22,7 +22,6 @@ void BillSendShopStatistics();
 void BillShowDailyRecord(engine::Node* shop);
 
 // The order shop's own screens still to come.
-void BillOpenGiftBox(engine::Node* shop, int served);
 void BillShowTutorialStep(engine::Node* shop, int step);
 // A field of the daily statistics (row 0 today, 1 yesterday, 2 all time); 0 until they come.
 int BillRecordField(int row, int field);

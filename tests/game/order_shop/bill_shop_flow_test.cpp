@@ -8,10 +8,13 @@
 #include "engine/scene/label.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/ui_button.h"
+#include "game/order_shop/bill_gift_show.h"
 #include "game/order_shop/bill_lack_layer.h"
+#include "game/order_shop/bill_little_gift_show.h"
 #include "game/order_shop/bill_quit_level.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/order_shop/bill_shop_make.h"
+#include "game/order_shop/order_gift_grants.h"
 #include "game/shell/preload_assets.h"
 #include "tests/game/map/map_env.h"
 
@@ -310,17 +313,88 @@ TEST_F(OrderShopFlow, AGiftCustomerWhoseWindowEndedLeavesAndTheLastSlotWaits) {
     EXPECT_EQ(Coins(), coins);
 }
 
-TEST_F(OrderShopFlow, TheThirdServeOfTheDayEarnsTheFirstBox) {
-    OpenShop(Join({Order(0, 1, {1, 0, 0}, T), {{"FoodTotal_1", 1}, {"m_BillCountTotal", 2}}}));
+TEST_F(OrderShopFlow, TheThirdServeOfTheDayEarnsTheFirstBoxAndItsBoosters) {
+    OpenShop(Join({Order(0, 1, {1, 0, 0}, T), {{"FoodTotal_1", 1}, {"m_BillCountTotal", 2}, {"SpecialToolNum_0", 3}, {"SpecialToolNum_1", -1}}}));
+    GlobalData* data = GlobalData::instance();
+    const int arrows = data->getSpecialToolNum(0);
     Node* box = harness.find("89/800/2/10/1/1");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(static_cast<ui::Widget*>(box)->isEnabled());
     Press(Slot(0) + "/23");
     harness.wait(1.5);
-    EXPECT_EQ(GlobalData::instance()->getBillCountTotal(), 3);
+    EXPECT_EQ(data->getBillCountTotal(), 3);
     EXPECT_FALSE(static_cast<ui::Widget*>(box)->isEnabled());
     EXPECT_NE(box->getChildByTag(22), nullptr);
-    EXPECT_EQ(LogLinesWith("gift box dialog is not in the game yet"), 1u);
+    auto* gift = dynamic_cast<BillGiftShow*>(Shop()->getChildByTag(BillShopLayer::kGiftTag));
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->Tier(), 1);
+    EXPECT_EQ(Shop()->PlainWayOut(), nullptr) << "the shop waits for its gift";
+    Press("89/800/801/2/1");
+    harness.wait(1.0);
+    Press("89/800/801/3/1");
+    EXPECT_EQ(data->getSpecialToolNum(0), arrows + 1);
+    EXPECT_EQ(data->getSpecialToolNum(1), -1) << "an unlimited stock stays unlimited";
+    harness.wait(0.5);
+    EXPECT_EQ(Shop()->getChildByTag(BillShopLayer::kGiftTag), nullptr);
+}
+
+TEST_F(OrderShopFlow, AGiftOrdersSmallGiftComesFirstAndItsClaimCountsTheOrderOnce) {
+    OpenShop(Join({Order(0, 1, {1, 0, 0}, T, 1), {{"FoodTotal_1", 1}, {"m_BillCountTotal", 2}}}));
+    harness.wait(0.5);
+    ASSERT_NE(harness.find(Slot(0) + "/333"), nullptr) << "the gift pane";
+    Press(Slot(0) + "/23");
+    // The close waits for the small gift.
+    harness.wait(0.8);
+    Press("89/800/1/1/1");
+    harness.wait(0.5);
+    ASSERT_NE(Shop(), nullptr);
+    auto* little = dynamic_cast<BillLittleGiftShow*>(Shop()->getChildByTag(BillShopLayer::kGiftTag));
+    ASSERT_NE(little, nullptr);
+    EXPECT_EQ(GlobalData::instance()->getBillCountTotal(), 2);
+    EXPECT_EQ(GlobalData::instance()->getDailyLevelQuest(MissionQuestSpecialOrder), 1);
+    harness.wait(1.2);
+    RefPtr<BillLittleGiftShow> keep(little);
+    Press("89/800/801/3/1");
+    little->GuanbiCallback(nullptr);  // a second claim grants and counts nothing more
+    harness.wait(0.5);
+    EXPECT_EQ(GlobalData::instance()->getBillCountTotal(), 3);
+    // The third order of the day opens the box after the small gift has gone.
+    EXPECT_NE(dynamic_cast<BillGiftShow*>(Shop()->getChildByTag(BillShopLayer::kGiftTag)), nullptr);
+}
+
+TEST_F(OrderShopFlow, GiftGrantsKeepALongerLivesWindowAndAnUnlimitedStock) {
+    struct Case {
+        unsigned stored;
+        unsigned grant;
+        unsigned after;
+        bool renewed;
+    } cases[] = {{7200, 1800, 7200, false}, {1800, 1800, 1800, true}, {0, 600, 600, true}, {600, 600, 600, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GlobalData::ResetForTests();
+        GlobalData* data = GlobalData::instance();
+        data->setLifeInfiniteRecord(static_cast<unsigned>(Clock::instance().now()) - 10);
+        data->setLifeLimitTime(c.stored);
+        EXPECT_EQ(GrantOrderGiftLives(c.grant), c.renewed);
+        EXPECT_EQ(data->getLifeNum(), -1);
+        EXPECT_EQ(data->getLifeLimitTime(), c.after);
+    }
+    GlobalData* data = GlobalData::instance();
+    data->setToolNum(ToolHammer, -1);
+    AddOrderGiftTool(ToolHammer, 1);
+    EXPECT_EQ(data->getToolNum(ToolHammer), -1);
+    data->setSpecialToolNum(2, 4);
+    AddOrderGiftBooster(2, 2);
+    EXPECT_EQ(data->getSpecialToolNum(2), 6);
+    // The small gift draws lives only while none are unlimited.
+    for (int r = 0; r < 40; ++r) {
+        EXPECT_LE(BillLittleGiftShow::KindFor(r, true), 8);
+        EXPECT_EQ(BillLittleGiftShow::KindFor(r, false), r % 10 + 1);
+    }
+    EXPECT_STREQ(BillLittleGiftShow::PictureOf(9), "OrderShop/Odgifi_lihe6.png");
+    EXPECT_STREQ(BillLittleGiftShow::PictureOf(7), "Reward_Booster_Hammer.png");
+    const int tiers[][2] = {{3, 1}, {6, 2}, {10, 3}, {4, 1}};
+    for (const auto& t : tiers) EXPECT_EQ(BillGiftShow::TierFor(t[0]), t[1]) << t[0];
 }
 
 TEST_F(OrderShopFlow, TheTutorialFlagAndTheDaysRollOverAtOpening) {
