@@ -748,7 +748,7 @@ bool StartFromMap(Harness& harness) {
             }
             return top->PlainWayOut();
         };
-        TapUntil(harness, 6, wayOut, [&] { return !show->getChildByTag(HudPopupTag); });
+        TapUntil(harness, 30, wayOut, [&] { return !show->getChildByTag(HudPopupTag); });
         harness.wait(0.5);
     }
     for (int period = 0; period < 10 && show->LivesShown() == 0 && !harness.isStopRequested(); ++period) {

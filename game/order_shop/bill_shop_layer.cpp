@@ -93,7 +93,7 @@ bool BillShopLayer::init() {
         data->setOrderTipShow(0);
     } else if (flag >= 1 && m_iNewestLevel >= 5) {
         m_iTipStep = flag;
-        scheduleOnce([this](float) { BillShowTutorialStep(this, m_iTipStep - 1); }, 0.3f, "BillTipStartShow");
+        BillTipStartShow(0.3f);
     }
 
     // The day's roll-over, once the tutorial is over.
@@ -429,6 +429,11 @@ void BillShopLayer::UpdateLifeNum(int lives) {
 Node* BillShopLayer::PlainWayOut() {
     if (m_bClosing || m_bLittleGiftPending || CoinsFlying() || getChildByTag(kPopupTag) || getChildByTag(kGiftTag))
         return nullptr;
+    // The tutorial goes first: its tap area, or nothing while its next step is due or its dish
+    // cooks.
+    if (Node* tap = TipTapItem()) return tap;
+    if (m_bTipDue || (m_iTipStep == 3 && (MachineBusy(1) || MachineBusy(2)))) return nullptr;
+    if (getChildByTag(kTutorialMaskTag)) return nullptr;
     return m_pCloseItem.get();
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr int kPopupTag = 800;  // the making menu, the notices, the order dialogs
     static constexpr int kGiftTag = 801;   // the gift box, the small gift
     static constexpr int kTutorialMaskTag = 112;
+    static constexpr int kTutorialHandTag = 113;
+    static constexpr int kTutorialMenuTag = 114;
     // Children of the kitchen.
     static constexpr int kMenuTag = 1;
     static constexpr int kMachineTag = 3;
@@ -124,6 +126,14 @@ public:
     void ProgressOverItself(engine::Node* bar);
     bool MachineBusy(int kind) const;
 
+    // The tutorial.
+    void BillTipStartShow(float delay);
+    void BillTipShow(int shown);
+    void TipMenuCall(engine::Ref* sender);
+    // The making menu takes the tutorial's overlay away (its make or its missing-material
+    // notice); with no dish to wait for, the screen's buttons come back.
+    void TipOverlayTaken(bool cooking);
+
 protected:
     BillShopLayer() = default;
 
@@ -167,6 +177,9 @@ private:
     void FinishDish(int dish);
     void HandOverOwed();
     void DoPaidChanges();
+    void RemoveTipOverlay();
+    void TutorialServe();
+    engine::Node* TipTapItem() const;
     bool AllInStock(int slot) const;
     void LittleGiftRewardGetCall(float dt);
     void onExit() override;
@@ -195,6 +208,7 @@ private:
     unsigned m_iRefreshPending = 0;
     std::vector<engine::WeakRef<engine::Node>> m_vPaidChanges;  // slots whose paid new order comes in 0.2 s (a bit each)
     bool m_bClosing = false;
+    bool m_bTipDue = false;  // a tutorial step is about to be shown
 
     engine::WeakRef<engine::Node> m_pOrderBoard;
     engine::WeakRef<engine::Node> m_pKitchen;

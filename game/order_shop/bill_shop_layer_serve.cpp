@@ -274,7 +274,7 @@ void BillShopLayer::ProgressOverItself(Node* bar) {
     ShopBillListUpdate(-1);
     if (m_iTipStep == 3) {
         m_iTipStep = 4;
-        scheduleOnce([this](float) { BillShowTutorialStep(this, m_iTipStep - 1); }, 0.5f, "BillTipStartShow");
+        BillTipStartShow(0.5f);
     }
 }
 

@@ -71,6 +71,16 @@ bool BillShopMake::init() {
 
 Node* BillShopMake::PlainWayOut() {
     if (m_bClosing || getChildByTag(800)) return nullptr;
+    // The tutorial holds the buttons and leaves only the first recipe's make.
+    auto* menu = dynamic_cast<Menu*>(m_pButtonMenu.get());
+    if (m_iTipFlag == 1 && menu && !menu->isEnabled()) {
+        TableView* list = m_pList.get();
+        Node* container = list ? list->getContainer() : nullptr;
+        Node* cell = container ? container->getChildByTag(kCellTag) : nullptr;
+        Node* layer = cell ? cell->getChildByTag(kCellLayerTag) : nullptr;
+        Node* pane = layer ? layer->getChildByTag(kPaneTagBase + 1) : nullptr;
+        return pane ? pane->getChildByTag(kMakeTag) : nullptr;
+    }
     return m_pCloseItem.get();
 }
 
@@ -250,18 +260,16 @@ void BillShopMake::BillFoodMakeCall(int dish) {
     }
     GlobalData* data = GlobalData::instance();
     for (const Need& need : m_vNeeds[static_cast<std::size_t>(slot - 1)]) data->setMaterialChange(need.material - 1, -need.needed);
-    if (m_iTipFlag == 1) {
-        for (int tag : {112, 113, 114}) shop->removeChildByTag(tag);
-    }
     shop->MakeFoodStart(kind, slot);
+    if (m_iTipFlag == 1) shop->TipOverlayTaken(true);
     Close();
 }
 
 void BillShopMake::BillFoodQuitLevel() {
     if (m_bClosing) return;
     if (m_iTipFlag == 1) {
-        if (BillShopLayer* shop = m_pShop.get())
-            for (int tag : {112, 113, 114}) shop->removeChildByTag(tag);
+        // Short of materials the tutorial cannot go on here; the shop's buttons come back.
+        if (BillShopLayer* shop = m_pShop.get()) shop->TipOverlayTaken(false);
         if (Node* menu = m_pButtonMenu.get()) static_cast<Menu*>(menu)->setEnabled(true);
     }
     if (getChildByTag(800)) return;

@@ -33,8 +33,4 @@ void BillSendShopStatistics() { log("order shop: the order-shop statistics docum
 
 void BillShowDailyRecord(engine::Node*) { log("order shop: the daily record window is not in the game yet"); }
 
-void BillShowTutorialStep(engine::Node*, int step) {
-    log("order shop: the tutorial is not in the game yet (step %d)", step);
-}
-
 int BillRecordField(int, int) { return 0; }

@@ -1,8 +1,7 @@
 #pragma once
 // The order shop's calls into what comes with other work: the order generator, the day's
-// roll-over and its record window, the statistics documents and the ready counts; and the
-// order shop's own screens still to come. Each is one small function, so that the real call
-// replaces its body alone.
+// roll-over and its record window, the statistics documents and the ready counts. Each is one
+// small function, so that the real call replaces its body alone.
 namespace engine {
 class Node;
 }
@@ -20,8 +19,5 @@ int BillReadyDishCount(int kind);
 void BillSendShopStatistics();
 // Opens the daily record window over the shop.
 void BillShowDailyRecord(engine::Node* shop);
-
-// The order shop's own screens still to come.
-void BillShowTutorialStep(engine::Node* shop, int step);
 // A field of the daily statistics (row 0 today, 1 yesterday, 2 all time); 0 until they come.
 int BillRecordField(int row, int field);

@@ -429,3 +429,75 @@ TEST_F(OrderShopFlow, TheTerminalShowsTheSlotsWithTheirPaths) {
     EXPECT_NE(text.find("slot 1 (89/800/2/1): waiting 14:5"), std::string::npos) << text;
     EXPECT_NE(text.find("drinks machine (press 89/800/1/1/0): idle"), std::string::npos) << text;
 }
+
+TEST_F(OrderShopFlow, AFreshPlayersFirstVisitRunsTheTutorialAndItsEndClearsTheFlag) {
+    OpenMap(Join({{{"Mode1_Level", 5}, {"m_iOrderTipShow", 1}, {"FoodMaterail_0", 1}, {"m_iQianBi", 100}},
+                  Order(0, 1, {1, 0, 0}, T - 50)}));
+    for (const char* armature : {"Export/CoinGetAni", "Export/Light", "OrderShop/Order_Course", "OrderShop/Food_Ready"})
+        RegisterArmatureEntry(armature);
+    // The map's hint starts the shown orders' windows now and leads into the shop.
+    EXPECT_GE(GlobalData::instance()->getBillCreateTime(0, 0), T);
+    Press("89/114/1");
+    harness.wait(0.6);
+    ASSERT_NE(Shop(), nullptr);
+    EXPECT_EQ(Shop()->TutorialStep(), 1);
+    ASSERT_NE(harness.find("89/800/112"), nullptr);
+    // Outside its tap area a touch does nothing.
+    std::string error;
+    harness.press("89/800/1/1/1", &error);
+    harness.wait(0.5);
+    ASSERT_NE(Shop(), nullptr);
+    EXPECT_FALSE(Shop()->IsClosing());
+    Press("89/800/114/1");
+    harness.wait(0.4);
+    EXPECT_EQ(Shop()->TutorialStep(), 2);
+    Press("89/800/114/2");
+    harness.wait(0.7);
+    EXPECT_EQ(Shop()->TutorialStep(), 3);
+    ASSERT_NE(dynamic_cast<BillShopMake*>(Shop()->getChildByTag(800)), nullptr);
+    Press("89/800/800/1/2/1/1/21/101/1");
+    EXPECT_EQ(harness.find("89/800/112"), nullptr);
+    harness.wait(5.0);
+    EXPECT_EQ(Shop()->TutorialStep(), 4);
+    ASSERT_NE(harness.find("89/800/114/4"), nullptr);
+    const int coins = Coins();
+    Press("89/800/114/4");
+    harness.wait(1.5);
+    // The tutorial's serve pays the bare price and counts nowhere else.
+    EXPECT_EQ(Coins(), coins + 20);
+    EXPECT_EQ(GlobalData::instance()->getBillCountTotal(), 0);
+    EXPECT_EQ(GlobalData::instance()->getFoodTotalData(1), 0);
+    EXPECT_EQ(GlobalData::instance()->getOrderTipShow(), 0);
+    CloseShop();
+    EXPECT_TRUE(Show()->MainMenu()->isEnabled());
+}
+
+TEST_F(OrderShopFlow, ShortOfMaterialsTheTutorialNoticeClearsTheFlagFromLevel6Only) {
+    const int levels[][2] = {{5, 1}, {6, 0}};
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l[0]);
+        OpenMap(Join({{{"Mode1_Level", l[0]}, {"m_iOrderTipShow", 1}}, Order(0, 1, {1, 0, 0}, T)}));
+        Press("89/114/1");
+        harness.wait(0.6);
+        ASSERT_NE(Shop(), nullptr);
+        Press("89/800/114/1");
+        harness.wait(0.4);
+        Press("89/800/114/2");
+        harness.wait(0.7);
+        Press("89/800/800/1/2/1/1/21/101/1");
+        harness.wait(0.5);
+        ASSERT_NE(dynamic_cast<BillQuitLevel*>(harness.find("89/800/800/800")), nullptr);
+        EXPECT_EQ(GlobalData::instance()->getOrderTipShow(), l[1]);
+        // The bot's way out: the notice, the menu, then the shop.
+        for (int i = 0; i < 3; ++i) {
+            Node* top = Shop();
+            while (Node* over = top->getChildByTag(800)) top = over;
+            Node* out = static_cast<ModalLayer*>(top)->PlainWayOut();
+            ASSERT_NE(out, nullptr) << i;
+            ASSERT_TRUE(harness.tapNode(out));
+            harness.wait(0.6);
+        }
+        EXPECT_EQ(Shop(), nullptr);
+        EXPECT_TRUE(Show()->MainMenu()->isEnabled());
+    }
+}
