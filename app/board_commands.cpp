@@ -676,6 +676,10 @@ bool BackToMap(Harness& harness) {
     engine::Scene* scene = harness.runningScene();
     if (auto* end = scene ? dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) : nullptr) {
         engine::RefPtr<CompleteGameLayer> keep(end);
+        // Level 4's board shows the order shop's first hint a while after it opens, while the
+        // hint's flag is up; its buttons wait for it.
+        if (end->m_iCurrentLevel == 3 && GlobalData::instance()->getOrderTipShow() == 1)
+            StepUntil(harness, 3, [&] { return end->getChildByTag(CompleteGameLayer::kHintMenuTag) != nullptr; });
         if (engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag)) {
             // The order shop's first hint holds the board's menu and stands for Next: the next
             // level comes straight on.

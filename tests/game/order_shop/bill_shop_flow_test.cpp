@@ -4,6 +4,8 @@
 #include <rapidjson/document.h>
 
 #include "app/order_commands.h"
+#include "app/terminal_view.h"
+#include "engine/testing/host_registry.h"
 #include "engine/base/log.h"
 #include "engine/scene/label.h"
 #include "engine/scene/progress_timer.h"
@@ -428,6 +430,15 @@ TEST_F(OrderShopFlow, TheTerminalShowsTheSlotsWithTheirPaths) {
     EXPECT_NE(text.find("press 89/800/2/0/23"), std::string::npos) << text;
     EXPECT_NE(text.find("slot 1 (89/800/2/1): waiting 14:5"), std::string::npos) << text;
     EXPECT_NE(text.find("drinks machine (press 89/800/1/1/0): idle"), std::string::npos) << text;
+    // The terminal's outline: the shop on top with its buttons, and the orders' view under it.
+    RegisterOrderHostCommands();
+    const std::string screen = pelmora::renderScreenText(harness.runningScene(), 200);
+    HostRegistry::instance().removeView("orders");
+    HostRegistry::instance().removeDump("orders");
+    EXPECT_NE(screen.find("[dialog 89/800: on top"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("89/800/1/1/1"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("89/800/2/0/23"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[orders]"), std::string::npos) << screen;
 }
 
 TEST_F(OrderShopFlow, AFreshPlayersFirstVisitRunsTheTutorialAndItsEndClearsTheFlag) {
