@@ -32,6 +32,7 @@
 #include "game/map/choose_level_up_show.h"
 #include "game/map/level_choose_layer.h"
 #include "game/map/map_tags.h"
+#include "game/shell/modal_layer.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
@@ -328,11 +329,15 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
         for (int tag : tags) node = node ? node->getChildByTag(tag) : nullptr;
         return node;
     };
+    // A screen that names its own way out (the season-pass board) is left by it.
+    if (auto* modal = dynamic_cast<ModalLayer*>(dialog))
+        if (engine::Node* out = modal->PlainWayOut()) return out;
     if (dynamic_cast<RateStarsLayer*>(dialog))
         return at({RateStarsLayer::kPanelTag, RateStarsLayer::kMenuTag, RateStarsLayer::kCloseTag});
     if (dynamic_cast<RemoveAdsLayer*>(dialog))
-        return at({RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
-    if (auto* shop = dynamic_cast<BillShopLayer*>(dialog)) return shop->PlainWayOut();
+        return at({RemoveAdsLayer::kBoardTag, RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
+    // The shop names its way out above; while it is busy (coins fly, a gift waits) there is none.
+    if (dynamic_cast<BillShopLayer*>(dialog)) return nullptr;
     if (dynamic_cast<EventBoardLayer*>(dialog))
         return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});
     return nullptr;

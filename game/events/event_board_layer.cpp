@@ -4,10 +4,8 @@
 #include "engine/director/director.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
-#include "game/events/zelt_pass_layer.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
-#include "game/shell/java_side.h"
 #include "game/shell/routes.h"
 
 using namespace engine;
@@ -54,15 +52,4 @@ void EventBoardLayer::PlayCallBack(Ref* sender) {
     m_bClosing = true;
     const int index = data->GetLevelOfCurrent() - 1;
     Routes::StartLevel(LevelStart{ModeNormal, index, Routes::HardLevelOf(ModeNormal, index)});
-}
-
-ZeltPassLayer* ZeltPassLayer::create(OpenerLink<ZeltPassCalls> opener) {
-    return CreateModal(new (std::nothrow) ZeltPassLayer(),
-                       [&](ZeltPassLayer& made) { made.m_Opener = std::move(opener); });
-}
-
-void ZeltPassLayer::OnClosed() {
-    if (BuiltWindowType() != WindowTypeLevelBoard) return;
-    if (ZeltPassCalls* opener = m_Opener.get()) opener->SetCoinNewNum();
-    if (GlobalData::instance()->getAdShow() > 0) PelmoraJava::CallVoid("GoogleShowBanner", "()V");
 }

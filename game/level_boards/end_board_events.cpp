@@ -603,8 +603,6 @@ void EndBoardEvents::ButtonShowZeltPassBoard(Ref*, int touchType) {
     Node* layer = Layer();
     if (!layer) return;
     GlobalData::instance()->setWindowType(WindowTypeLevelBoard);
-    if (ZeltPassLayer* board = ZeltPassLayer::create(OpenerLink<ZeltPassCalls>(this))) {
-        board->setPosition(0, 0);
-        layer->addChild(board, 3, kEventBoardTag);
-    }
+    if (layer->getChildByTag(kEventBoardTag)) return;
+    OpenZeltPassBoard(layer, ZeltPassLayer::create(OpenerLink<ZeltPassCalls>(this)));
 }

@@ -26,6 +26,7 @@
 #include "game/shell/java_side.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/routes.h"
+#include "game/shop/gift_special_offer_layer.h"
 #include "game/shop/life_buy_layer.h"
 #include "game/shop/shop_layer_table.h"
 
@@ -696,6 +697,10 @@ void ChooseLevelUpShow::CheckMenuItemTime(unsigned start, unsigned length, int s
     if (c.expired) {
         CloseMenuItemTime(start + length, slot);
         return;
+    }
+    if (slot == 1) {
+        if (auto* offer = dynamic_cast<GiftSpecialOfferLayer*>(getChildByTag(HudPopupTagSpecialOffer)))
+            offer->CheckTimeGo(c.hours, c.minutes, c.seconds);
     }
     Node* button = SideButton(SlotButtonTag(slot));
     if (slot == 0 || slot == 2 || slot == 4) {

@@ -3,10 +3,14 @@
 #include "engine/base/log.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
+#include "game/events/zelt_pass_layer.h"
 #include "game/order_shop/bill_shop_layer.h"
+#include "game/shop/gift_special_offer_layer.h"
 #include "game/shop/life_buy_layer.h"
 #include "game/shop/remove_ads_layer.h"
+#include "game/shop/safe_coin_layer.h"
 #include "game/shop/super_value_layer.h"
+#include "game/shop/tiny_value_layer.h"
 
 int MapPopupTag(MapPopup kind) {
     switch (kind) {
@@ -53,6 +57,18 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::WelcomePack:
             popup = SuperValueLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::SeasonPass:
+            popup = ZeltPassLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::CoinSafe:
+            popup = SafeCoinLayer::create(std::move(calls));
+            break;
+        case MapPopup::DailyDeal:
+            popup = TinyValueLayer::create(std::move(calls));
+            break;
+        case MapPopup::SpecialOffer:
+            popup = GiftSpecialOfferLayer::create(std::move(calls));
             break;
         default:
             engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));

@@ -316,6 +316,10 @@ public:
     // entry i is the reward of level 30 - i (free track levels 0..30, activated track 1..30).
     static const std::array<ZeltReward, kZeltPassSlots>& ZeltPassFreeRewards();
     static const std::array<ZeltReward, kZeltPassSlots - 1>& ZeltPassActivatedRewards();
+    // What a claim of a reward grants (kinds 1..8 at once; a box's kind grants its bundle), and
+    // the bundles of the gift boxes (1..6 free, 10..15 activated; any other grants nothing).
+    void GrantZeltReward(int kind, int amount);
+    void GrantZeltBundle(int bundle);
 
 private:
     GlobalData();
@@ -338,8 +342,6 @@ private:
     static int Stored(SavedKeyRow row, int i = 0, int j = 0);
     // Reads every key of the rows loaded at that moment into their members.
     void LoadKeys(KeyLoad when);
-    void GrantZeltReward(int kind, int amount);
-    void GrantZeltBundle(int bundle);
     void SeedDailyMissions();
     // The number of daily missions the newest level opens.
     int DailyMissonTotalNow() const;

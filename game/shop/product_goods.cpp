@@ -36,7 +36,7 @@ constexpr ProductGoods kGoods[kProductCount] = {
     /* 15 welcome pack, second index */ {3000, 0, 0, {3, 3, 3}, kHour2, false},
     /* 16 welcome pack */ {4000, 0, 0, {3, 3, 3}, kHour2, true},
     /* 17 stuck offer */ {5500, 2, 0, {2, 2, 2}, kHour2, true},
-    /* 18 season pass */ {0, 0, 0, {0, 0, 0}, 0, true},
+    /* 18 season pass */ {2000, 0, 0, {0, 0, 0}, 0, true},
     /* 19 */ {20000, 8, 8, {12, 12, 12}, kHour2, true},
     /* 20 coin safe (coins from the safe) */ {0, 0, 0, {0, 0, 0}, 0, true},
     /* 21 */ {1500, 0, 0, {1, 1, 1}, kHour2, false},
@@ -106,6 +106,8 @@ GivenGoods GiveProductGoods(int product) {
         data->setLifeMax(8);
         data->setLifeNum(8);
         data->setZeltPassData(1, 1);
+        // The three pre-level boosters are unlimited for an hour from now, replacing any window.
+        for (int k = 0; k < 3; ++k) data->GrantSpecialToolWindow(k, 3600);
     } else if (product == ProductSafeBuy) {
         data->setSafeCoin(-given.coins);
         data->setBuyType(7);

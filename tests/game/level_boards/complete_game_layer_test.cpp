@@ -356,14 +356,15 @@ TEST_F(EndBoardTest, ThePromptWaitsItsTurnBehindAnotherDialog) {
     EXPECT_EQ(dynamic_cast<RateStarsLayer*>(end->getChildByTag(CompleteGameLayer::kDialogTag)), nullptr);
     // The ad-removal dialog's Buy goes to the store and grants nothing itself.
     const int coins = GlobalData::instance()->getTotalCoin();
-    ASSERT_TRUE(Press("89/800/1/2"));
+    GlobalData::instance()->setAdShow(1);
+    ASSERT_TRUE(Press("89/800/1/1/111"));
     EXPECT_EQ(FakeJava::instance().countCalls("BillPayButtonCall"), 1u);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), coins);
     // The store-wait overlay holds the dialog's buttons until it goes by itself (the store stays
     // silent here).
     harness_.wait(6.5);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), coins);
-    ASSERT_TRUE(Press("89/800/1/1"));
+    ASSERT_TRUE(Press("89/800/1/1/1"));
     harness_.wait(0.5);
     EXPECT_EQ(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
 }
@@ -578,12 +579,12 @@ TEST_F(EndBoardTest, TheAdRemovalPackBoughtOverTheEndBoardArrivesOnceWhenTheStor
     harness_.wait(0.5);
     end->VipButtonCall(nullptr);
     const int boosters = data->getSpecialToolNum(0);
-    ASSERT_TRUE(Press("89/800/1/2"));
+    ASSERT_TRUE(Press("89/800/1/1/111"));
     EXPECT_EQ(data->getSpecialToolNum(0), boosters);
     harness_.wait(2.0);  // the simulated store completes the purchase after 1 s
-    EXPECT_EQ(data->getSpecialToolNum(0), boosters + 3);
+    EXPECT_EQ(data->getSpecialToolNum(0), boosters + 1);
     EXPECT_EQ(data->getAdShow(), -1);
     harness_.wait(6.0);
-    EXPECT_EQ(data->getSpecialToolNum(0), boosters + 3);
+    EXPECT_EQ(data->getSpecialToolNum(0), boosters + 1);
     EXPECT_EQ(Text(end->CoinTotalLabel()), std::to_string(data->getTotalCoin()));
 }

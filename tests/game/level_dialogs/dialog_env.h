@@ -20,7 +20,7 @@ protected:
         ASSERT_TRUE(harness_.boot(options));
         ASSERT_TRUE(engine::AssetCatalogue::instance().loadFile(std::string(PELMORA_FIXTURE_DIR) +
                                                                 "/board/b_catalogue.json"));
-        for (const char* name : {"SpecialElement_Effect", "Openning_Target"}) {
+        for (const char* name : {"SpecialElement_Effect", "Openning_Target", "ZeltPass_ActivateBoard_Light"}) {
             engine::ArmatureDataManager::instance().addArmatureFileInfo(std::string(name) + ".ExportJson");
         }
         GlobalData::ResetForTests(false);

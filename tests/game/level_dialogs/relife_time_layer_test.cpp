@@ -382,8 +382,15 @@ TEST_F(RelifeTest, TheSeasonPassOfferContinuesWithTheOfferedMovesForNoCoins) {
     ASSERT_NE(pass, nullptr);
     const auto packButton = [&](int tag) -> Node* {
         Node* pack = offer->getChildByTag(ZeltPassPack::kTag);
-        Node* menu = pack ? pack->getChildByTag(ZeltPassPack::kMenuTag) : nullptr;
+        Node* board = pack ? pack->getChildByTag(ZeltPassPack::kBoardTag) : nullptr;
+        Node* menu = board ? board->getChildByTag(ZeltPassPack::kMenuTag) : nullptr;
         return menu ? menu->getChildByTag(tag) : nullptr;
+    };
+    const auto panelOk = [&]() -> Node* {
+        Node* pack = offer->getChildByTag(ZeltPassPack::kTag);
+        Node* panel = pack ? pack->getChildByTag(ZeltPassPack::kPanelTag) : nullptr;
+        Node* menu = panel ? panel->getChildByTag(ZeltPassPack::kMenuTag) : nullptr;
+        return menu ? menu->getChildByTag(ZeltPassPack::kOkTag) : nullptr;
     };
     // Closed without buying, the pass dialog leaves the offer as it was.
     ASSERT_TRUE(harness_.tapNode(pass->getChildByTag(RelifeTimeLayer::kZeltPassButtonTag)));
@@ -398,14 +405,14 @@ TEST_F(RelifeTest, TheSeasonPassOfferContinuesWithTheOfferedMovesForNoCoins) {
     // Bought through the store, the pass continues the level when its dialog closes.
     ASSERT_TRUE(harness_.tapNode(pass->getChildByTag(RelifeTimeLayer::kZeltPassButtonTag)));
     ASSERT_TRUE(harness_.tapNode(packButton(ZeltPassPack::kBuyTag)));
-    harness_.wait(1.1);
+    harness_.wait(1.5);
     EXPECT_EQ(data->getZeltPassData(1), 1);
     EXPECT_TRUE(OfferUp());  // the pass dialog stands over the offer until it reports back
-    ASSERT_TRUE(harness_.tapNode(packButton(ZeltPassPack::kCloseTag)));
+    ASSERT_TRUE(harness_.tapNode(panelOk()));
     offer->ZeltPassBuySuccessBack();  // a second report continues nothing more
     harness_.wait(0.6);
     EXPECT_EQ(board_->calls, std::vector<std::string>{"ContinueGameStart 13"});
-    EXPECT_EQ(data->getTotalCoin(), 1000);
+    EXPECT_EQ(data->getTotalCoin(), 3000) << "the pass brings 2000 coins; the continue costs none";
 }
 
 TEST_F(RelifeTest, TheWelcomePackComesAfterTheWarningOnlyOnAFirstOfferWithAnEvenCount) {

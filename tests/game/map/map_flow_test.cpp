@@ -580,12 +580,12 @@ TEST_F(MapFlow, TheAdRemovalDialogSellsItsPackOverTheMapAndBringsTheColumnsBack)
     harness.wait(0.5);
     ASSERT_NE(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_TRUE(Show()->ColumnsOut());
-    ASSERT_TRUE(harness.press("89/800/1/2"));  // Buy: the store answers a second later
+    ASSERT_TRUE(harness.press("89/800/1/1/111"));  // Buy: the store answers a second later
     EXPECT_EQ(GlobalData::instance()->getSpecialToolNum(0), arrows);
     harness.wait(1.1);
-    EXPECT_EQ(GlobalData::instance()->getSpecialToolNum(0), arrows + 3);
+    EXPECT_EQ(GlobalData::instance()->getSpecialToolNum(0), arrows + 1);
     EXPECT_EQ(Stored("m_iShowGuangGao"), -1);
-    ASSERT_TRUE(harness.press("89/800/1/1"));
+    ASSERT_TRUE(harness.press("89/800/1/1/1"));
     harness.wait(0.5);
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_FALSE(Show()->ColumnsOut());

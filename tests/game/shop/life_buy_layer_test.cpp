@@ -213,10 +213,10 @@ TEST_F(LifeBuyFlow, TheSeasonPassPromotionSellsThePassAndTheDialogShowsItsLives)
     OpenDialog({{"YOUXI_SHENGMING", 2}, {"ZeltPass_1", 0}}, true);  // a season without the pass
     Press("89/8/1/7/1");
     ASSERT_NE(harness.find("89/8/8"), nullptr);
-    Press("89/8/8/1/2");
+    Press("89/8/8/1/1/2");
     harness.wait(1.5);
-    Press("89/8/8/1/1");
-    harness.wait(0.2);
+    Press("89/8/8/100/1/1");
+    harness.wait(0.5);
     EXPECT_EQ(harness.find("89/8/8"), nullptr);
     EXPECT_EQ(Dialog()->LivesShown(), 8);
     EXPECT_EQ(Show()->LivesShown(), 8);

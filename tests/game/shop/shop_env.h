@@ -44,6 +44,7 @@ public:
         calls.push_back("UpdateLifeNum " + std::to_string(change) + " " + std::to_string(keepMapOut));
     }
     void ZeltPassBuySuccessBack() override { calls.push_back("ZeltPassBuySuccessBack"); }
+    void ZeltPassBuyScuccessBack() override { calls.push_back("ZeltPassBuyScuccessBack"); }
     void PurchaseCompleted(int product) override {
         calls.push_back("PurchaseCompleted " + std::to_string(product));
     }
@@ -67,7 +68,8 @@ protected:
         java = std::make_unique<pelmora::JavaSide>(harness);
         GlobalData::ResetForTests(false);
         GlobalData::instance()->LoadPlayerData();
-        for (const char* armature : {"Export/CoinGetAni", "Export/Light", "Export/CoinShop_Comein"})
+        for (const char* armature : {"Export/CoinGetAni", "Export/Light", "Export/CoinShop_Comein",
+                                      "ZeltPass/ZeltPass_ActivateBoard_Light"})
             RegisterArmatureEntry(armature);
         engine::Scene* scene = engine::Scene::create();
         opener = RecordingOpener::create();
