@@ -361,11 +361,17 @@ TEST_F(MapFlow, TheOrderShopHintHoldsTheButtonsUntilItIsTapped) {
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipMenu), nullptr);
     // Following the hint leaves the flag to the shop's tutorial.
     EXPECT_EQ(Stored("m_iOrderTipShow"), 1);
-    // The hint leads into the order shop; the buttons come back when the shop returns to the map.
+    // The hint leads into the order shop and its tutorial; the buttons come back when the shop
+    // returns to the map. Short of materials for the first drink, the tutorial gives way to the
+    // notice, and the notice, the making menu and the shop close.
     ASSERT_NE(dynamic_cast<BillShopLayer*>(Show()->getChildByTag(HudPopupTag)), nullptr);
     EXPECT_FALSE(Show()->MainMenu()->isEnabled());
-    ASSERT_TRUE(harness.press("89/800/1/1/1"));
-    harness.wait(0.5);
+    for (const char* path : {"89/800/114/1", "89/800/114/2", "89/800/800/1/2/1/1/21/101/1", "89/800/800/800/1/1/1",
+                             "89/800/800/1/3/10", "89/800/1/1/1"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(harness.press(path));
+        harness.wait(0.7);
+    }
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_TRUE(Show()->MainMenu()->isEnabled());
     EXPECT_FALSE(Show()->ColumnsOut());
