@@ -512,3 +512,48 @@ TEST_F(OrderShopFlow, ShortOfMaterialsTheTutorialNoticeClearsTheFlagFromLevel6On
         EXPECT_TRUE(Show()->MainMenu()->isEnabled());
     }
 }
+
+TEST_F(OrderShopFlow, TheNoticesPlayRightAfterAServeStillCreditsTheCoinsAndCountsTheOrder) {
+    // Slot 0 is served; the player at once asks for drink 2, short of its materials, and plays.
+    OpenShop(Join({Order(0, 1, {1, 0, 0}, T), Order(1, 2, {2, 0, 0}, T), {{"FoodTotal_1", 1}}}));
+    harness.wait(1.0);
+    const int coins = Coins();
+    Press(Slot(0) + "/23");
+    Press(Slot(0) + "/1");  // the board that moved up into slot 0: its drink 2
+    Press("89/800/800/1/2/1/1/21/102/1");
+    ASSERT_NE(dynamic_cast<BillQuitLevel*>(harness.find("89/800/800/800")), nullptr);
+    EXPECT_LT(Coins(), coins + 30) << "coins still fly";
+    Press("89/800/800/800/1/1/2");
+    harness.wait(2.5);
+    EXPECT_EQ(Coins(), coins + 30);
+    EXPECT_EQ(GlobalData::instance()->getBillCountTotal(), 1);
+    EXPECT_EQ(LogLinesWith("statistics document"), 1u);
+    // The wait the serve scheduled has started.
+    EXPECT_GT(GlobalData::instance()->getBillCreateTime(2, 1), 0);
+}
+
+TEST_F(OrderShopFlow, AWaitsOrderOnThe8thServeIsAGiftAndSlidesInARefreshsIsNeither) {
+    OpenShop(Join({Order(0, 1, {1, 0, 0}, T), Order(1, 2, {2, 0, 0}, T), Waiting(2, T - 590, 600),
+                   {{"m_BillCountTotal", 8}, {"m_iQianBi", 1000}}}));
+    for (int frame = 0; frame < 60 * 15 && GlobalData::instance()->getBillCreateTime(2, 1) > 0; ++frame) harness.step(1);
+    harness.step(3);
+    Node* arrived = harness.find(Slot(2));
+    ASSERT_NE(arrived, nullptr);
+    // The order of the ended wait comes from below, as a gift order.
+    EXPECT_LT(arrived->getPositionY(), Shop()->OrderBoard()->getContentSize().height - 90 - 2 * 93);
+    harness.wait(0.6);
+    EXPECT_EQ(GlobalData::instance()->getFoodBillData(2, 6), 1);
+    ASSERT_NE(harness.find(Slot(2) + "/333"), nullptr);
+    // A refresh of slot 1 on the same count is not made a gift by the rule, and it comes in place.
+    std::srand(3);  // a first value that is no multiple of 10
+    ASSERT_NE(std::rand() % 10, 0);
+    std::srand(3);
+    Press(Slot(1) + "/24");
+    harness.wait(0.5);
+    Press("89/800/800/1/1/3");
+    harness.wait(0.4);
+    Node* fresh = harness.find(Slot(1));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getPositionY(), Shop()->OrderBoard()->getContentSize().height - 90 - 93);
+    EXPECT_EQ(GlobalData::instance()->getFoodBillData(1, 6), 0);
+}
