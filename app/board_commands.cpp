@@ -684,7 +684,8 @@ bool BackToMap(Harness& harness) {
         // Level 4's board shows the order shop's first hint a while after it opens, while the
         // hint's flag is up; its buttons wait for it.
         if (end->m_iCurrentLevel == 3 && GlobalData::instance()->getOrderTipShow() == 1)
-            StepUntil(harness, 3, [&] { return end->getChildByTag(CompleteGameLayer::kHintMenuTag) != nullptr; });
+            StepUntil(harness, 3,
+                      [&] { return end->getChildByTag(CompleteGameLayer::kHintMenuTag) != nullptr; });
         if (engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag)) {
             // The order shop's first hint holds the board's menu and stands for Next: the next
             // level comes straight on.
@@ -742,7 +743,8 @@ bool StartFromMap(Harness& harness) {
     if (!RunningMap(harness) || !show) return false;
     engine::RefPtr<ChooseLevelUpShow> keep(show);
     if (show->getChildByTag(HudTagOrderTipMenu)) {
-        const std::string hint = std::to_string(OverLayerTag) + "/" + std::to_string(HudTagOrderTipMenu) + "/1";
+        const std::string hint =
+            std::to_string(OverLayerTag) + "/" + std::to_string(HudTagOrderTipMenu) + "/1";
         TapUntil(harness, 2, [&] { return harness.find(hint); }, [&] { return !show->getChildByTag(HudTagOrderTipMenu); });
         // The shop's way out: the close of what stands on top (a notice, the making menu), then the
         // shop's own close, once its coins have landed.

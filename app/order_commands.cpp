@@ -52,8 +52,8 @@ std::string OrdersViewText(engine::Harness& harness) {
     rapidjson::Document doc;
     doc.Parse(shop->DumpOrdersJson().c_str());
     if (!doc.IsObject()) return "";
-    std::string out = "coins " + Int(doc, "coins") + ", served today " + Int(doc, "served") + "/10, tutorial step " +
-                      Int(doc, "tutorial") + "; close: press " + at + "/1/1/1\n";
+    std::string out = "coins " + Int(doc, "coins") + ", served today " + Int(doc, "served") +
+                      "/10, tutorial step " + Int(doc, "tutorial") + "; close: press " + at + "/1/1/1\n";
     for (const auto& s : doc["slots"].GetArray()) {
         const std::string path = at + "/" + s["path"].GetString();
         const std::string state = s["state"].GetString();
@@ -67,31 +67,41 @@ std::string OrdersViewText(engine::Harness& harness) {
             out += "empty\n";
             continue;
         }
-        out += "customer " + Int(s, "customer") + (s["gift"].GetInt() == 1 ? ", gift order" : "") + ", dishes";
+        out +=
+            "customer " + Int(s, "customer") + (s["gift"].GetInt() == 1 ? ", gift order" : "") + ", dishes";
         int place = 0;
         for (const auto& d : s["dishes"].GetArray()) {
             ++place;
-            out += " " + Int(d, "dish") + (d["inStock"].GetBool() ? " (in stock)" : d["makeable"].GetBool() ? " (makeable)" : " (missing)");
+            out += " " + Int(d, "dish") +
+                   (d["inStock"].GetBool()    ? " (in stock)"
+                    : d["makeable"].GetBool() ? " (makeable)"
+                                              : " (missing)");
         }
         out += "; badge " + Int(s, "badge") + ", price " + Int(s, "price") + " + tip " + Int(s, "tip");
-        out += s["countdown"].IsString() ? ", " + std::string(s["countdown"].GetString()) + " left" : ", window over";
-        out += std::string(s["servable"].GetBool() ? "; serve" : "; serve (opens the missing-food notice)") + ": press " +
-               path + "/23, delete: " + path + "/24, dishes: " + path + "/1.." + std::to_string(place) + "\n";
+        out += s["countdown"].IsString() ? ", " + std::string(s["countdown"].GetString()) + " left"
+                                         : ", window over";
+        out += std::string(s["servable"].GetBool() ? "; serve" : "; serve (opens the missing-food notice)") +
+               ": press " + path + "/23, delete: " + path + "/24, dishes: " + path + "/1.." +
+               std::to_string(place) + "\n";
     }
     for (const auto& m : doc["machines"].GetArray()) {
-        out += std::string(m["kind"].GetString()) + " machine (press " + at + "/" + m["path"].GetString() + "): " +
-               (m["busy"].GetBool() ? "cooking dish " + Int(m, "dish") + ", " + Int(m, "percent") + " %" : std::string("idle")) +
+        out += std::string(m["kind"].GetString()) + " machine (press " + at + "/" + m["path"].GetString() +
+               "): " +
+               (m["busy"].GetBool() ? "cooking dish " + Int(m, "dish") + ", " + Int(m, "percent") + " %"
+                                    : std::string("idle")) +
                ", " + Int(m, "ready") + " makeable now\n";
     }
     out += "materials";
     for (const auto& v : doc["materials"].GetArray()) out += " " + std::to_string(v.GetInt());
     out += "\ndishes in stock:";
     if (doc["stock"].ObjectEmpty()) out += " none";
-    for (const auto& d : doc["stock"].GetObject()) out += " " + std::string(d.name.GetString()) + "x" + std::to_string(d.value.GetInt());
+    for (const auto& d : doc["stock"].GetObject())
+        out += " " + std::string(d.name.GetString()) + "x" + std::to_string(d.value.GetInt());
     out += "\nrecord (today, yesterday, all time):";
     for (const auto& row : doc["record"].GetArray()) {
         out += " [";
-        for (const auto& v : row.GetArray()) out += (out.back() == '[' ? "" : " ") + std::to_string(v.GetInt());
+        for (const auto& v : row.GetArray())
+            out += (out.back() == '[' ? "" : " ") + std::to_string(v.GetInt());
         out += "]";
     }
     out += "\ngift boxes: press " + at + "/2/10/1/1..3, record: " + at + "/2/10/2\n";

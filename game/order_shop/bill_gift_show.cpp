@@ -21,7 +21,9 @@ BillGiftShow* BillGiftShow::create(BillShopLayer* shop) {
     return CreateModal(new (std::nothrow) BillGiftShow(), [&](BillGiftShow& made) { made.m_pShop = shop; });
 }
 
-int BillGiftShow::TierFor(int served) { return served == 6 ? 2 : served == 10 ? 3 : 1; }
+int BillGiftShow::TierFor(int served) {
+    return served == 6 ? 2 : served == 10 ? 3 : 1;
+}
 
 bool BillGiftShow::init() {
     ModalStyle style;
@@ -35,9 +37,10 @@ bool BillGiftShow::init() {
     if (Armature* box = Armature::create("Order_Gift")) {
         box->setPosition(centre);
         addChild(box, 3);
-        box->getAnimation()->setMovementEventCallFunc([this](Armature* a, MovementEventType type, const std::string& name) {
-            GiftArmOverCallback(a, static_cast<int>(type), name);
-        });
+        box->getAnimation()->setMovementEventCallFunc(
+            [this](Armature* a, MovementEventType type, const std::string& name) {
+                GiftArmOverCallback(a, static_cast<int>(type), name);
+            });
         box->getAnimation()->play(formatName64("%d_1", m_iTier));
         m_pBox = box;
     }
@@ -64,7 +67,8 @@ Node* BillGiftShow::PlainWayOut() {
 
 void BillGiftShow::GiftArmOverCallback(Armature* box, int kind, const std::string& movement) {
     if (!box || kind != COMPLETE) return;
-    if (movement == "1_1" || movement == "2_1" || movement == "3_1") box->getAnimation()->play(movement.substr(0, 1) + "_2");
+    if (movement == "1_1" || movement == "2_1" || movement == "3_1")
+        box->getAnimation()->play(movement.substr(0, 1) + "_2");
 }
 
 void BillGiftShow::GiftOpenCallback(Ref* sender) {
@@ -73,7 +77,8 @@ void BillGiftShow::GiftOpenCallback(Ref* sender) {
     if (item) item->setEnabled(false);
     const Size visible = Director::getInstance()->getVisibleSize();
     if (Armature* box = m_pBox.get()) box->getAnimation()->play(formatName64("%d_3", m_iTier));
-    if (Sprite* reward = Sprite::createWithFileOrFrame(formatName64("OrderShop/Order1_Complete_RewardOpen_%d.png", m_iTier))) {
+    if (Sprite* reward = Sprite::createWithFileOrFrame(
+            formatName64("OrderShop/Order1_Complete_RewardOpen_%d.png", m_iTier))) {
         reward->setPosition(visible.width / 2, visible.height / 2 + 90);
         reward->setScale(0);
         addChild(reward, 3, kRewardTag);

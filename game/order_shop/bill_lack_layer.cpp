@@ -56,8 +56,9 @@ bool BillLackLayer::init() {
     }
     MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
                                                  [this](Ref* sender) { GuanbiCallback(sender); });
-    MenuItemImage* ok = MenuItemImage::create("OrderShop/Order1_FoodLackBtn_1.png", "OrderShop/Order1_FoodLackBtn_2.png",
-                                              [this](Ref* sender) { GuanbiCallback(sender); });
+    MenuItemImage* ok =
+        MenuItemImage::create("OrderShop/Order1_FoodLackBtn_1.png", "OrderShop/Order1_FoodLackBtn_2.png",
+                              [this](Ref* sender) { GuanbiCallback(sender); });
     if (!close || !ok) return false;
     close->setTag(kCloseTag);
     close->setPosition(bs.width - 20, bs.height - 30);
@@ -74,7 +75,9 @@ bool BillLackLayer::init() {
     return true;
 }
 
-Node* BillLackLayer::PlainWayOut() { return m_bClosing ? nullptr : m_pCloseItem.get(); }
+Node* BillLackLayer::PlainWayOut() {
+    return m_bClosing ? nullptr : m_pCloseItem.get();
+}
 
 void BillLackLayer::GuanbiCallback(Ref*) {
     if (m_bClosing) return;

@@ -18,7 +18,8 @@
 using namespace engine;
 
 BillLittleGiftShow* BillLittleGiftShow::create(BillShopLayer* shop) {
-    return CreateModal(new (std::nothrow) BillLittleGiftShow(), [&](BillLittleGiftShow& made) { made.m_pShop = shop; });
+    return CreateModal(new (std::nothrow) BillLittleGiftShow(),
+                       [&](BillLittleGiftShow& made) { made.m_pShop = shop; });
 }
 
 int BillLittleGiftShow::KindFor(int randomValue, bool unlimitedLives) {

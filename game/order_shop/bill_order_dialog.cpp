@@ -15,7 +15,9 @@ using namespace engine;
 
 namespace {
 
-void Click() { MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3"); }
+void Click() {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
+}
 
 void RaiseCounter(int index) {
     GlobalData* data = GlobalData::instance();
@@ -48,7 +50,8 @@ bool BillOrderDialog::init() {
     MenuItemImage* close = MenuItemImage::create("QV_CloseBtn_1.png", "QV_CloseBtn_2.png",
                                                  [this](Ref* sender) { GuanbiCallback(sender); });
     MenuItemImage* free = MenuItemImage::create("Booster_Tip_FreeBtn_0.png", "Booster_Tip_FreeBtn_1.png",
-                                                "Booster_Tip_FreeBtn_Gray.png", [this](Ref* sender) { DeleteOrderCall(sender); });
+                                                "Booster_Tip_FreeBtn_Gray.png",
+                                                [this](Ref* sender) { DeleteOrderCall(sender); });
     MenuItemImage* coin = MenuItemImage::create("BoosterButton200_0.png", "BoosterButton200_1.png",
                                                 [this](Ref* sender) { CoinDeleteOrderCall(sender); });
     if (!close || !free || !coin) return false;
@@ -80,7 +83,8 @@ Node* BillOrderDialog::PlainWayOut() {
 bool BillOrderDialog::TargetGone() const {
     BillShopLayer* shop = m_pShop.get();
     Node* target = m_pTarget.get();
-    return !shop || !target || target->getParent() != shop->OrderBoard() || target->getTag() == BillShopLayer::kLeavingTag;
+    return !shop || !target || target->getParent() != shop->OrderBoard() ||
+           target->getTag() == BillShopLayer::kLeavingTag;
 }
 
 void BillOrderDialog::GuanbiCallback(Ref*) {
@@ -97,7 +101,8 @@ void BillOrderDialog::Shrink(bool paid) {
         LeaveThen();
         return;
     }
-    board->runAction(Sequence::create(ScaleTo::create(0.13f, 0.7f), CallFunc::create([this] { LeaveThen(); })));
+    board->runAction(
+        Sequence::create(ScaleTo::create(0.13f, 0.7f), CallFunc::create([this] { LeaveThen(); })));
 }
 
 void BillOrderDialog::DeleteOrderCall(Ref*) {
@@ -107,7 +112,9 @@ void BillOrderDialog::DeleteOrderCall(Ref*) {
     StartRewardedVideo(this, this, m_Twin.video);
 }
 
-void BillOrderDialog::VideoFailed(VideoButton) { m_bVideoRunning = false; }
+void BillOrderDialog::VideoFailed(VideoButton) {
+    m_bVideoRunning = false;
+}
 
 void BillOrderDialog::VideoRewarded(VideoButton) {
     m_bVideoRunning = false;

@@ -55,7 +55,9 @@ bool BillQuitLevel::init() {
     return true;
 }
 
-Node* BillQuitLevel::PlainWayOut() { return m_bClosing ? nullptr : m_pCloseItem.get(); }
+Node* BillQuitLevel::PlainWayOut() {
+    return m_bClosing ? nullptr : m_pCloseItem.get();
+}
 
 void BillQuitLevel::GuanbiCallback(Ref*) {
     if (m_bClosing) return;
@@ -66,7 +68,8 @@ void BillQuitLevel::GuanbiCallback(Ref*) {
         LeaveThen();
         return;
     }
-    board->runAction(Sequence::create(ScaleTo::create(0.15f, 0.7f), CallFunc::create([this] { LeaveThen(); })));
+    board->runAction(
+        Sequence::create(ScaleTo::create(0.15f, 0.7f), CallFunc::create([this] { LeaveThen(); })));
 }
 
 void BillQuitLevel::TransToLevel(Ref* sender) {
@@ -79,5 +82,6 @@ void BillQuitLevel::TransToLevel(Ref* sender) {
     MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
     m_bClosing = true;
     const int index = data->GetLevelOfCurrent() - 1;
-    if (!Routes::StartLevel(LevelStart{ModeNormal, index, Routes::HardLevelOf(ModeNormal, index)})) m_bClosing = false;
+    if (!Routes::StartLevel(LevelStart{ModeNormal, index, Routes::HardLevelOf(ModeNormal, index)}))
+        m_bClosing = false;
 }

@@ -31,7 +31,9 @@ using namespace engine;
 
 namespace {
 
-void Click() { MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3"); }
+void Click() {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
+}
 
 std::vector<int> PriceListOf(const ValueVector& strings, std::size_t index) {
     std::vector<int> prices;
@@ -173,7 +175,8 @@ void BillShopLayer::BuildKitchen() {
     const struct {
         const char* name;
         float anchorX, x;
-    } pillars[] = {{"OrderShop/Order1_Pillar_Left.png", 0.25f, left}, {"OrderShop/Order1_Pillar_Right.png", 0.75f, right}};
+    } pillars[] = {{"OrderShop/Order1_Pillar_Left.png", 0.25f, left},
+                   {"OrderShop/Order1_Pillar_Right.png", 0.75f, right}};
     for (const auto& p : pillars) {
         if (Sprite* pillar = Sprite::createWithFileOrFrame(p.name)) {
             pillar->setAnchorPoint(Vec2(p.anchorX, 1));
@@ -206,7 +209,8 @@ void BillShopLayer::BuildKitchen() {
         coin->setScale(0.8f);
         coin->setPosition(left + 70, t - 25);
         kitchen->addChild(coin);
-        if (Label* label = Label::createWithBMFont("Select_Font_StarTotal.fnt", formatName64("%d", m_iCoinNum))) {
+        if (Label* label =
+                Label::createWithBMFont("Select_Font_StarTotal.fnt", formatName64("%d", m_iCoinNum))) {
             label->setScale(0.8f);
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(left + 70 + coin->getContentSize().width * 0.4f + 10, t - 25);
@@ -227,8 +231,9 @@ void BillShopLayer::BuildKitchen() {
         float x;
     } works[] = {{kDrinkWorkTag, 1, machineX - 10}, {kDessertWorkTag, 2, tableX}};
     for (const auto& w : works) {
-        MenuItemImage* item = MenuItemImage::create("OrderShop/Order1_WorkBtn_Gray.png", "OrderShop/Order1_WorkBtn_Gray1.png",
-                                                    [this](Ref* sender) { MakingBoardCallBack(sender); });
+        MenuItemImage* item =
+            MenuItemImage::create("OrderShop/Order1_WorkBtn_Gray.png", "OrderShop/Order1_WorkBtn_Gray1.png",
+                                  [this](Ref* sender) { MakingBoardCallBack(sender); });
         if (!item) continue;
         item->setTag(w.tag);
         item->setPosition(w.x, 0);
@@ -271,7 +276,8 @@ void BillShopLayer::RefreshReadyBadges() {
         if (!badge) continue;
         const int ready = BillReadyDishCount(kind);
         badge->setScale(ready > 0 ? 1.0f : 0.0f);
-        if (auto* count = dynamic_cast<Label*>(badge->getChildByTag(1))) count->setString(formatName64("%d", ready));
+        if (auto* count = dynamic_cast<Label*>(badge->getChildByTag(1)))
+            count->setString(formatName64("%d", ready));
     }
 }
 
@@ -324,13 +330,15 @@ void BillShopLayer::BuildOrderBoard() {
     progress->addChild(bar, 0, kProgressBarTag);
     m_pDailyBar = bar;
     const Size bs = bar->getContentSize();
-    if (ui::Button* record = ui::Button::create("OrderShop/Order1_Complete.png", "OrderShop/Order1_Complete.png")) {
+    if (ui::Button* record =
+            ui::Button::create("OrderShop/Order1_Complete.png", "OrderShop/Order1_Complete.png")) {
         record->setPosition(Vec2(ps.width / 2 - bs.width / 2, ps.height / 2));
         record->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
             if (type == ui::Widget::TouchEventType::ENDED) BillShowDailyRecord(this);
         });
         progress->addChild(record, 2, kRecordButtonTag);
-        if (Label* served = Label::createWithBMFont("OrderShop/Order1_CompleteNum.fnt", formatName64("%d", m_iBillCountTotal))) {
+        if (Label* served = Label::createWithBMFont("OrderShop/Order1_CompleteNum.fnt",
+                                                    formatName64("%d", m_iBillCountTotal))) {
             served->setPosition(48, 19);
             record->addChild(served);
             m_pServedLabel = served;
@@ -364,7 +372,8 @@ void BillShopLayer::CloseBubble() {
     Node* bubble = m_pBubble.get();
     if (!bubble) return;
     m_pBubble = nullptr;
-    bubble->runAction(Sequence::create(ScaleTo::create(0.15f, 1.2f), ScaleTo::create(0.1f, 0.4f), RemoveSelf::create()));
+    bubble->runAction(
+        Sequence::create(ScaleTo::create(0.15f, 1.2f), ScaleTo::create(0.1f, 0.4f), RemoveSelf::create()));
 }
 
 void BillShopLayer::BillOrderGiftCall(int box) {
@@ -374,7 +383,9 @@ void BillShopLayer::BillOrderGiftCall(int box) {
     }
     ProgressTimer* bar = m_pDailyBar.get();
     Node* button = bar ? bar->getChildByTag(box) : nullptr;
-    Sprite* reward = button ? Sprite::createWithFileOrFrame(formatName64("OrderShop/Order1_Complete_Reward_%d.png", box)) : nullptr;
+    Sprite* reward =
+        button ? Sprite::createWithFileOrFrame(formatName64("OrderShop/Order1_Complete_Reward_%d.png", box))
+               : nullptr;
     if (!reward) return;
     const Size size = button->getContentSize();
     reward->setAnchorPoint(Vec2(box == 3 ? 0.8f : 0.5f, 0));
@@ -393,9 +404,10 @@ void BillShopLayer::StartChiefShowOut(float) {
     cook->setPosition(K / 2 - m_VisibleSize.width / 4 + 20, cook->getContentSize().height / 2);
     cook->setScale(0.62f);
     kitchen->addChild(cook, 1, kCookTag);
-    cook->getAnimation()->setMovementEventCallFunc([this](Armature* a, MovementEventType type, const std::string& name) {
-        CakeMakeAmartureCallback(a, static_cast<int>(type), name);
-    });
+    cook->getAnimation()->setMovementEventCallFunc(
+        [this](Armature* a, MovementEventType type, const std::string& name) {
+            CakeMakeAmartureCallback(a, static_cast<int>(type), name);
+        });
     cook->runAction(ScaleTo::create(0.3f, 1.0f));
     cook->getAnimation()->play("chuxian");
     m_pCook = cook;
@@ -427,7 +439,8 @@ void BillShopLayer::UpdateLifeNum(int lives) {
 // --- Leaving ------------------------------------------------------------------------------------
 
 Node* BillShopLayer::PlainWayOut() {
-    if (m_bClosing || m_bLittleGiftPending || CoinsFlying() || getChildByTag(kPopupTag) || getChildByTag(kGiftTag))
+    if (m_bClosing || m_bLittleGiftPending || CoinsFlying() || getChildByTag(kPopupTag) ||
+        getChildByTag(kGiftTag))
         return nullptr;
     // The tutorial goes first: its tap area, or nothing while its next step is due or its dish
     // cooks.
@@ -445,7 +458,8 @@ void BillShopLayer::NextSceneCallBack(Ref*) {
     MusicPlayManager* music = MusicPlayManager::instance();
     if (data->GetBacakMusicFlagOfGame() && music->IsPlayBackMusic()) {
         music->StopCurrentBgMusic(true);
-        music->PlayBackMusic(m_iWindowType != WindowTypeMap ? "Music/GameBGM.mp3" : "Music/MainBGM.mp3", true);
+        music->PlayBackMusic(m_iWindowType != WindowTypeMap ? "Music/GameBGM.mp3" : "Music/MainBGM.mp3",
+                             true);
     }
     Click();
     if (Menu* menu = m_pMenu.get()) menu->setEnabled(false);
@@ -454,11 +468,14 @@ void BillShopLayer::NextSceneCallBack(Ref*) {
     Node* board = m_pOrderBoard.get();
     Node* kitchen = m_pKitchen.get();
     const float vw = m_VisibleSize.width;
-    if (board) board->runAction(MoveTo::create(0.25f, Vec2(vw / 2 - board->getContentSize().width, board->getPositionY())));
+    if (board)
+        board->runAction(
+            MoveTo::create(0.25f, Vec2(vw / 2 - board->getContentSize().width, board->getPositionY())));
     auto done = CallFunc::create([this] { ReturnToOpener(); });
     if (kitchen)
         kitchen->runAction(Sequence::create(
-            MoveTo::create(0.25f, Vec2(vw / 2 + kitchen->getContentSize().width, kitchen->getPositionY())), done));
+            MoveTo::create(0.25f, Vec2(vw / 2 + kitchen->getContentSize().width, kitchen->getPositionY())),
+            done));
     else
         ReturnToOpener();
 }

@@ -31,7 +31,7 @@ public:
     // Children of the screen.
     static constexpr int kKitchenTag = 1;
     static constexpr int kOrderBoardTag = 2;
-    static constexpr int kCoinTag = 211;  // every flying coin
+    static constexpr int kCoinTag = 211;   // every flying coin
     static constexpr int kPopupTag = 800;  // the making menu, the notices, the order dialogs
     static constexpr int kGiftTag = 801;   // the gift box, the small gift
     static constexpr int kTutorialMaskTag = 112;
@@ -204,9 +204,10 @@ private:
     bool m_bWaitPending = false;
     bool m_bLittleGiftPending = false;
     int m_iCoinsInFlight = 0;
-    int m_iCookingDish[2] = {};   // the dish each machine cooks, 0 when idle
+    int m_iCookingDish[2] = {};  // the dish each machine cooks, 0 when idle
     unsigned m_iRefreshPending = 0;
-    std::vector<engine::WeakRef<engine::Node>> m_vPaidChanges;  // slots whose paid new order comes in 0.2 s (a bit each)
+    std::vector<engine::WeakRef<engine::Node>>
+        m_vPaidChanges;  // slots whose paid new order comes in 0.2 s (a bit each)
     bool m_bClosing = false;
     bool m_bTipDue = false;  // a tutorial step is about to be shown
 

@@ -22,7 +22,9 @@ using namespace engine;
 
 namespace {
 
-int Now() { return static_cast<int>(Clock::instance().now()); }
+int Now() {
+    return static_cast<int>(Clock::instance().now());
+}
 
 void RaiseCounter(int index) {
     GlobalData* data = GlobalData::instance();
@@ -64,7 +66,8 @@ void BillShopLayer::ReadSlot(int slot) {
     for (int f = 0; f < 3; ++f) s.timer[f] = data->getBillCreateTime(slot, f);
     if (s.timer[1] >= 1) return;  // a waiting slot's order is drawn when its wait ends
     if (!BillOrderValuesValid(s.customer, s.place) || (s.gift != 0 && s.gift != 1)) {
-        log("order shop: slot %d holds an order outside the tables (customer %d, dishes %d %d %d, gift %d); it is dropped",
+        log("order shop: slot %d holds an order outside the tables (customer %d, dishes %d %d %d, gift %d); "
+            "it is dropped",
             slot, s.customer, s.place[0], s.place[1], s.place[2], s.gift);
         s.customer = 0;
         for (int& p : s.place) p = 0;
@@ -102,7 +105,9 @@ bool BillShopLayer::ColumnStill() const {
     return true;
 }
 
-bool BillShopLayer::CoinsFlying() const { return getChildByTag(kCoinTag) != nullptr; }
+bool BillShopLayer::CoinsFlying() const {
+    return getChildByTag(kCoinTag) != nullptr;
+}
 
 int BillShopLayer::WaitingSlots() const {
     int waiting = 0;
@@ -164,7 +169,8 @@ void BillShopLayer::BuildWaitButton(int slot) {
         if (!ValidSlot(at) || NodeMoving(at)) return;
         GlobalData::instance()->setOrderChooseNum(at);
         if (getChildByTag(kPopupTag)) return;
-        if (BillCreateOrder* dialog = BillCreateOrder::create(this, SlotNode(at))) dialog->OpenOn(this, 3, kPopupTag);
+        if (BillCreateOrder* dialog = BillCreateOrder::create(this, SlotNode(at)))
+            dialog->OpenOn(this, 3, kPopupTag);
     });
     board->addChild(button, 1, slot);
     BillCreateTimeShow(button, slot, 1);
@@ -182,7 +188,8 @@ void BillShopLayer::BuildOrderBoardNode(int slot) {
     const float W = size.width, H = size.height;
     const bool running = s.timer[0] > 0;
 
-    Sprite* customer = Sprite::createWithFileOrFrame(formatName64("OrderShop/Order1_Customers_%d.png", s.customer));
+    Sprite* customer =
+        Sprite::createWithFileOrFrame(formatName64("OrderShop/Order1_Customers_%d.png", s.customer));
     if (customer) {
         customer->setPosition(50, H / 2);
         board->addChild(customer, 1, kCustomerTag);
@@ -235,7 +242,9 @@ void BillShopLayer::BuildOrderBoardNode(int slot) {
             mark->setPosition(ds.width / 2 + 10, ds.height / 2 - 20);
             button->addChild(mark, 1, kReadyMarkTag);
         }
-        price += BillDishPrice(m_vDrinkPrice, m_vCakePrice, dish) > 0 ? BillDishPrice(m_vDrinkPrice, m_vCakePrice, dish) : 0;
+        price += BillDishPrice(m_vDrinkPrice, m_vCakePrice, dish) > 0
+                     ? BillDishPrice(m_vDrinkPrice, m_vCakePrice, dish)
+                     : 0;
     }
     if (!missing) {
         if (Sprite* pane = Sprite::createWithFileOrFrame("OrderShop/Order1_Panel_2.png")) {
@@ -246,7 +255,8 @@ void BillShopLayer::BuildOrderBoardNode(int slot) {
     }
     s.price = price;
 
-    if (ui::Button* remove = ui::Button::create("OrderShop/Order1_DeleteOrderBtn_1.png", "OrderShop/Order1_DeleteOrderBtn_1.png")) {
+    if (ui::Button* remove = ui::Button::create("OrderShop/Order1_DeleteOrderBtn_1.png",
+                                                "OrderShop/Order1_DeleteOrderBtn_1.png")) {
         remove->setActionTag(slot + 10);
         remove->setPosition(Vec2(W - 15, H - 15));
         remove->addTouchEventListener([this](Ref* sender, ui::Widget::TouchEventType type) {
@@ -256,11 +266,13 @@ void BillShopLayer::BuildOrderBoardNode(int slot) {
             if (!ValidSlot(at) || NodeMoving(at)) return;
             GlobalData::instance()->setOrderChooseNum(at);
             if (getChildByTag(kPopupTag)) return;
-            if (BillDeleteOrder* dialog = BillDeleteOrder::create(this, SlotNode(at))) dialog->OpenOn(this, 3, kPopupTag);
+            if (BillDeleteOrder* dialog = BillDeleteOrder::create(this, SlotNode(at)))
+                dialog->OpenOn(this, 3, kPopupTag);
         });
         board->addChild(remove, 1, kDeleteTag);
     }
-    ui::Button* serve = ui::Button::create("OrderShop/CreateTime/Order1_Coins1.png", "OrderShop/CreateTime/Order1_Coins1.png");
+    ui::Button* serve = ui::Button::create("OrderShop/CreateTime/Order1_Coins1.png",
+                                           "OrderShop/CreateTime/Order1_Coins1.png");
     if (!serve) return;
     serve->setScale(0.9f);
     serve->setActionTag(slot);
@@ -322,7 +334,8 @@ void BillShopLayer::BillCreateTimeShow(Node* node, int slot, int kind) {
     const int start = kind == 0 ? s.timer[0] : s.timer[1];
     const int length = kind == 0 ? kBillExpressWindow : s.timer[2];
     const int left = BillSecondsLeft(start, length, static_cast<unsigned>(Now()));
-    const std::string texts[3] = {BillTwoDigits(left / 60 > 0 ? left / 60 : 0), ":", BillTwoDigits(left % 60 > 0 ? left % 60 : 0)};
+    const std::string texts[3] = {BillTwoDigits(left / 60 > 0 ? left / 60 : 0), ":",
+                                  BillTwoDigits(left % 60 > 0 ? left % 60 : 0)};
     const Vec2 places[3] = {at, at + colon, at + seconds};
     for (int i = 0; i < 3; ++i) {
         Label* label = Label::createWithBMFont(font, texts[i]);
@@ -346,7 +359,9 @@ void BillShopLayer::CheckOfferTime(float) {
     // A gift customer whose window is over leaves once nothing else moves in the column.
     for (int slot = 0; slot < m_iBoardCount; ++slot) {
         Node* node = SlotNode(slot);
-        if (!node || m_Slots[slot].timer[1] > 0 || m_Slots[slot].timer[0] > 0 || !node->getChildByTag(kGiftPaneTag)) continue;
+        if (!node || m_Slots[slot].timer[1] > 0 || m_Slots[slot].timer[0] > 0 ||
+            !node->getChildByTag(kGiftPaneTag))
+            continue;
         if (ColumnStill()) BillBoardMove(slot);
         break;
     }
@@ -402,7 +417,8 @@ void BillShopLayer::CheckCustmerTimeShow(Node* customer, int minutes, int bound,
             previous->runAction(Sequence::create(ScaleTo::create(0.3f, 0), RemoveSelf::create()));
     }
     const Size cs = customer->getContentSize();
-    if (Sprite* badge = Sprite::createWithFileOrFrame(formatName64("OrderShop/CreateTime/Express_%d.png", tag - 10))) {
+    if (Sprite* badge =
+            Sprite::createWithFileOrFrame(formatName64("OrderShop/CreateTime/Express_%d.png", tag - 10))) {
         badge->setPosition(cs.width, cs.height - 2);
         badge->setScale(0);
         badge->runAction(Sequence::create(DelayTime::create(0.3f), ScaleTo::create(0.3f, 1.0f)));
@@ -513,7 +529,8 @@ void BillShopLayer::ShopBillListUpdate(int exceptSlot) {
                 serve->addChild(light, -1, kGlowTag);
                 light->getAnimation()->playWithIndex(0, -1, 1);
             }
-            serve->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(1.0f, 1.1f), ScaleTo::create(1.0f, 0.9f))));
+            serve->runAction(RepeatForever::create(
+                Sequence::create(ScaleTo::create(1.0f, 1.1f), ScaleTo::create(1.0f, 0.9f))));
         }
     }
 }
@@ -581,7 +598,8 @@ void BillShopLayer::FreshCreateOrder(int slot) {
     s.gift = BillRerollGift(s.gift, std::rand());
     GlobalData::instance()->setFoodBillData(slot, 6, s.gift);
     m_iRefreshPending |= 1u << slot;
-    scheduleOnce([this, slot](float) { CreateBillBoard(slot, false); }, 0.2f, formatName64("CreateBillBoard%d", slot));
+    scheduleOnce([this, slot](float) { CreateBillBoard(slot, false); }, 0.2f,
+                 formatName64("CreateBillBoard%d", slot));
 }
 
 void BillShopLayer::BillBoardMove(int slot) {
@@ -610,7 +628,8 @@ void BillShopLayer::BillBoardMove(int slot) {
         const int b = slot + x - 1;
         node->setTag(b);
         if (auto* serve = dynamic_cast<ui::Widget*>(node->getChildByTag(kServeTag))) serve->setActionTag(b);
-        if (auto* remove = dynamic_cast<ui::Widget*>(node->getChildByTag(kDeleteTag))) remove->setActionTag(b + 10);
+        if (auto* remove = dynamic_cast<ui::Widget*>(node->getChildByTag(kDeleteTag)))
+            remove->setActionTag(b + 10);
         Action* move = Sequence::create(DelayTime::create(0.4f + 0.1f * static_cast<float>(x)),
                                         MoveTo::create(0.4f, SlotPosition(b)));
         move->setTag(kMovingAction);
@@ -619,8 +638,8 @@ void BillShopLayer::BillBoardMove(int slot) {
     if (!m_bWaitPending) {
         m_iNextWaitSlot = count - 1;
         m_bWaitPending = true;
-        scheduleOnce([this](float dt) { CreateBillTimeBoard(dt); }, 0.9f + 0.1f * static_cast<float>(count - slot),
-                     "CreateBillTimeBoard");
+        scheduleOnce([this](float dt) { CreateBillTimeBoard(dt); },
+                     0.9f + 0.1f * static_cast<float>(count - slot), "CreateBillTimeBoard");
     }
 }
 

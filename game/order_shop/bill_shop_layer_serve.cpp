@@ -53,7 +53,7 @@ void BillShopLayer::BillFoodGetCoin(int slot) {
     MusicPlayManager::instance()->PlaySoundEffect("OrderShop/Music/Order_Coins.mp3");
     SlotCopy& s = m_Slots[slot];
     Node* customer = board->getChildByTag(kCustomerTag);
-    const int badge = !customer ? 0
+    const int badge = !customer                               ? 0
                       : customer->getChildByTag(kBadgeFast)   ? kBadgeFast
                       : customer->getChildByTag(kBadgeMedium) ? kBadgeMedium
                                                               : 0;
@@ -68,7 +68,8 @@ void BillShopLayer::BillFoodGetCoin(int slot) {
     Node* layer = m_pOrderBoard.get();
     Node* serve = board->getChildByTag(kServeTag);
     const float serveX = serve ? serve->getPositionX() : 0;
-    const Vec2 from(board->getPositionX() - board->getContentSize().width / 2 + serveX - 50 + static_cast<float>(m_iSizeFit[0]),
+    const Vec2 from(board->getPositionX() - board->getContentSize().width / 2 + serveX - 50 +
+                        static_cast<float>(m_iSizeFit[0]),
                     SlotPosition(slot).y + 30 + layer->getPositionY() - layer->getContentSize().height);
     SetCoinFlyNum(from, amount);
     BillAddTodayStat(3, 1);
@@ -111,9 +112,11 @@ void BillShopLayer::LittleGiftCounted() {
 void BillShopLayer::SetCoinFlyNum(const Vec2& from, int amount) {
     Node* kitchen = m_pKitchen.get();
     Label* label = m_pCoinLabel.get();
-    const Vec2 to = kitchen && label ? Vec2(kitchen->getPositionX() - kitchen->getContentSize().width / 2 + label->getPositionX(),
-                                            kitchen->getPositionY() + label->getPositionY())
-                                     : from;
+    const Vec2 to =
+        kitchen && label
+            ? Vec2(kitchen->getPositionX() - kitchen->getContentSize().width / 2 + label->getPositionX(),
+                   kitchen->getPositionY() + label->getPositionY())
+            : from;
     const std::vector<int> values = BillCoinValues(amount);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int value = values[i];
@@ -130,7 +133,8 @@ void BillShopLayer::SetCoinFlyNum(const Vec2& from, int amount) {
         std::vector<FiniteTimeAction*> steps;
         if (i > 0) steps.push_back(DelayTime::create(0.08f * static_cast<float>(i)));
         steps.push_back(ScaleTo::create(0.1f, 0.3f));
-        steps.push_back(BezierTo::create(0.5f, BezierConfig{from + Vec2(-100, 150), from + Vec2(-150, 300), to}));
+        steps.push_back(
+            BezierTo::create(0.5f, BezierConfig{from + Vec2(-100, 150), from + Vec2(-150, 300), to}));
         steps.push_back(CallFuncN::create([this, value](Node* node) { LandCoin(node, value); }));
         coin->runAction(Sequence::create(steps));
     }
@@ -158,7 +162,8 @@ void BillShopLayer::BillNumCount() {
     if (box == 0) return;
     if (auto* button = dynamic_cast<ui::Button*>(bar->getChildByTag(box))) {
         if (Armature* mark = Armature::create("Food_Ready")) {
-            mark->setPosition(button->getContentSize().width / 2 + 10, button->getContentSize().height / 2 - 20);
+            mark->setPosition(button->getContentSize().width / 2 + 10,
+                              button->getContentSize().height / 2 - 20);
             mark->setScale(0.27f);
             button->addChild(mark, 1, 22);
             mark->getAnimation()->playWithIndex(1);
@@ -217,7 +222,8 @@ void BillShopLayer::MakeFoodStart(int kind, int slot) {
     bar->runAction(Sequence::create(ProgressTo::create(kind == 1 ? 4.0f : 5.8f, 100),
                                     CallFuncN::create([this](Node* node) { ProgressOverItself(node); })));
     if (kind == 1) {
-        if (Armature* machine = m_pMachine.get()) machine->getAnimation()->playWithIndex(BillMachineMovement(slot));
+        if (Armature* machine = m_pMachine.get())
+            machine->getAnimation()->playWithIndex(BillMachineMovement(slot));
     } else if (Armature* cook = m_pCook.get()) {
         cook->getAnimation()->playWithIndex(1);
     }
@@ -245,14 +251,16 @@ void BillShopLayer::ProgressOverItself(Node* bar) {
         if (Armature* drink = Armature::create("Order_Drink")) {
             if (machine) drink->setPosition(machine->getPosition() + Vec2(0, 40));
             kitchen->addChild(drink, 2);
-            drink->getAnimation()->setMovementEventCallFunc([](Armature* a, MovementEventType type, const std::string&) {
-                if (type == COMPLETE) a->removeFromParentAndCleanup(true);
-            });
+            drink->getAnimation()->setMovementEventCallFunc(
+                [](Armature* a, MovementEventType type, const std::string&) {
+                    if (type == COMPLETE) a->removeFromParentAndCleanup(true);
+                });
             drink->getAnimation()->playWithIndex(dish - 1, -1, 0);
         }
     } else if (kitchen) {
         const float bw = kitchen->getContentSize().width, w = m_VisibleSize.width;
-        if (Sprite* food = Sprite::createWithFileOrFrame(formatName64("OrderShop/Order2_Food_%d.png", dish - 20))) {
+        if (Sprite* food =
+                Sprite::createWithFileOrFrame(formatName64("OrderShop/Order2_Food_%d.png", dish - 20))) {
             food->setPosition(bw / 2 - w / 2 + 125, 80);
             food->setScale(0.8f);
             kitchen->addChild(food, 1);
@@ -260,9 +268,10 @@ void BillShopLayer::ProgressOverItself(Node* bar) {
                 if (Armature* sparkle = Armature::create("Order_Drink")) {
                     sparkle->setPosition(node->getContentSize().width / 2, node->getContentSize().height / 2);
                     node->addChild(sparkle, 2);
-                    sparkle->getAnimation()->setMovementEventCallFunc([](Armature* a, MovementEventType type, const std::string&) {
-                        if (type == COMPLETE) a->removeFromParentAndCleanup(true);
-                    });
+                    sparkle->getAnimation()->setMovementEventCallFunc(
+                        [](Armature* a, MovementEventType type, const std::string&) {
+                            if (type == COMPLETE) a->removeFromParentAndCleanup(true);
+                        });
                     sparkle->getAnimation()->play("11", -1, 0);
                 }
             });

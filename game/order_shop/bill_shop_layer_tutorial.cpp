@@ -41,8 +41,9 @@ void BillShopLayer::BillTipShow(int t) {
     RemoveTipOverlay();
     Node* layer = m_pOrderBoard.get();
     Node* kitchen = m_pKitchen.get();
-    const Vec2 firstBoard = layer ? Vec2(w / 2, layer->getPositionY() - layer->getContentSize().height + SlotPosition(0).y)
-                                  : Vec2(w / 2, h / 2);
+    const Vec2 firstBoard =
+        layer ? Vec2(w / 2, layer->getPositionY() - layer->getContentSize().height + SlotPosition(0).y)
+              : Vec2(w / 2, h / 2);
     Sprite* hole = nullptr;
     Vec2 tapAt(0, 0);
     switch (t) {
@@ -50,8 +51,9 @@ void BillShopLayer::BillTipShow(int t) {
             hole = Sprite::createWithFileOrFrame("OrderShop/Order1_DeleteNoBtn_1.png");
             MenuItemImage* drink = m_pWorkItem[0].get();
             if (hole && drink && kitchen)
-                hole->setPosition(kitchen->getPositionX() - kitchen->getContentSize().width / 2 + drink->getPositionX(),
-                                  kitchen->getPositionY() + drink->getPositionY());
+                hole->setPosition(
+                    kitchen->getPositionX() - kitchen->getContentSize().width / 2 + drink->getPositionX(),
+                    kitchen->getPositionY() + drink->getPositionY());
             tapAt = Vec2(350, fy + 470);
             break;
         }
@@ -77,7 +79,8 @@ void BillShopLayer::BillTipShow(int t) {
             block->onTouchBegan = [](Touch*, Event*) { return true; };
             block->onTouchMoved = [](Touch*, Event*) {};
             block->onTouchEnded = [](Touch*, Event*) {};
-            Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(block, mask);
+            Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(block,
+                                                                                                  mask);
         }
     }
     if (Armature* hand = Armature::create("Order_Course")) {
@@ -88,11 +91,13 @@ void BillShopLayer::BillTipShow(int t) {
             if (Sprite* text = Sprite::createWithFileOrFrame("Tutorial_Txt.png")) {
                 text->setPosition(0, -179);
                 hand->addChild(text, 1);
-                text->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(2.5f, 1.1f), ScaleTo::create(2.5f, 1.0f))));
+                text->runAction(RepeatForever::create(
+                    Sequence::create(ScaleTo::create(2.5f, 1.1f), ScaleTo::create(2.5f, 1.0f))));
             }
         }
     }
-    MenuItemImage* tap = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png", [this](Ref* sender) { TipMenuCall(sender); });
+    MenuItemImage* tap = MenuItemImage::create("Gift_blankArea.png", "Gift_blankArea.png",
+                                               [this](Ref* sender) { TipMenuCall(sender); });
     if (!tap) return;
     tap->setTag(t + 1);
     tap->setPosition(tapAt);
@@ -147,7 +152,8 @@ void BillShopLayer::TutorialServe() {
     MusicPlayManager::instance()->PlaySoundEffect("OrderShop/Music/Order_Coins.mp3");
     Node* serve = board->getChildByTag(kServeTag);
     const float serveX = serve ? serve->getPositionX() : 0;
-    const Vec2 from(board->getPositionX() - board->getContentSize().width / 2 + serveX - 50 + static_cast<float>(m_iSizeFit[0]),
+    const Vec2 from(board->getPositionX() - board->getContentSize().width / 2 + serveX - 50 +
+                        static_cast<float>(m_iSizeFit[0]),
                     SlotPosition(0).y + 30 + layer->getPositionY() - layer->getContentSize().height);
     // The first serve pays the bare price and counts nowhere else.
     SetCoinFlyNum(from, m_Slots[0].price);

@@ -26,7 +26,9 @@ namespace {
 constexpr float kListWidth = 430, kListHeight = 493, kCellHeight = 963;
 constexpr float kTopOffset = -470;
 
-void Click() { MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3"); }
+void Click() {
+    MusicPlayManager::instance()->PlaySoundEffect("Music/buttonSub.mp3");
+}
 
 }  // namespace
 
@@ -92,7 +94,8 @@ void BillShopMake::AddTabButton() {
     // The button shows the other tab and carries its number.
     const bool drinks = m_iTab == 1;
     const char* picture = drinks ? "OrderShop/Order2_Food_Title.png" : "OrderShop/Order2_Drink_Title.png";
-    MenuItemImage* tab = MenuItemImage::create(picture, picture, [this](Ref* sender) { WindowTypeCall(sender); });
+    MenuItemImage* tab =
+        MenuItemImage::create(picture, picture, [this](Ref* sender) { WindowTypeCall(sender); });
     if (!tab) return;
     tab->setTag(drinks ? 2 : 1);
     tab->setPosition(drinks ? 150 : 295, bs.height - 30);
@@ -119,7 +122,9 @@ void BillShopMake::WindowTabaleShow(int) {
     MusicPlayManager::instance()->PlaySoundEffect("OrderShop/Music/Order2_Switch.mp3");
 }
 
-Size BillShopMake::cellSizeForTable(TableView*) { return Size(kListWidth, kCellHeight); }
+Size BillShopMake::cellSizeForTable(TableView*) {
+    return Size(kListWidth, kCellHeight);
+}
 
 TableViewCell* BillShopMake::tableCellAtIndex(TableView*, ssize_t) {
     TableViewCell* cell = TableViewCell::create();
@@ -135,13 +140,15 @@ TableViewCell* BillShopMake::tableCellAtIndex(TableView*, ssize_t) {
         const std::vector<int>& r = recipes[static_cast<std::size_t>(n - 1)];
         if (r.size() < 9) continue;
         if (m_iTopLevel < r[8]) {
-            Sprite* locked = Sprite::createWithFileOrFrame(m_iTab == 1 ? formatName64("OrderShop/Order2_Drink_%dunlock.png", n)
-                                                                       : formatName64("OrderShop/Order2_Food_%dunlock.png", n));
+            Sprite* locked = Sprite::createWithFileOrFrame(
+                m_iTab == 1 ? formatName64("OrderShop/Order2_Drink_%dunlock.png", n)
+                            : formatName64("OrderShop/Order2_Food_%dunlock.png", n));
             if (!locked) continue;
             const float ph = locked->getContentSize().height;
             locked->setPosition(210, (ph - 1) * static_cast<float>(10 - n) + ph / 2);
             layer->addChild(locked, 1, kPaneTagBase + n);
-            if (Label* level = Label::createWithBMFont("OrderShop/Food_UnlockNum.fnt", formatName64("%d", r[8]))) {
+            if (Label* level =
+                    Label::createWithBMFont("OrderShop/Food_UnlockNum.fnt", formatName64("%d", r[8]))) {
                 level->setPosition(310, ph / 2);
                 locked->addChild(level);
             }
@@ -152,8 +159,9 @@ TableViewCell* BillShopMake::tableCellAtIndex(TableView*, ssize_t) {
         const Size ps = pane->getContentSize();
         pane->setPosition(210, (ps.height - 1) * static_cast<float>(10 - n) + ps.height / 2);
         layer->addChild(pane, 1, kPaneTagBase + n);
-        if (Sprite* dish = Sprite::createWithFileOrFrame(m_iTab == 1 ? formatName64("OrderShop/Order2_Drink_%d.png", n)
-                                                                     : formatName64("OrderShop/Order2_Food_%d.png", n))) {
+        if (Sprite* dish = Sprite::createWithFileOrFrame(
+                m_iTab == 1 ? formatName64("OrderShop/Order2_Drink_%d.png", n)
+                            : formatName64("OrderShop/Order2_Food_%d.png", n))) {
             dish->setScale(0.7f);
             dish->setPosition(50, ps.height / 2);
             pane->addChild(dish, 1);
@@ -171,7 +179,8 @@ TableViewCell* BillShopMake::tableCellAtIndex(TableView*, ssize_t) {
                 const float mw = plate->getContentSize().width;
                 plate->setPosition(130 + (mw + 2) * static_cast<float>(k), ps.height / 2);
                 pane->addChild(plate, 1);
-                if (Sprite* picture = Sprite::createWithFileOrFrame(formatName64("OrderShop/Order2_Material_%d.png", m))) {
+                if (Sprite* picture =
+                        Sprite::createWithFileOrFrame(formatName64("OrderShop/Order2_Material_%d.png", m))) {
                     picture->setPosition(mw / 2, 38);
                     plate->addChild(picture);
                 }
@@ -195,7 +204,8 @@ TableViewCell* BillShopMake::tableCellAtIndex(TableView*, ssize_t) {
             shortOf = shortOf || BillMaterialShort(o, a);
         }
         if (badMaterial) {
-            log("order shop: recipe %d of kind %d names a material outside 1..13; it cannot be made", n, m_iTab);
+            log("order shop: recipe %d of kind %d names a material outside 1..13; it cannot be made", n,
+                m_iTab);
             continue;
         }
         if (m_iRequested > 20) m_iRequested -= 20;
@@ -205,8 +215,9 @@ TableViewCell* BillShopMake::tableCellAtIndex(TableView*, ssize_t) {
                 pane->addChild(light);
             }
         }
-        ui::Button* make = ui::Button::create("OrderShop/Order2_MakeBtn_1.png", "OrderShop/Order2_MakeBtn_2.png",
-                                              "OrderShop/Order2_MakeBtn_1.png");
+        ui::Button* make =
+            ui::Button::create("OrderShop/Order2_MakeBtn_1.png", "OrderShop/Order2_MakeBtn_2.png",
+                               "OrderShop/Order2_MakeBtn_1.png");
         if (!make) continue;
         const int dish = m_iTab == 1 ? n : 20 + n;
         make->setActionTag(dish);
@@ -225,7 +236,8 @@ TableViewCell* BillShopMake::tableCellAtIndex(TableView*, ssize_t) {
 }
 
 void BillShopMake::scrollViewDidScroll(ScrollView* view) {
-    if (m_iTipFlag == 1 && view && view->getContentOffset().y > kTopOffset) view->setContentOffset(Vec2(0, kTopOffset), false);
+    if (m_iTipFlag == 1 && view && view->getContentOffset().y > kTopOffset)
+        view->setContentOffset(Vec2(0, kTopOffset), false);
 }
 
 void BillShopMake::WindowTypeCall(Ref* sender) {
@@ -253,13 +265,15 @@ void BillShopMake::BillFoodMakeCall(int dish) {
         busy->setOpacity(100);
         board->addChild(busy, 2, kBusyTag);
         busy->runAction(Sequence::create(
-            Spawn::create(Sequence::create(FadeTo::create(0.3f, 255), DelayTime::create(1.4f), FadeTo::create(0.3f, 150)),
+            Spawn::create(Sequence::create(FadeTo::create(0.3f, 255), DelayTime::create(1.4f),
+                                           FadeTo::create(0.3f, 150)),
                           MoveTo::create(2.0f, Vec2(bs.width / 2, 370))),
             RemoveSelf::create()));
         return;
     }
     GlobalData* data = GlobalData::instance();
-    for (const Need& need : m_vNeeds[static_cast<std::size_t>(slot - 1)]) data->setMaterialChange(need.material - 1, -need.needed);
+    for (const Need& need : m_vNeeds[static_cast<std::size_t>(slot - 1)])
+        data->setMaterialChange(need.material - 1, -need.needed);
     shop->MakeFoodStart(kind, slot);
     if (m_iTipFlag == 1) shop->TipOverlayTaken(true);
     Close();
@@ -286,7 +300,8 @@ void BillShopMake::Close() {
     m_bClosing = true;
     if (Node* menu = m_pButtonMenu.get()) static_cast<Menu*>(menu)->setEnabled(false);
     if (Node* board = m_pBoard.get())
-        board->runAction(Sequence::create(ScaleTo::create(0.16f, 1.11f), ScaleTo::create(0.15f, 0.6f), RemoveSelf::create()));
+        board->runAction(Sequence::create(ScaleTo::create(0.16f, 1.11f), ScaleTo::create(0.15f, 0.6f),
+                                          RemoveSelf::create()));
     if (Node* dark = Backdrop()) dark->runAction(FadeTo::create(0.3f, 0));
     runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { LeaveThen(); })));
 }

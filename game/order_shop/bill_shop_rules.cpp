@@ -22,7 +22,9 @@ float BillTipRate(int badgeTag) {
     return 0.0f;
 }
 
-int BillTip(int price, float rate) { return static_cast<int>(rate * static_cast<float>(price)); }
+int BillTip(int price, float rate) {
+    return static_cast<int>(rate * static_cast<float>(price));
+}
 
 std::string BillTwoDigits(int value) {
     char text[16];
@@ -76,13 +78,18 @@ int BillServedPercent(int served) {
     return percent > 100 ? 100 : percent < 0 ? 0 : percent;
 }
 
-bool BillDishValid(int dish) { return (dish >= 1 && dish <= 10) || (dish >= 21 && dish <= 30); }
+bool BillDishValid(int dish) {
+    return (dish >= 1 && dish <= 10) || (dish >= 21 && dish <= 30);
+}
 
-bool BillCustomerValid(int customer) { return customer >= 1 && customer <= 7; }
+bool BillCustomerValid(int customer) {
+    return customer >= 1 && customer <= 7;
+}
 
 int BillDishPrice(const std::vector<int>& drinks, const std::vector<int>& desserts, int dish) {
     if (dish >= 1 && dish <= 10 && static_cast<int>(drinks.size()) >= dish) return drinks[dish - 1];
-    if (dish >= 21 && dish <= 30 && static_cast<int>(desserts.size()) >= dish - 20) return desserts[dish - 21];
+    if (dish >= 21 && dish <= 30 && static_cast<int>(desserts.size()) >= dish - 20)
+        return desserts[dish - 21];
     return -1;
 }
 
@@ -97,17 +104,22 @@ bool BillOrderValuesValid(int customer, const int places[3]) {
     return BillCustomerValid(customer) && anyDish;
 }
 
-bool BillMaterialShort(int owned, int needed) { return owned < needed && owned < 20; }
+bool BillMaterialShort(int owned, int needed) {
+    return owned < needed && owned < 20;
+}
 
 const char* BillOwnedFont(int owned, int needed) {
-    return owned >= 20 || owned < needed ? "OrderShop/Order2_Material_Need.fnt" : "OrderShop/Order2_Material_Now.fnt";
+    return owned >= 20 || owned < needed ? "OrderShop/Order2_Material_Need.fnt"
+                                         : "OrderShop/Order2_Material_Now.fnt";
 }
 
 const char* BillNeededFont(int owned, int needed) {
     return owned < needed ? "OrderShop/Order2_Material_Need.fnt" : "OrderShop/Order2_Material_Now.fnt";
 }
 
-float BillMaterialLabelScale(int owned) { return owned > 99 ? 0.8f : 1.0f; }
+float BillMaterialLabelScale(int owned) {
+    return owned > 99 ? 0.8f : 1.0f;
+}
 
 int BillMachineMovement(int drink) {
     static const int kMovement[] = {1, 2, 3, 1, 1, 5, 2, 4, 5, 1};

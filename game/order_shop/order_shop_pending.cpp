@@ -14,7 +14,9 @@ void BillDrawNewOrder(int slot) {
     data->setFoodBillData(slot, 3, 0);
 }
 
-void BillRollDayOver() { log("order shop: the day's roll-over of the statistics is not in the game yet"); }
+void BillRollDayOver() {
+    log("order shop: the day's roll-over of the statistics is not in the game yet");
+}
 
 void BillAddTodayStat(int field, int increment) {
     log("order shop: today's statistics are not in the game yet (field %d, +%d)", field, increment);
@@ -29,8 +31,14 @@ int BillReadyDishCount(int kind) {
     return ready;
 }
 
-void BillSendShopStatistics() { log("order shop: the order-shop statistics document is not in the game yet"); }
+void BillSendShopStatistics() {
+    log("order shop: the order-shop statistics document is not in the game yet");
+}
 
-void BillShowDailyRecord(engine::Node*) { log("order shop: the daily record window is not in the game yet"); }
+void BillShowDailyRecord(engine::Node*) {
+    log("order shop: the daily record window is not in the game yet");
+}
 
-int BillRecordField(int, int) { return 0; }
+int BillRecordField(int, int) {
+    return 0;
+}

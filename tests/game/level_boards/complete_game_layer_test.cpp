@@ -542,7 +542,8 @@ TEST_F(EndBoardTest, TheOrderShopButtonCountsTheServableOrdersByTheFramesShape) 
         ASSERT_TRUE(Press("89/800/1/1/1"));
         harness_.wait(0.4);
         EXPECT_EQ(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
-        auto* after = dynamic_cast<Armature*>(end->OrderShopItem()->getChildByTag(CompleteGameLayer::kOrderBadgeTag));
+        auto* after =
+            dynamic_cast<Armature*>(end->OrderShopItem()->getChildByTag(CompleteGameLayer::kOrderBadgeTag));
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(after->getAnimation()->getCurrentMovementIndex(), 0);
         for (int slot = 0; slot < 4; ++slot) data->setBillCreateTime(slot, 1, 0);

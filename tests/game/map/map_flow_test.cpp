@@ -366,8 +366,8 @@ TEST_F(MapFlow, TheOrderShopHintHoldsTheButtonsUntilItIsTapped) {
     // notice, and the notice, the making menu and the shop close.
     ASSERT_NE(dynamic_cast<BillShopLayer*>(Show()->getChildByTag(HudPopupTag)), nullptr);
     EXPECT_FALSE(Show()->MainMenu()->isEnabled());
-    for (const char* path : {"89/800/114/1", "89/800/114/2", "89/800/800/1/2/1/1/21/101/1", "89/800/800/800/1/1/1",
-                             "89/800/800/1/3/10", "89/800/1/1/1"}) {
+    for (const char* path : {"89/800/114/1", "89/800/114/2", "89/800/800/1/2/1/1/21/101/1",
+                             "89/800/800/800/1/1/1", "89/800/800/1/3/10", "89/800/1/1/1"}) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(harness.press(path));
         harness.wait(0.7);

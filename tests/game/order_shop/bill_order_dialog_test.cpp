@@ -25,13 +25,22 @@ protected:
         saved.push_back({"Mode1_Level", 12});
         saved.push_back({"m_iQianBi", coins});
         // Slot 0 holds drink 1, slot 1 dessert 21, slot 2 waits 600 s from the start.
-        for (const auto& kv : std::vector<std::pair<std::string, int>>{
-                 {"FoodBill_0_0", 4}, {"FoodBill_0_1", 1}, {"FoodBill_0_2", 0}, {"FoodBill_0_3", 0},
-                 {"m_BillTimeCreate_0_0", T}, {"FoodBill_1_0", 5}, {"FoodBill_1_1", 21}, {"FoodBill_1_2", 0},
-                 {"FoodBill_1_3", 0}, {"m_BillTimeCreate_1_0", T}, {"m_BillTimeCreate_2_1", T}, {"m_BillTimeCreate_2_2", 600}})
+        for (const auto& kv : std::vector<std::pair<std::string, int>>{{"FoodBill_0_0", 4},
+                                                                       {"FoodBill_0_1", 1},
+                                                                       {"FoodBill_0_2", 0},
+                                                                       {"FoodBill_0_3", 0},
+                                                                       {"m_BillTimeCreate_0_0", T},
+                                                                       {"FoodBill_1_0", 5},
+                                                                       {"FoodBill_1_1", 21},
+                                                                       {"FoodBill_1_2", 0},
+                                                                       {"FoodBill_1_3", 0},
+                                                                       {"m_BillTimeCreate_1_0", T},
+                                                                       {"m_BillTimeCreate_2_1", T},
+                                                                       {"m_BillTimeCreate_2_2", 600}})
             saved.insert(saved.begin(), kv);
         OpenMap(saved);
-        for (const char* armature : {"Export/CoinGetAni", "Export/Light", "Export/CoinShop_Comein", "OrderShop/Food_Ready"})
+        for (const char* armature :
+             {"Export/CoinGetAni", "Export/Light", "Export/CoinShop_Comein", "OrderShop/Food_Ready"})
             RegisterArmatureEntry(armature);
         Press("89/3/51");
         harness.wait(0.5);
@@ -60,7 +69,8 @@ TEST_F(OrderDialogFlow, CoinsPayForANewOrderOrARefreshOnce) {
     struct Case {
         const char* open;  // the button that opens the dialog
         int slot, quest, counter;
-    } cases[] = {{"89/800/2/2", 2, MissionQuestVideoOrder, 8}, {"89/800/2/0/24", 0, MissionQuestExchangeOrder, 10}};
+    } cases[] = {{"89/800/2/2", 2, MissionQuestVideoOrder, 8},
+                 {"89/800/2/0/24", 0, MissionQuestExchangeOrder, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.open);
         OpenShop({}, 1000);

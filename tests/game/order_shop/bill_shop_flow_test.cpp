@@ -5,11 +5,11 @@
 
 #include "app/order_commands.h"
 #include "app/terminal_view.h"
-#include "engine/testing/host_registry.h"
 #include "engine/base/log.h"
 #include "engine/scene/label.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/ui_button.h"
+#include "engine/testing/host_registry.h"
 #include "game/order_shop/bill_gift_show.h"
 #include "game/order_shop/bill_lack_layer.h"
 #include "game/order_shop/bill_little_gift_show.h"
@@ -27,18 +27,20 @@ namespace {
 constexpr int T = 1800000000;  // the map fixture's clock start
 
 // An order slot's saved values: customer, the three dishes, the gift flag and the three timers.
-std::vector<std::pair<std::string, int>> Order(int slot, int customer, std::array<int, 3> dishes, int expressStart,
-                                               int gift = 0) {
+std::vector<std::pair<std::string, int>> Order(int slot, int customer, std::array<int, 3> dishes,
+                                               int expressStart, int gift = 0) {
     const std::string s = std::to_string(slot);
-    return {{"FoodBill_" + s + "_0", customer},       {"FoodBill_" + s + "_1", dishes[0]},
-            {"FoodBill_" + s + "_2", dishes[1]},      {"FoodBill_" + s + "_3", dishes[2]},
-            {"FoodBill_" + s + "_6", gift},           {"m_BillTimeCreate_" + s + "_0", expressStart},
-            {"m_BillTimeCreate_" + s + "_1", 0},      {"m_BillTimeCreate_" + s + "_2", 0}};
+    return {{"FoodBill_" + s + "_0", customer},  {"FoodBill_" + s + "_1", dishes[0]},
+            {"FoodBill_" + s + "_2", dishes[1]}, {"FoodBill_" + s + "_3", dishes[2]},
+            {"FoodBill_" + s + "_6", gift},      {"m_BillTimeCreate_" + s + "_0", expressStart},
+            {"m_BillTimeCreate_" + s + "_1", 0}, {"m_BillTimeCreate_" + s + "_2", 0}};
 }
 
 std::vector<std::pair<std::string, int>> Waiting(int slot, int start, int length) {
     const std::string s = std::to_string(slot);
-    return {{"m_BillTimeCreate_" + s + "_0", 0}, {"m_BillTimeCreate_" + s + "_1", start}, {"m_BillTimeCreate_" + s + "_2", length}};
+    return {{"m_BillTimeCreate_" + s + "_0", 0},
+            {"m_BillTimeCreate_" + s + "_1", start},
+            {"m_BillTimeCreate_" + s + "_2", length}};
 }
 
 class OrderShopFlow : public MapFlow {
@@ -54,11 +56,13 @@ protected:
         saved.insert(saved.begin(), {"Mode1_Level", 12});
         saved.insert(saved.begin(), {"m_iQianBi", 1000});
         OpenMap(saved);
-        for (const char* armature : {"Export/CoinGetAni", "Export/Light", "OrderShop/Order_Cook", "OrderShop/Order_Machine",
-                                     "OrderShop/Food_Ready", "OrderShop/Order_Drink"})
+        for (const char* armature :
+             {"Export/CoinGetAni", "Export/Light", "OrderShop/Order_Cook", "OrderShop/Order_Machine",
+              "OrderShop/Food_Ready", "OrderShop/Order_Drink"})
             RegisterArmatureEntry(armature);
         logLines.clear();
-        if (!sinkSet) previousSink = setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        if (!sinkSet)
+            previousSink = setLogSink([this](const std::string& line) { logLines.push_back(line); });
         sinkSet = true;
         Press("89/3/51");
         harness.wait(0.5);
@@ -147,7 +151,10 @@ TEST_F(OrderShopFlow, AnOrderPaysItsPriceAndTheTipOfItsBadge) {
 }
 
 TEST_F(OrderShopFlow, ServedBoardsLeaveTheBoardsBelowMoveUpAndTheLastSlotWaits) {
-    OpenShop(Join({Order(0, 1, {1, 0, 0}, T), Order(1, 2, {21, 0, 0}, T), Waiting(2, T - 100, 600), {{"FoodTotal_1", 1}}}));
+    OpenShop(Join({Order(0, 1, {1, 0, 0}, T),
+                   Order(1, 2, {21, 0, 0}, T),
+                   Waiting(2, T - 100, 600),
+                   {{"FoodTotal_1", 1}}}));
     Press(Slot(0) + "/23");
     // The saved slots move at once: slot 1's order is slot 0's, slot 2's wait is slot 1's.
     GlobalData* data = GlobalData::instance();
@@ -177,7 +184,10 @@ TEST_F(OrderShopFlow, ServedBoardsLeaveTheBoardsBelowMoveUpAndTheLastSlotWaits) 
 }
 
 TEST_F(OrderShopFlow, ClosingRightAfterAServeLosesNothingAndServesNothingTwice) {
-    OpenShop(Join({Order(0, 1, {1, 0, 0}, T), Order(1, 2, {21, 0, 0}, T), Order(2, 3, {2, 0, 0}, T), {{"FoodTotal_1", 1}}}));
+    OpenShop(Join({Order(0, 1, {1, 0, 0}, T),
+                   Order(1, 2, {21, 0, 0}, T),
+                   Order(2, 3, {2, 0, 0}, T),
+                   {{"FoodTotal_1", 1}}}));
     harness.wait(1.0);
     const int coins = Coins();
     Press(Slot(0) + "/23");
@@ -304,7 +314,8 @@ TEST_F(OrderShopFlow, AStoredDishOutsideThePriceListDropsTheOrderAndTheSlotWaits
 }
 
 TEST_F(OrderShopFlow, AGiftCustomerWhoseWindowEndedLeavesAndTheLastSlotWaits) {
-    OpenShop(Join({Order(0, 1, {1, 0, 0}, T - 1300, 1), Order(1, 2, {21, 0, 0}, T), Order(2, 3, {2, 0, 0}, T)}));
+    OpenShop(
+        Join({Order(0, 1, {1, 0, 0}, T - 1300, 1), Order(1, 2, {21, 0, 0}, T), Order(2, 3, {2, 0, 0}, T)}));
     const int coins = Coins();
     harness.wait(2.0);
     GlobalData* data = GlobalData::instance();
@@ -316,7 +327,9 @@ TEST_F(OrderShopFlow, AGiftCustomerWhoseWindowEndedLeavesAndTheLastSlotWaits) {
 }
 
 TEST_F(OrderShopFlow, TheThirdServeOfTheDayEarnsTheFirstBoxAndItsBoosters) {
-    OpenShop(Join({Order(0, 1, {1, 0, 0}, T), {{"FoodTotal_1", 1}, {"m_BillCountTotal", 2}, {"SpecialToolNum_0", 3}, {"SpecialToolNum_1", -1}}}));
+    OpenShop(Join(
+        {Order(0, 1, {1, 0, 0}, T),
+         {{"FoodTotal_1", 1}, {"m_BillCountTotal", 2}, {"SpecialToolNum_0", 3}, {"SpecialToolNum_1", -1}}}));
     GlobalData* data = GlobalData::instance();
     const int arrows = data->getSpecialToolNum(0);
     Node* box = harness.find("89/800/2/10/1/1");
@@ -370,7 +383,8 @@ TEST_F(OrderShopFlow, GiftGrantsKeepALongerLivesWindowAndAnUnlimitedStock) {
         unsigned grant;
         unsigned after;
         bool renewed;
-    } cases[] = {{7200, 1800, 7200, false}, {1800, 1800, 1800, true}, {0, 600, 600, true}, {600, 600, 600, true}};
+    } cases[] = {
+        {7200, 1800, 7200, false}, {1800, 1800, 1800, true}, {0, 600, 600, true}, {600, 600, 600, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         GlobalData::ResetForTests();
@@ -407,7 +421,10 @@ TEST_F(OrderShopFlow, TheTutorialFlagAndTheDaysRollOverAtOpening) {
     } cases[] = {{12, 1, 1, 1, false}, {30, 1, 0, 0, true}, {12, 0, 0, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newest);
-        OpenMap({{"Mode1_Level", c.newest}, {"BillDailyRecord_0", 1}, {"BillDailyRecord_1", 4}, {"m_BillCountTotal", 7}});
+        OpenMap({{"Mode1_Level", c.newest},
+                 {"BillDailyRecord_0", 1},
+                 {"BillDailyRecord_1", 4},
+                 {"m_BillCountTotal", 7}});
         GlobalData::instance()->setOrderTipShow(c.flag);
         Show()->BillShopCall(nullptr);
         harness.wait(0.5);
@@ -426,7 +443,9 @@ TEST_F(OrderShopFlow, TheTerminalShowsTheSlotsWithTheirPaths) {
     harness.wait(1.0);
     const std::string text = pelmora::OrdersViewText(harness);
     EXPECT_NE(text.find("close: press 89/800/1/1/1"), std::string::npos) << text;
-    EXPECT_NE(text.find("slot 0 (89/800/2/0): customer 1, dishes 1 (in stock) 21 (missing)"), std::string::npos) << text;
+    EXPECT_NE(text.find("slot 0 (89/800/2/0): customer 1, dishes 1 (in stock) 21 (missing)"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("press 89/800/2/0/23"), std::string::npos) << text;
     EXPECT_NE(text.find("slot 1 (89/800/2/1): waiting 14:5"), std::string::npos) << text;
     EXPECT_NE(text.find("drinks machine (press 89/800/1/1/0): idle"), std::string::npos) << text;
@@ -444,7 +463,8 @@ TEST_F(OrderShopFlow, TheTerminalShowsTheSlotsWithTheirPaths) {
 TEST_F(OrderShopFlow, AFreshPlayersFirstVisitRunsTheTutorialAndItsEndClearsTheFlag) {
     OpenMap(Join({{{"Mode1_Level", 5}, {"m_iOrderTipShow", 1}, {"FoodMaterail_0", 1}, {"m_iQianBi", 100}},
                   Order(0, 1, {1, 0, 0}, T - 50)}));
-    for (const char* armature : {"Export/CoinGetAni", "Export/Light", "OrderShop/Order_Course", "OrderShop/Food_Ready"})
+    for (const char* armature :
+         {"Export/CoinGetAni", "Export/Light", "OrderShop/Order_Course", "OrderShop/Food_Ready"})
         RegisterArmatureEntry(armature);
     // The map's hint starts the shown orders' windows now and leads into the shop.
     EXPECT_GE(GlobalData::instance()->getBillCreateTime(0, 0), T);
@@ -533,9 +553,12 @@ TEST_F(OrderShopFlow, TheNoticesPlayRightAfterAServeStillCreditsTheCoinsAndCount
 }
 
 TEST_F(OrderShopFlow, AWaitsOrderOnThe8thServeIsAGiftAndSlidesInARefreshsIsNeither) {
-    OpenShop(Join({Order(0, 1, {1, 0, 0}, T), Order(1, 2, {2, 0, 0}, T), Waiting(2, T - 590, 600),
+    OpenShop(Join({Order(0, 1, {1, 0, 0}, T),
+                   Order(1, 2, {2, 0, 0}, T),
+                   Waiting(2, T - 590, 600),
                    {{"m_BillCountTotal", 8}, {"m_iQianBi", 1000}}}));
-    for (int frame = 0; frame < 60 * 15 && GlobalData::instance()->getBillCreateTime(2, 1) > 0; ++frame) harness.step(1);
+    for (int frame = 0; frame < 60 * 15 && GlobalData::instance()->getBillCreateTime(2, 1) > 0; ++frame)
+        harness.step(1);
     harness.step(3);
     Node* arrived = harness.find(Slot(2));
     ASSERT_NE(arrived, nullptr);

@@ -14,14 +14,13 @@ TEST(BillShopRules, AWindowIsOverOnceItsLengthIsLessThanTheTimeGoneComparedUnsig
         bool over;
     } cases[] = {
         {1000, 1200, 2200, false},  // exactly the length gone: still running
-        {1000, 1200, 2201, true},
-        {1000, 900, 1901, true},
-        {1000, 900, 1000, false},
+        {1000, 1200, 2201, true},  {1000, 900, 1901, true}, {1000, 900, 1000, false},
         {5000, 1200, 4999, true},  // a start in the future (the clock went back) counts as over
         {0, 600, 100, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.length) + " at " + std::to_string(c.now));
+        SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.length) + " at " +
+                     std::to_string(c.now));
         EXPECT_EQ(BillPeriodOver(c.start, c.length, c.now), c.over);
     }
 }
@@ -36,10 +35,8 @@ TEST(BillShopRules, TheBadgeTipAndCountdownFollowTheSecondsLeft) {
         const char* seconds;
     } cases[] = {
         {T, 0, 0, "20", "00"},  // the second of T itself puts no badge
-        {T + 1, 11, 18, "19", "59"},
-        {T + 600, 11, 18, "10", "00"},
-        {T + 601, 12, 7, "09", "59"},
-        {T + 1200, 12, 7, "00", "00"},
+        {T + 1, 11, 18, "19", "59"},  {T + 600, 11, 18, "10", "00"},
+        {T + 601, 12, 7, "09", "59"}, {T + 1200, 12, 7, "00", "00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now - T);
@@ -56,7 +53,8 @@ TEST(BillShopRules, TheBadgeTipAndCountdownFollowTheSecondsLeft) {
 
 TEST(BillShopRules, WaitsGrowWithTheSlotsAlreadyWaitingUpTo1200) {
     const int expected[] = {600, 900, 1200, 1200};
-    for (int waiting = 0; waiting < 4; ++waiting) EXPECT_EQ(BillWaitLength(waiting), expected[waiting]) << waiting;
+    for (int waiting = 0; waiting < 4; ++waiting)
+        EXPECT_EQ(BillWaitLength(waiting), expected[waiting]) << waiting;
 }
 
 TEST(BillShopRules, AGiftOrderComesOnlyAtAWaitsEndOnAMultipleOf8WithNoGiftShown) {
@@ -64,8 +62,9 @@ TEST(BillShopRules, AGiftOrderComesOnlyAtAWaitsEndOnAMultipleOf8WithNoGiftShown)
         bool fromWait;
         int served;
         bool giftShown, gift;
-    } cases[] = {{true, 8, false, true},   {true, 16, false, true}, {false, 8, false, false}, {true, 8, true, false},
-                 {true, 0, false, false},  {true, 7, false, false}, {true, 9, false, false}};
+    } cases[] = {{true, 8, false, true}, {true, 16, false, true}, {false, 8, false, false},
+                 {true, 8, true, false}, {true, 0, false, false}, {true, 7, false, false},
+                 {true, 9, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.served);
         EXPECT_EQ(BillGiftRule(c.fromWait, c.served, c.giftShown), c.gift);
@@ -119,7 +118,7 @@ TEST(BillShopRules, TheMenuCountsAMaterialShortUnlessTheStockIsFull) {
         const char* neededFont;
         float scale;
     } cases[] = {
-        {3, 2, false, now, now, 1.0f},  {1, 2, true, need, need, 1.0f},   {20, 20, false, need, now, 1.0f},
+        {3, 2, false, now, now, 1.0f},     {1, 2, true, need, need, 1.0f}, {20, 20, false, need, now, 1.0f},
         {20, 25, false, need, need, 1.0f}, {0, 1, true, need, need, 1.0f}, {100, 2, false, need, now, 0.8f},
     };
     for (const Case& c : cases) {
@@ -133,7 +132,8 @@ TEST(BillShopRules, TheMenuCountsAMaterialShortUnlessTheStockIsFull) {
 
 TEST(BillShopRules, TheDrinkMachinePlaysTheMovementOfItsDrink) {
     const int movement[] = {1, 2, 3, 1, 1, 5, 2, 4, 5, 1};
-    for (int drink = 1; drink <= 10; ++drink) EXPECT_EQ(BillMachineMovement(drink), movement[drink - 1]) << drink;
+    for (int drink = 1; drink <= 10; ++drink)
+        EXPECT_EQ(BillMachineMovement(drink), movement[drink - 1]) << drink;
     EXPECT_EQ(BillMachineMovement(0), 1);
     EXPECT_EQ(BillMachineMovement(11), 1);
 }
@@ -160,11 +160,12 @@ TEST(BillShopRules, StoredOrdersAndPricesOutsideTheTablesAreRefused) {
         bool valid;
     } orders[] = {
         {1, {1, 0, 0}, true},   {7, {21, 30, 10}, true}, {0, {0, 0, 0}, true},  // an empty slot
-        {1, {15, 0, 0}, false}, {1, {0, 0, 0}, false},   {8, {1, 0, 0}, false}, {0, {3, 0, 0}, false},
-        {2, {1, 31, 0}, false}, {2, {-1, 0, 0}, false},
+        {1, {15, 0, 0}, false}, {1, {0, 0, 0}, false},   {8, {1, 0, 0}, false},
+        {0, {3, 0, 0}, false},  {2, {1, 31, 0}, false},  {2, {-1, 0, 0}, false},
     };
     for (const Order& o : orders) {
-        SCOPED_TRACE(std::to_string(o.customer) + ": " + std::to_string(o.places[0]) + " " + std::to_string(o.places[1]));
+        SCOPED_TRACE(std::to_string(o.customer) + ": " + std::to_string(o.places[0]) + " " +
+                     std::to_string(o.places[1]));
         EXPECT_EQ(BillOrderValuesValid(o.customer, o.places), o.valid);
     }
 }

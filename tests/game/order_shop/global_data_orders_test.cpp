@@ -10,7 +10,9 @@ class OrderState : public ::testing::Test {
 protected:
     void SetUp() override { GlobalData::ResetForTests(); }
     void TearDown() override { GlobalData::ResetForTests(); }
-    static int Stored(const char* key) { return engine::KeyValueStore::instance().getIntegerForKey(key, -99); }
+    static int Stored(const char* key) {
+        return engine::KeyValueStore::instance().getIntegerForKey(key, -99);
+    }
 };
 
 }  // namespace
