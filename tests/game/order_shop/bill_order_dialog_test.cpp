@@ -104,6 +104,19 @@ TEST_F(OrderDialogFlow, TooFewCoinsOpenTheCoinShopUnderTheDialogsWindowType) {
     EXPECT_EQ(GlobalData::instance()->getWindowType(), WindowTypeBillDeleteOrder);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 199);
     EXPECT_EQ(Dump()["slots"][0]["customer"].GetInt(), 4);
+    // 1000 coins bought through the store reach the dialog; its coin button then pays.
+    harness.wait(1.0);
+    Press("89/800/800/800/2/21/4");
+    harness.wait(1.5);
+    EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 1199);
+    Press("89/800/800/800/100/1/1");  // the purchase's complete board: its OK closes the coin shop
+    harness.wait(1.5);
+    ASSERT_EQ(harness.find("89/800/800/800"), nullptr);
+    Press("89/800/800/1/1/3");
+    harness.wait(0.6);
+    EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 999);
+    EXPECT_EQ(Dump()["slots"][0]["customer"].GetInt(), 1);
+    EXPECT_EQ(Counter(10), 1);
 }
 
 TEST_F(OrderDialogFlow, AWatchedVideoPaysAndCountsForTheVideoQuest) {
