@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 
 #include "app/tutorial_view.h"
@@ -18,15 +19,20 @@
 #include "engine/director/scheduler.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
+#include "engine/services/clock.h"
 #include "engine/services/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
 #include "game/board/board_tags.h"
 #include "game/board/chain_search.h"
 #include "game/board/playing_game_scene.h"
+#include "game/events/challenge_choose_level.h"
+#include "game/events/challenge_fail_reward.h"
+#include "game/events/challenge_rules.h"
 #include "game/events/event_board_layer.h"
 #include "game/level_boards/begin_level_layer.h"
 #include "game/level_boards/complete_game_layer.h"
+#include "game/level_boards/end_board_rewards.h"
 #include "game/level_boards/rate_stars_layer.h"
 #include "game/level_dialogs/relife_time_layer.h"
 #include "game/map/choose_level_up_show.h"
@@ -298,6 +304,15 @@ bool StartLevel(Harness& harness, int index, int mode, std::string* error) {
         PreloadMapArmatures();
     }
     if (mode == ModeNormal && data->GetLevelOfCurrent() < index + 1) data->SetLevelOfCurrent(index + 1);
+    // A challenge level is the run's next level of an open period, as the challenge map starts it.
+    if (mode == ModeChallenge) {
+        const unsigned now = static_cast<unsigned>(engine::Clock::instance().now());
+        if (data->GetChallengeLevel(ChallengeRules::ChallengeStatePeriod) < 0) ChallengeRules::ApplyOpenPeriod(now);
+        if (data->GetChallengeLevel(ChallengeRules::ChallengeStateNextLevel) != index + 1) {
+            data->SetChallengeLevel(ChallengeRules::ChallengeStateNextLevel, index + 1);
+            data->SetChallengeLevel(ChallengeRules::ChallengeStateHearts, ChallengeRules::kHearts);
+        }
+    }
     if (!Routes::StartLevel(LevelStart{mode, index, Routes::HardLevelOf(mode, index)})) {
         if (error) *error = "the loading scene could not be made";
         return false;
@@ -437,6 +452,15 @@ bool PressPlay(Harness& harness, PlayingGameScene& board) {
     }
     GlobalData* data = GlobalData::instance();
     if (begin->m_iGameMode == ModeNormal && data->getLifeNum() == 0) data->setLifeNum(data->getLifeMax());
+    // A run past the day's free ones asks its fee; the bot that never pays is handed the coins
+    // it lacks, as it is handed lives, so that the coin shop does not hold it up.
+    if (begin->EntryFeeDue()) {
+        const int fee = ChallengeRules::EntryFee(begin->m_iRunsLeft);
+        if (data->getTotalCoin() < fee) {
+            data->setTotalCoin(fee - data->getTotalCoin());
+            begin->m_iCoinCopy = data->getTotalCoin();
+        }
+    }
     if (harness.tapNode(play)) return true;
     engine::log("autoplay: the pre-level Play button cannot be touched; pressing it directly");
     begin->SpecialToolCallBack(play);
@@ -676,8 +700,10 @@ bool TapUntil(Harness& harness, double seconds, Find&& find, Done&& done) {
 // the end board after a win and by Close on the retry board after a loss. A Close that cannot be
 // touched (something stands over it) is pressed through its call-back. True once the map is up,
 // or, when the order shop's first hint on the end board leads on, once the next level's board runs.
-bool BackToMap(Harness& harness) {
-    auto mapUp = [&] { return RunningMap(harness) && RunningDisplay(harness); };
+// In challenge mode the same Closes lead to the challenge map: `arrived` says when it is up.
+bool BackToMap(Harness& harness, const std::function<bool()>& arrived = {}) {
+    const std::function<bool()> mapUp =
+        arrived ? arrived : std::function<bool()>([&] { return RunningMap(harness) && RunningDisplay(harness); });
     engine::Scene* scene = harness.runningScene();
     if (auto* end = scene ? dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) : nullptr) {
         engine::RefPtr<CompleteGameLayer> keep(end);
@@ -701,9 +727,18 @@ bool BackToMap(Harness& harness) {
         auto find = [&]() -> engine::Node* {
             if (engine::Node* dialog = end->getChildByTag(CompleteGameLayer::kDialogTag))
                 if (engine::Node* shut = EndBoardDialogClose(dialog)) return shut;
+            // A challenge level gift covers the board until it is claimed.
+            if (engine::Node* gift = end->getChildByTag(EndBoardRewards::kGiftTag)) {
+                for (engine::Node* menu : gift->getChildren())
+                    if (dynamic_cast<engine::Menu*>(menu) && !menu->getChildren().empty()) {
+                        engine::Node* claim = menu->getChildren().front();
+                        return claim->getNumberOfRunningActions() == 0 ? claim : nullptr;
+                    }
+                return nullptr;
+            }
             return harness.find(close);
         };
-        if (!TapUntil(harness, 5, find, [&] { return end->m_iPressCount > 0 || mapUp(); })) {
+        if (!TapUntil(harness, 8, find, [&] { return end->m_iPressCount > 0 || mapUp(); })) {
             engine::log("autoplay: the end board's Close could not be pressed; pressing it directly");
             end->ReturnToolCallBack(nullptr);
         }
@@ -790,6 +825,51 @@ bool StartFromMap(Harness& harness) {
     return StepUntil(harness, 10, [&] { return RunningBoard(harness) != nullptr; });
 }
 
+ChallengeChooseLevel* RunningChallengeMap(Harness& harness) {
+    engine::Scene* scene = harness.runningScene();
+    return scene ? dynamic_cast<ChallengeChooseLevel*>(scene->getChildByTag(ChallengeMapTag)) : nullptr;
+}
+
+// After a challenge level: back to the challenge map by the boards' Close (the end board's
+// coins checked on arrival), then on from there as a player who never pays: a gift or the
+// run's reward is taken (its coins checked), and the run's next level is started. True once a
+// board runs; false when the challenge map is not reached or leaves (the period ran out).
+bool OnFromChallengeMap(Harness& harness, const LevelRun& run) {
+    GlobalData* data = GlobalData::instance();
+    const int before = data->getTotalCoin();
+    const int reward = run.won ? data->getLevelRewardCoin() : 0;
+    if (!RunningChallengeMap(harness) && !BackToMap(harness, [&] { return RunningChallengeMap(harness) != nullptr; }))
+        return false;
+    if (run.won && data->getTotalCoin() != before + reward)
+        engine::log("autoplay: level %d: %d coins stored after the end board, %d expected", run.level + 1,
+                    data->getTotalCoin(), before + reward);
+    for (int frame = 0; frame < 60 * 60 && !harness.isStopRequested(); ++frame) {
+        if (RunningBoard(harness)) return true;
+        ChallengeChooseLevel* map = RunningChallengeMap(harness);
+        if (!map) {
+            if (RunningMap(harness)) return false;  // the period ran out
+            harness.step(1);
+            continue;
+        }
+        engine::RefPtr<ChallengeChooseLevel> keep(map);
+        auto* reward = dynamic_cast<ChallengeFailReward*>(map->getChildByTag(ChallengeChooseLevel::kRewardTag));
+        engine::Node* next = frame % 15 == 0 ? map->PlainWayOut() : nullptr;
+        if (next) {
+            const int coins = data->getTotalCoin();
+            const int due = reward ? ChallengeRules::RewardCoins(reward->Tier()) : 0;
+            harness.tapNode(next);
+            if (reward) {
+                StepUntil(harness, 2, [&] { return !map->getChildByTag(ChallengeChooseLevel::kRewardTag); });
+                if (data->getTotalCoin() != coins + due)
+                    engine::log("autoplay: level %d: %d coins stored after the run's reward, %d expected", run.level + 1,
+                                data->getTotalCoin(), coins + due);
+            }
+        }
+        harness.step(1);
+    }
+    return RunningBoard(harness) != nullptr;
+}
+
 CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& given) {
     const char* usage = "usage: autoplay [map] [LEVELS]";
     std::vector<std::string> args = given;
@@ -830,6 +910,11 @@ CommandResult AutoplayCommand(Harness& harness, const std::vector<std::string>& 
             if (GoOnByNext(harness)) continue;
             // A player goes on by Next: a won level whose end board leads nowhere is a fault.
             engine::log("autoplay: level %d: the end board's Next led to no next level; starting it directly",
+                        run.level + 1);
+        }
+        if (run.mode == ModeChallenge) {
+            if (OnFromChallengeMap(harness, run)) continue;
+            engine::log("autoplay: level %d: the challenge map started no level; starting the next directly",
                         run.level + 1);
         }
         std::string error;

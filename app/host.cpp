@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/board_commands.h"
+#include "app/challenge_commands.h"
 #include "app/commands.h"
 #include "app/java_side.h"
 #include "app/map_commands.h"
@@ -271,6 +272,7 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     RegisterBoardHostCommands();
     RegisterMapHostCommands();
     RegisterOrderHostCommands();
+    RegisterChallengeHostCommands();
 
     JavaSide java(harness);
     int failures = 0;

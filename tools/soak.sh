@@ -125,14 +125,14 @@ for seed in $seeds; do
     unstarted=$(grep -c 'error: .*autoplay: no board is running' "$dir/err" || true)
     reports=$(grep -cE "$sanitizer" "$dir/err" || true)
     errors=$(grep -c '^error: ' "$dir/err" || true)
-    coins=$(grep -c 'autoplay: level [0-9]*: .* coins stored after the end board' "$dir/err" || true)
+    coins=$(grep -cE "autoplay: level [0-9]*: .* coins stored after the (end board|run's reward)" "$dir/err" || true)
     next=$(grep -c "autoplay: the end board's Next could not be pressed" "$dir/err" || true)
     nowhere=$(grep -c "autoplay: level [0-9]*: the end board's Next led to no next level" "$dir/err" || true)
     lost=$((played - won - stalled - cut))
     ((lost >= 0)) || lost=0
     printf 'soak: seed %s: %d levels played, %d won, %d lost, %d stalled, %d cut off at 6 min, %d did not start, %d sanitizer reports, %d coin totals wrong, %d Next not pressed, %d Next led nowhere (%d s)\n' \
         "$seed" "$played" "$won" "$lost" "$stalled" "$cut" "$unstarted" "$reports" "$coins" "$next" "$nowhere" "$took"
-    grep -E "autoplay: level [0-9]* stalled|coins stored after the end board|Next could not be pressed|Next led to no next level" "$dir/err" |
+    grep -E "autoplay: level [0-9]* stalled|coins stored after the (end board|run's reward)|Next could not be pressed|Next led to no next level" "$dir/err" |
         sed "s/^/soak: seed $seed: /" || true
     if ((reports > 0)); then
         echo "soak: seed $seed: sanitizer output (after level index $((first + played - 1))):"

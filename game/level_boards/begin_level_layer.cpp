@@ -15,6 +15,7 @@
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/clock.h"
+#include "game/events/challenge_rules.h"
 #include "game/level_boards/begin_board_events.h"
 #include "game/level_dialogs/target_icon.h"
 #include "game/shell/game_constants.h"
@@ -108,12 +109,12 @@ Node* BeginLevelLayer::GetInfoBoard() const {
 }
 
 int BeginLevelLayer::EntryFee(int runsLeft) {
-    return runsLeft >= -1 ? 800 : 1200;
+    return ChallengeRules::EntryFee(runsLeft);
 }
 
 bool BeginLevelLayer::EntryFeeDue() const {
-    return m_iGameMode == ModeChallenge && m_iNewestLevel == 1 && m_iRunsLeft < 1 && m_iLifeNum == 3 &&
-           !IsRetry(m_iWindowType);
+    return m_iGameMode == ModeChallenge &&
+           ChallengeRules::EntryFeeDue(m_iNewestLevel, m_iLifeNum, m_iRunsLeft, IsRetry(m_iWindowType));
 }
 
 bool BeginLevelLayer::init() {
@@ -709,8 +710,8 @@ void BeginLevelLayer::QuietGirlActionCall(float) {
                 broken->getAnimation()->playWithIndex(1);
             }
             flower->removeFromParentAndCleanup(true);
-            --m_iLifeNum;
-            data->SetChallengeLevel(1, m_iLifeNum);
+            m_iLifeNum = ChallengeRules::HeartsAfterLoss(m_iLifeNum);
+            data->SetChallengeLevel(ChallengeRules::ChallengeStateHearts, m_iLifeNum);
             MusicPlayManager::instance()->PlaySoundEffect("Music/IceBreak.mp3");
         }
     } else {

@@ -14,6 +14,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/clock.h"
 #include "engine/services/key_value_store.h"
+#include "game/events/challenge_rules.h"
 #include "game/level_boards/end_board_events.h"
 #include "game/level_boards/end_board_rules.h"
 #include "game/level_boards/win_backdrop.h"
@@ -93,17 +94,10 @@ bool CompleteGameLayer::init() {
     data->SetLevelCountResult(LevelCountIsWin, 1);
 
     if (m_iMode == ModeChallenge) {
-        if (m_iCurrentLevel + 1 >= m_iNewestLevel) {
+        if (ChallengeRules::ApplyLevelWon(m_iCurrentLevel)) {
             m_bNewestWon = true;
             m_LevelRecord = data->GetCurrentLevelData();
-            data->SetChallengeLevel(2, data->GetChallengeLevel(2) + 1);
-            if (m_iCurrentLevel + 1 >= data->getDailyLevelQuest(MissionQuestReachSecretLv))
-                data->setDailyLevelQuest(MissionQuestReachSecretLv, m_iCurrentLevel + 1);
         }
-        data->setDailyLevelQuest(MissionQuestCompleteSecretLv,
-                                 data->getDailyLevelQuest(MissionQuestCompleteSecretLv) + 1);
-        data->SetChallengeLevel(4, data->GetChallengeLevel(4) + 1);
-        PelmoraJava::UmengPressCount(11, 1);
         AddChallengeFlowers();
     } else {
         ShowHuiStarPic();

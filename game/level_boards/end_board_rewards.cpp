@@ -20,7 +20,6 @@ using namespace engine;
 
 namespace {
 constexpr int kGiftDimTag = 222;
-constexpr int kGiftTag = 223;
 constexpr int kBoxItemTag = 1;
 constexpr int kClaimItemTag = 2;
 constexpr int kRewardMenuTag = 334;
@@ -66,7 +65,7 @@ void EndBoardRewards::GiftGetRewardCall(float) {
     if (!picture) return;
     picture->setPosition(visible.width / 2, visible.height / 2 + 40);
     picture->setScale(0);
-    layer->addChild(picture, 5, kGiftTag);
+    layer->addChild(picture, 5, EndBoardRewards::kGiftTag);
     picture->runAction(ScaleTo::create(0.3f, 1.2f));
     const Size gs = picture->getContentSize();
     if (Sprite* light = Sprite::createWithFileOrFrame("Light.png")) {
@@ -93,7 +92,7 @@ void EndBoardRewards::ClaimRewardCallback(Ref*) {
     if (!layer || m_bGiftClaimed) return;
     m_bGiftClaimed = true;
     MusicPlayManager::instance()->PlaySoundEffect("Music/GetReward.mp3");
-    if (Node* picture = layer->getChildByTag(kGiftTag))
+    if (Node* picture = layer->getChildByTag(EndBoardRewards::kGiftTag))
         picture->runAction(Sequence::create(ScaleTo::create(0.3f, 0.0f), RemoveSelf::create()));
     if (Node* dim = layer->getChildByTag(kGiftDimTag))
         dim->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create()));

@@ -13,6 +13,8 @@ class EndBoardRewards : public engine::Node {
 public:
     static constexpr int kTag = 9303;
     static constexpr int kCakeBoxTag = 333;
+    // The challenge level gift's picture on the end board (its claim in the untagged menu on it).
+    static constexpr int kGiftTag = 223;
 
     // Starts the mission update in normal mode and, for a challenge gift level (`gift` true),
     // the gift overlay 1.0 s later.

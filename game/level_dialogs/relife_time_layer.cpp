@@ -519,6 +519,14 @@ void RelifeTimeLayer::LeaveBy(float delay, const Vec2& to, bool moveBy, Paid pai
         runAction(Sequence::create(move, end));
 }
 
+void RelifeTimeLayer::onExit() {
+    if (!m_bRecordSent) {
+        m_bRecordSent = true;
+        GlobalData::instance()->SendLevelCountResult(LevelReportRelife);
+    }
+    ModalDialog<BoardDialogCalls>::onExit();
+}
+
 void RelifeTimeLayer::ContinueRemoveItself(Node*) {
     m_bLeaving = true;
     const int moves = m_Paid == Paid::Video ? kRelifeVideoMoves : m_iMovesOffered;

@@ -53,6 +53,8 @@ public:
 
     static RelifeTimeLayer* create(OpenerLink<BoardDialogCalls> board = {});
     bool init() override;
+    // Leaving the scene sends the continue record, once per panel, whichever way it went.
+    void onExit() override;
 
     // The hide toggle (touch ended only), the close button, the coin continue, the video.
     void CheckButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -128,6 +130,7 @@ private:
     int m_iFitY = 0;
     Paid m_Paid = Paid::Nothing;
     bool m_bLeaving = false;
+    bool m_bRecordSent = false;
     engine::WeakRef<engine::Label> m_pCoinLabel;
     engine::WeakRef<engine::Label> m_pMovesLabel;
     engine::WeakRef<engine::Node> m_pMovesBack;

@@ -16,6 +16,8 @@
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
 #include "engine/services/clock.h"
+#include "game/events/challenge_level_layer.h"
+#include "game/events/challenge_rules.h"
 #include "game/map/level_choose_layer.h"
 #include "game/map/map_rules.h"
 #include "game/map/map_tags.h"
@@ -702,6 +704,11 @@ void ChooseLevelUpShow::CheckMenuItemTime(unsigned start, unsigned length, int s
         if (auto* offer = dynamic_cast<GiftSpecialOfferLayer*>(getChildByTag(HudPopupTagSpecialOffer)))
             offer->CheckTimeGo(c.hours, c.minutes, c.seconds);
     }
+    // The challenge's entry pop-up counts down with the display, open or closed.
+    if (slot == 3) {
+        if (auto* popup = dynamic_cast<ChallengeLevelLayer*>(getChildByTag(HudPopupTagChallenge)))
+            popup->CheckTimeGo(c.hours, c.minutes, c.seconds);
+    }
     Node* button = SideButton(SlotButtonTag(slot));
     if (slot == 0 || slot == 2 || slot == 4) {
         if (!button) return;
@@ -816,9 +823,7 @@ void ChooseLevelUpShow::CloseMenuItemTime(unsigned end, int slot) {
         case 3:
             if (m_iChallenge >= 0) {
                 m_iChallenge = -1;
-                data->SetChallengeLevel(0, -1);
-                data->setOverTimeRecord(3, end);
-                data->setSecialOfferTimeRecord(3, end);
+                ChallengeRules::ApplyClosePeriod(end, end);
             }
             remove(HudTagChallengeLocked);
             break;

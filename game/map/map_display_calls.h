@@ -28,9 +28,10 @@ public:
     // Starts the display's schedules again (the order shop, returning to the map).
     virtual void StartScheduleCheck() = 0;
     // The day's pop-up chain goes on: after the daily bonus, the daily missions; after the
-    // missions, the coin safe or the daily deal. Screens opened outside the chain never call them.
+    // missions (step 1) the coin safe when it is full, else the daily deal; after the safe
+    // (step 2) the daily deal. Screens opened outside the chain never call them.
     virtual void GoToDailyMission() {}
-    virtual void GoToTinyValuePack() {}
+    virtual void GoToTinyValuePack(int step) {}
 
 protected:
     ~MapDisplayCalls() = default;

@@ -1,9 +1,13 @@
 #include "game/map/map_popups.h"
 
 #include "engine/base/log.h"
+#include "game/daily/lucky_wheel_layer.h"
+#include "game/daily/watch_coin_layer.h"
+#include "game/events/zelt_pass_layer.h"
+#include "game/daily/misson_daily_layer.h"
+#include "game/events/challenge_level_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
-#include "game/events/zelt_pass_layer.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/shop/gift_special_offer_layer.h"
 #include "game/shop/life_buy_layer.h"
@@ -57,6 +61,18 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::WelcomePack:
             popup = SuperValueLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::Challenge:
+            popup = ChallengeLevelLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::LuckyWheel:
+            popup = LuckyWheelLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::PrizeBoard:
+            popup = WatchCoinLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::DailyMissions:
+            popup = MissonDailyLayer::create(std::move(calls));
             break;
         case MapPopup::SeasonPass:
             popup = ZeltPassLayer::createOnMap(std::move(calls));

@@ -7,6 +7,7 @@
 #include "engine/base/format.h"
 #include "engine/services/clock.h"
 #include "engine/services/key_value_store.h"
+#include "game/events/challenge_rules.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 
@@ -230,32 +231,21 @@ int RestartLevelEvent(int eventCycle, unsigned sinceStreakStart) {
 }
 
 ChallengeWindow ChallengeOnArrival(int newest, unsigned now) {
-    GlobalData* data = GlobalData::instance();
-    ChallengeWindow w{data->GetChallengeLevel(0), 0, 0};
-    if (w.state >= 0) {
-        w.start = data->getSecialOfferTimeRecord(3);
-        w.length = 259200;
-        if (now - w.start > 259200) {
-            w.state = -1;
-            data->SetChallengeLevel(0, -1);
-            data->setOverTimeRecord(3, now);
-            data->setSecialOfferTimeRecord(3, now);
-        }
-    } else if (newest >= 50) {
-        w.start = data->getOverTimeRecord(3);
-        w.length = 86400;
-        if (now - w.start > 86400) {
-            w.state = 0;
-            data->SetChallengeLevel(0, 0);
-            data->setSecialOfferTimeRecord(3, now);
-            w.start = now;
-            w.length = 259200;
-            data->SetChallengeLevelData(0, 0);
-            const int renewed[][2] = {{1, 3}, {2, 1}, {4, 0}, {5, 0}, {6, 3}};
-            for (const auto& r : renewed) data->SetChallengeLevel(r[0], r[1]);
-        }
+    using namespace ChallengeRules;
+    const Period period = SavedPeriod();
+    switch (StepOnArrival(period, newest, now)) {
+        case PeriodStep::Close:
+            ApplyClosePeriod(now, now);
+            return {-1, period.start, kPeriodLength};
+        case PeriodStep::Open:
+            ApplyOpenPeriod(now);
+            return {0, now, kPeriodLength};
+        case PeriodStep::Stay:
+            break;
     }
-    return w;
+    if (period.state >= 0) return {period.state, period.start, kPeriodLength};
+    if (newest >= kOpenFromLevel) return {period.state, period.closed, kClosedLength};
+    return {period.state, 0, 0};
 }
 
 }  // namespace MapRules

@@ -21,7 +21,7 @@
 #include "engine/scene/ui_button.h"
 #include "engine/services/clock.h"
 #include "game/order_shop/bill_shop_rules.h"
-#include "game/order_shop/order_shop_pending.h"
+#include "game/order_shop/order_shop_links.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"

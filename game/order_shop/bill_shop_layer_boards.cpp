@@ -14,7 +14,7 @@
 #include "game/order_shop/bill_delete_order.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/order_shop/bill_shop_rules.h"
-#include "game/order_shop/order_shop_pending.h"
+#include "game/order_shop/order_shop_links.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/services/clock.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/order_shop/bill_shop_rules.h"
-#include "game/order_shop/order_shop_pending.h"
+#include "game/order_shop/order_shop_links.h"
 #include "game/shell/global_data.h"
 
 using namespace engine;

@@ -262,6 +262,7 @@ inline constexpr int kLevelCountSlots = 24;
 // Kinds of the statistics documents handed to the Java side.
 enum LevelReport {
     LevelReportLevel = 1,
+    LevelReportOrderShop = 3,
     LevelReportMission = 5,
     LevelReportStuckOffer = 6,
     LevelReportWelcomePack = 7,

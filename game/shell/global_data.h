@@ -142,8 +142,10 @@ public:
     void SetBillCountResult(int slot, int value);
     // Hands a statistics document to the Java side and sets back what it sent. Kind 1 is the
     // level record (slots 0..22 in normal mode, 0..23 in challenge mode, sent under the mode's
-    // kind); kinds 6 (stuck offer) and 7 (welcome pack) send bill-statistics slots 0..13;
-    // other kinds send nothing yet.
+    // kind); the shared counters go as kind 3 (order shop: 0..13, counter 13 set to the visit's
+    // level first, and the store flushed after), 5 (missions: 0..1), 6 (stuck offer) and 7
+    // (welcome pack), both 0..13, and 8 (continue offer: 0..17). Other kinds send nothing. What
+    // is sent is set back to 0, also when the Java side has no method to take it.
     void SendLevelCountResult(int kind);
     // The purchase document of a grant (kind 4): where it was bought (the window type's label),
     // the product's label and price tier, and the player's coins, lives and boosters; `inShop`
@@ -287,15 +289,27 @@ public:
     void setFoodTotalData(int dish, int change);
     // Orders drawn since the first start; only the order generator reads it.
     void setBillCountChange(int change);
-    // Orders served on the current order-shop day (a reset adds the negated value).
-    int getBillCountTotal() const { return m_BillCountTotal; }
-    void setBillCountTotal(int change);
     // In memory only: the dish an order lacks in each place 1..3, for the missing-food notice,
     // and the slot whose order dialog is open.
     int getFoodLackNum(int place) const;
     void setFoodLackNum(int place, int dish);
     int getOrderChooseNum() const { return m_iOrderChooseNum; }
     void setOrderChooseNum(int slot);
+    // How many of the ten dishes of a kind (1 drinks, any other value desserts) can be made now.
+    int getFoodReadyNum(int kind) const;
+    // Orders served on the current order-shop day; a reset adds the negated value. Not flushed.
+    int getBillCountTotal() const { return m_BillCountTotal; }
+    void setBillCountTotal(int delta);
+    // The daily statistics by row and field (game/shell/bill_daily_stats.h). A value other than 0
+    // sets the field; else the increment is added, to today's row also in the all-time row.
+    int GetBillDailyDataRecord(int row, int field) const;
+    void SetBillDailyDataRecord(int row, int field, int value, int increment);
+    // The day's roll-over: today's score and rate, the best score, then yesterday takes today.
+    void SetBillDailyDataClear();
+    // Draws the next order into a slot (customer and dishes; not the gift flag, not the timers):
+    // a scripted one while the recipe file has one left, else one from the newest level's pools.
+    // The caller has counted the order with the order counter first.
+    void ReadFoodBillPlist(int slot);
 
     // The state under the members' names, as one JSON object. A member that only caches a value
     // its getter reads afresh at every use (the day record, the daily-mission count) shows what

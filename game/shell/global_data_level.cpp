@@ -1,6 +1,8 @@
 // Level progress: stars, scores, the newest level, the level in play, daily-quest counters and
 // the statistics records.
 #include <climits>
+#include <iterator>
+#include <string>
 
 #include "engine/services/key_value_store.h"
 #include "game/shell/game_constants.h"
@@ -148,42 +150,74 @@ constexpr const char* kLevelCountKeys[2][kLevelCountSlots] = {
      "TrueLevel", "Total_Coin", "BeginTool_1_Total", "BeginTool_2_Total", "BeginTool_3_Total",
      "PlayTool_1_Total", "PlayTool_2_Total", "PlayTool_3_Total", "is_PauseQuit", "ChallengeTime"},
 };
-// The member names of the stuck-offer record, by counter.
-constexpr int kStuckOfferSlots = 14;
-constexpr const char* kStuckOfferKeys[kStuckOfferSlots] = {
-    "Level_Id",         "c_PlayTime",       "c_Life",           "Total_Coin",       "ContinueWin",
-    "BeginTool1_Total", "BeginTool2_Total", "BeginTool3_Total", "GameTool1_Total",  "GameTool2_Total",
+// The member names of the shared counters, by document kind and counter.
+constexpr const char* kOrderShopKeys[] = {
+    "CustmerNum",        "Custmer_Creating", "FinishOrder_Angry", "FinishOrder_Smile",
+    "FinishOrder_Happy", "Finish_Drinking",  "Finish_Cake",       "BillCreate_Video",
+    "BillCreate_Coin",   "BillFresh_Video",  "BillFresh_Cost",    "Food_CanBeMake",
+    "Enter_Window",      "c_Level"};
+constexpr const char* kMissionKeys[] = {"Mission_Type", "Current_Key"};
+constexpr const char* kStuckOfferKeys[] = {
+    "Level_Id",         "c_PlayTime",       "c_Life",           "Total_Coin",      "ContinueWin",
+    "BeginTool1_Total", "BeginTool2_Total", "BeginTool3_Total", "GameTool1_Total", "GameTool2_Total",
     "GameTool3_Total",  "Press_Quit",       "Press_Buy",        "Buy_Success"};
+constexpr const char* kRelifeKeys[] = {
+    "Level_Id",         "c_PlayTime",       "c_Life",           "Total_Coin",      "Relife_Time",
+    "BeginTool1_Total", "BeginTool2_Total", "BeginTool3_Total", "GameTool1_Total", "GameTool2_Total",
+    "GameTool3_Total",  "Press_Quit",       "Press_Buy",        "Buy_Success",     "Pay_Coin",
+    "Watch_Video",      "SuperValue_Show",  "SuperValue_Quit"};
+static_assert(std::size(kRelifeKeys) == GlobalData::kBillCountSlots);
+
+// Counter i under keys[i] for the first `count` counters, each set back to 0 once written.
+std::string TakeCounters(int* counters, const char* const* keys, std::size_t count) {
+    std::string document = "{";
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        if (slot > 0) document += ",";
+        document += "\"";
+        document += keys[slot];
+        document += "\":" + std::to_string(counters[slot]);
+        counters[slot] = 0;
+    }
+    return document + "}";
+}
 }  // namespace
 
 void GlobalData::SendLevelCountResult(int kind) {
-    // The stuck offer's and the welcome pack's records share their members.
-    if (kind == LevelReportStuckOffer || kind == LevelReportWelcomePack) {
-        std::string document = "{";
-        for (int slot = 0; slot < kStuckOfferSlots; ++slot) {
-            if (slot > 0) document += ",";
-            document += "\"";
-            document += kStuckOfferKeys[slot];
-            document += "\":" + std::to_string(m_iBillCountResult[slot]);
-        }
-        document += "}";
+    std::string document;
+    switch (kind) {
+        case LevelReportOrderShop:
+            // The level the visit belongs to: the one in play when the shop was opened from a level.
+            m_iBillCountResult[13] = m_iBillCountResult[12] != 0 ? m_iCurrentLevel + 1 : GetLevelOfCurrent();
+            document = TakeCounters(m_iBillCountResult, kOrderShopKeys, std::size(kOrderShopKeys));
+            break;
+        case LevelReportMission:
+            document = TakeCounters(m_iBillCountResult, kMissionKeys, std::size(kMissionKeys));
+            break;
+        // The stuck offer's and the welcome pack's records share their members.
+        case LevelReportStuckOffer:
+        case LevelReportWelcomePack:
+            document = TakeCounters(m_iBillCountResult, kStuckOfferKeys, std::size(kStuckOfferKeys));
+            break;
+        case LevelReportRelife:
+            document = TakeCounters(m_iBillCountResult, kRelifeKeys, std::size(kRelifeKeys));
+            break;
+        default:
+            break;
+    }
+    if (!document.empty()) {
         PelmoraJava::LevelResultCount(kind, document);
+        // A visit of the order shop ends with its state on disk, sent or not.
+        if (kind == LevelReportOrderShop) KeyValueStore::instance().flush();
         return;
     }
     if (kind != LevelReportLevel) return;
     m_iLevelCountResult[LevelCountTotalCoin] = getTotalCoin();
+    // Normal mode leaves the last slot (the challenge runs of the day) out and keeps it.
     const bool challenge = GetModeOfCurrent() == ModeChallenge;
-    const int slots = challenge ? kLevelCountSlots : kLevelCountSlots - 1;
-    std::string document = "{";
-    for (int slot = 0; slot < slots; ++slot) {
-        if (slot > 0) document += ",";
-        document += "\"";
-        document += kLevelCountKeys[challenge ? 1 : 0][slot];
-        document += "\":" + std::to_string(m_iLevelCountResult[slot]);
-        m_iLevelCountResult[slot] = 0;
-    }
-    document += "}";
-    PelmoraJava::LevelResultCount(challenge ? ModeChallenge : ModeNormal, document);
+    const std::size_t slots = challenge ? kLevelCountSlots : kLevelCountSlots - 1;
+    PelmoraJava::LevelResultCount(
+        challenge ? ModeChallenge : ModeNormal,
+        TakeCounters(m_iLevelCountResult, kLevelCountKeys[challenge ? 1 : 0], slots));
 }
 
 int GlobalData::GetBillCountResult(int slot) const {

@@ -23,10 +23,6 @@ void GlobalData::setBillCountChange(int change) {
     Save(SavedKeyOf("m_BillCount"), AddClamped(m_BillCount, change));
 }
 
-void GlobalData::setBillCountTotal(int change) {
-    Save(SavedKeyOf("m_BillCountTotal"), AddClamped(m_BillCountTotal, change));
-}
-
 int GlobalData::getFoodLackNum(int place) const {
     return IndexOk(place, 1, 3, "FoodLack") ? m_iFoodLackNum[place] : 0;
 }

@@ -275,7 +275,7 @@ void SafeCoinLayer::RemoveitselfCallBack() {
     LeaveThen([this] {
         MapDisplayCalls* display = m_Display.get();
         if (display && m_iWindowType == WindowTypeDailyPopup) {
-            display->GoToTinyValuePack();
+            display->GoToTinyValuePack(2);
         } else if (display && m_iWindowType == WindowTypeMap) {
             display->ButtonShowMove();
         }

@@ -7,6 +7,7 @@
 
 #include "app/board_commands.h"
 #include "app/map_commands.h"
+#include "engine/base/log.h"
 #include "engine/scene/ui_button.h"
 #include "engine/testing/host_registry.h"
 #include "game/board/playing_game_scene.h"
@@ -156,3 +157,30 @@ TEST_F(MapPlay, TheTerminalShowsTheLevelsInViewWithTheirStarsLocksAndPathsAndThe
 }
 
 }  // namespace
+
+TEST_F(MapPlay, AutoplayInChallengeModeGoesOnFromTheChallengeMapThroughAWholeRun) {
+    // Eleven levels won, the twelfth to play: the run's end, its reward and the next run's first
+    // level all come through the challenge map.
+    Open({{"Mode1_Level", 60}, {"m_iQianBi", 500}, {"FirstMenuPop_0", 1}});
+    GlobalData* data = GlobalData::instance();
+    std::vector<std::string> logged;
+    engine::LogSink old = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    CommandResult r = Run("level 11 2");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(data->GetChallengeLevel(2), 12) << "the level started is the run's next";
+    const int coins = data->getTotalCoin();
+    r = Run("autoplay 2");
+    engine::setLogSink(old);
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto lines = Lines(r.output);
+    ASSERT_EQ(lines.size(), 2u) << r.output;
+    EXPECT_EQ(lines[0]["level"].GetInt(), 11);
+    ASSERT_TRUE(lines[0]["won"].GetBool()) << r.output;
+    EXPECT_EQ(lines[1]["level"].GetInt(), 0) << "the next run starts at level 1";
+    EXPECT_EQ(data->GetChallengeLevel(6), 2) << "the ended run counted once";
+    EXPECT_GE(data->getTotalCoin(), coins + 300) << "the all-cleared reward was collected";
+    for (const std::string& line : logged) {
+        EXPECT_EQ(line.find("coins stored after"), std::string::npos) << line;
+        EXPECT_EQ(line.find("challenge map started no level"), std::string::npos) << line;
+    }
+}

@@ -48,13 +48,16 @@ std::vector<Use> AssetLiterals(std::vector<Use>* armatures) {
     return uses;
 }
 
-// A formatted name ("Loading_Element_%d.png") must resolve for at least one small number.
+// A formatted name ("Loading_Element_%d.png") must resolve for at least one small number, or for
+// one of the round amounts that coin captions show ("Reward_Coins_%d.png" with 200).
 std::vector<std::string> Expand(const std::string& name) {
     std::size_t at = name.find("%d");
     if (at == std::string::npos) return {name};
     if (name.find('%', at + 2) != std::string::npos) return {};  // several fields: left to its screen's tests
     std::vector<std::string> forms;
     for (int i = 0; i <= 20; ++i) forms.push_back(name.substr(0, at) + std::to_string(i) + name.substr(at + 2));
+    for (int amount : {50, 100, 200, 500, 1000})
+        forms.push_back(name.substr(0, at) + std::to_string(amount) + name.substr(at + 2));
     return forms;
 }
 

@@ -468,8 +468,10 @@ TEST_F(BeginLevelTest, ClosingTheStuckOfferSendsItsRecordOnceAndBringsTheButtons
     FakeJava::instance().takeCallsJson();
     ASSERT_TRUE(Press("88/102/77/1/1"));
     begin->BonusCloseCallBack(nullptr);  // a second close while it shrinks: nothing more
-    EXPECT_EQ(data->GetBillCountResult(11), 1);
     EXPECT_EQ(FirstArgs("LevelResultCount"), std::vector<int>{LevelReportStuckOffer});
+    const FakeJava::Call& sent = FakeJava::instance().calls().back();
+    EXPECT_NE(std::get<std::string>(sent.args.at(1)).find("\"Press_Quit\":1"), std::string::npos);
+    EXPECT_EQ(data->GetBillCountResult(11), 0);  // set back once sent
     harness_.wait(0.35);
     EXPECT_EQ(begin->getChildByTag(BeginLevelLayer::kStuckOfferTag), nullptr);
     ASSERT_NE(begin->GetMenu(), nullptr);

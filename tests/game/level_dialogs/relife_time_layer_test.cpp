@@ -5,6 +5,7 @@
 #include "game/level_dialogs/relife_time_layer.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <functional>
 #include <memory>
@@ -115,6 +116,24 @@ protected:
         return dynamic_cast<RelifeTimeLayer*>(board->getChildByTag(DialogTag)) != nullptr;
     }
     bool OfferUp() const { return board_ && board_->getChildByTag(DialogTag) != nullptr; }
+    // The continue records sent to the Java side since the record was last drained.
+    static std::vector<std::string> RelifeRecords() {
+        std::vector<std::string> records;
+        for (const FakeJava::Call& call : FakeJava::instance().calls()) {
+            if (call.method != "LevelResultCount" || std::get<int>(call.args.at(0)) != LevelReportRelife)
+                continue;
+            records.push_back(std::get<std::string>(call.args.at(1)));
+        }
+        return records;
+    }
+    // A member of the one continue record sent; -1 when there is not exactly one or it lacks it.
+    static int RelifeRecordValue(const char* member) {
+        const std::vector<std::string> records = RelifeRecords();
+        if (records.size() != 1) return -1;
+        rapidjson::Document doc;
+        doc.Parse(records[0].c_str());
+        return doc.IsObject() && doc.HasMember(member) ? doc[member].GetInt() : -1;
+    }
 
     std::unique_ptr<pelmora::JavaSide> java_;
     RecordingBoard* board_ = nullptr;
@@ -187,7 +206,8 @@ TEST_F(RelifeTest, AQuickCoinContinueGetsTheCappedBonusAndASecondPressNothing) {
     harness_.wait(1.0);
     EXPECT_EQ(board_->calls, std::vector<std::string>{"ContinueGameStart 33"});
     EXPECT_EQ(data->getTotalCoin(), 600);
-    EXPECT_EQ(data->GetBillCountResult(14), 1);  // "Pay_Coin"
+    EXPECT_EQ(RelifeRecordValue("Pay_Coin"), 1);
+    EXPECT_EQ(data->GetBillCountResult(14), 0);  // sent and set back as the panel left
 }
 
 TEST_F(RelifeTest, TooFewCoinsOpenTheCoinShopAndKeepTheOffer) {
@@ -287,7 +307,9 @@ TEST_F(RelifeTest, AWatchedVideoContinuesWithThreeMovesAndAFailedOneGivesUp) {
         EXPECT_EQ(board_->calls, c.calls);
         EXPECT_EQ(data->getWindowType(), c.windowType);
         EXPECT_EQ(data->getTotalCoin(), 1000);
-        EXPECT_EQ(data->GetBillCountResult(15), 1);  // "Watch_Video", either way
+        // Either way; a continue has sent it as the panel left, a give-up waits for the board.
+        const bool left = c.calls[0] != "LevelFailShow";
+        EXPECT_EQ(left ? RelifeRecordValue("Watch_Video") : data->GetBillCountResult(15), 1);
         EXPECT_EQ(data->getDailyLevelQuest(MissionQuestVideo),
                   quest + (c.calls[0] == "LevelFailShow" ? 0 : 1));
         FakeJava::instance().takeCallsJson();
@@ -755,5 +777,36 @@ TEST_F(RelifeTest, TheBonusMovesLandOnTheCoinOptionsLabel) {
         EXPECT_EQ(label->getString(), c.before);
         harness_.wait(1.7);
         EXPECT_EQ(label->getString(), c.after);
+    }
+}
+
+TEST_F(RelifeTest, ThePanelSendsItsContinueRecordOnceWhenItLeavesWhicheverWayItWent) {
+    // The give-up leaves with the board that it asks for a fresh one: here the scene goes.
+    enum class Way { CoinContinue, SceneGoes };
+    struct Case {
+        const char* what;
+        Way way;
+    } cases[] = {{"a coin continue", Way::CoinContinue}, {"the scene goes under it", Way::SceneGoes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlobalData* data = GlobalData::instance();
+        data->setCurrentLevel(2);
+        RelifeTimeLayer* offer = OpenOffer(2);
+        ASSERT_NE(offer, nullptr);
+        FakeJava::instance().takeCallsJson();
+        if (c.way == Way::CoinContinue) {
+            ASSERT_TRUE(Tap(offer, RelifeTimeLayer::kCoinButtonTag));
+        } else {
+            harness_.runScene(Scene::create());
+        }
+        harness_.wait(1.5);
+        ASSERT_EQ(RelifeRecords().size(), 1u);
+        EXPECT_EQ(RelifeRecordValue("Level_Id"), 3);
+        EXPECT_EQ(RelifeRecordValue("Relife_Time"), 2);
+        for (int slot = 0; slot < GlobalData::kBillCountSlots; ++slot)
+            EXPECT_EQ(data->GetBillCountResult(slot), 0);
+        FakeJava::instance().takeCallsJson();
+        harness_.wait(1.0);
+        EXPECT_TRUE(RelifeRecords().empty());
     }
 }

@@ -89,7 +89,8 @@ TEST_F(OrderDialogFlow, CoinsPayForANewOrderOrARefreshOnce) {
         EXPECT_EQ(Dialog(), nullptr);
         rapidjson::Document doc = Dump();
         EXPECT_STREQ(doc["slots"][c.slot]["state"].GetString(), "order");
-        EXPECT_EQ(doc["slots"][c.slot]["customer"].GetInt(), 1 + c.slot) << "the slot's new order";
+        EXPECT_EQ(Stored("m_BillCount"), 1) << "the slot's new order was drawn";
+        EXPECT_GE(GlobalData::instance()->getBillCreateTime(c.slot, 0), T + 2) << "its window starts now";
         EXPECT_EQ(GlobalData::instance()->getBillCreateTime(c.slot, 1), 0);
     }
 }
@@ -115,7 +116,7 @@ TEST_F(OrderDialogFlow, TooFewCoinsOpenTheCoinShopUnderTheDialogsWindowType) {
     Press("89/800/800/1/1/3");
     harness.wait(0.6);
     EXPECT_EQ(GlobalData::instance()->getTotalCoin(), 999);
-    EXPECT_EQ(Dump()["slots"][0]["customer"].GetInt(), 1);
+    EXPECT_GE(GlobalData::instance()->getBillCreateTime(0, 0), T + 2) << "a new order in slot 0";
     EXPECT_EQ(Counter(10), 1);
 }
 
@@ -172,7 +173,9 @@ TEST_F(OrderDialogFlow, TheDialogFollowsItsBoardWhenItMovesUp) {
     harness.wait(2.0);
     // The dessert order moved up into slot 0 and was replaced there; the wait moved to slot 1.
     rapidjson::Document doc = Dump();
-    EXPECT_EQ(doc["slots"][0]["customer"].GetInt(), 1);
+    EXPECT_STREQ(doc["slots"][0]["state"].GetString(), "order");
+    EXPECT_GE(GlobalData::instance()->getBillCreateTime(0, 0), T + 4) << "a new order in slot 0";
+    EXPECT_EQ(Stored("m_BillCount"), 1);
     EXPECT_STREQ(doc["slots"][1]["state"].GetString(), "waiting");
     EXPECT_STREQ(doc["slots"][2]["state"].GetString(), "waiting");
 }

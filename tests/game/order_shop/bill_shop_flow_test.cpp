@@ -6,6 +6,7 @@
 #include "app/order_commands.h"
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
+#include "engine/testing/fake_java.h"
 #include "engine/scene/label.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/ui_button.h"
@@ -118,7 +119,7 @@ TEST_F(OrderShopFlow, TheShopOpensFromTheMapAndClosesOnceBringingTheColumnsBack)
     harness.wait(0.5);
     EXPECT_EQ(Shop(), nullptr);
     EXPECT_FALSE(Show()->ColumnsOut());
-    EXPECT_EQ(LogLinesWith("statistics document"), 1u);
+    EXPECT_EQ(FakeJava::instance().countCalls("LevelResultCount"), 1u) << "the order shop's document, once";
 }
 
 TEST_F(OrderShopFlow, AnOrderPaysItsPriceAndTheTipOfItsBadge) {
@@ -180,7 +181,7 @@ TEST_F(OrderShopFlow, ServedBoardsLeaveTheBoardsBelowMoveUpAndTheLastSlotWaits) 
     doc = Dump();
     EXPECT_STREQ(doc["slots"][1]["state"].GetString(), "order");
     EXPECT_STREQ(doc["slots"][2]["state"].GetString(), "waiting");
-    EXPECT_EQ(LogLinesWith("order generator is not in the game yet"), 1u);
+    EXPECT_EQ(Stored("m_BillCount"), 1) << "one order drawn";
 }
 
 TEST_F(OrderShopFlow, ClosingRightAfterAServeLosesNothingAndServesNothingTwice) {
@@ -274,7 +275,7 @@ TEST_F(OrderShopFlow, ShortMaterialsOpenTheNoticeWhosePlayStartsTheNewestLevel) 
     harness.wait(2.5);
     EXPECT_EQ(GlobalData::instance()->GetCurrentLevel(), 11);
     EXPECT_EQ(GlobalData::instance()->GetModeOfCurrent(), ModeNormal);
-    EXPECT_EQ(LogLinesWith("statistics document"), 1u);
+    EXPECT_EQ(FakeJava::instance().countCalls("LevelResultCount"), 1u) << "the order shop's document, once";
 }
 
 TEST_F(OrderShopFlow, AMissingDishOpensItsNoticeAndADishListedTwiceNeedsTwoInStock) {
@@ -547,7 +548,7 @@ TEST_F(OrderShopFlow, TheNoticesPlayRightAfterAServeStillCreditsTheCoinsAndCount
     harness.wait(2.5);
     EXPECT_EQ(Coins(), coins + 30);
     EXPECT_EQ(GlobalData::instance()->getBillCountTotal(), 1);
-    EXPECT_EQ(LogLinesWith("statistics document"), 1u);
+    EXPECT_EQ(FakeJava::instance().countCalls("LevelResultCount"), 1u) << "the order shop's document, once";
     // The wait the serve scheduled has started.
     EXPECT_GT(GlobalData::instance()->getBillCreateTime(2, 1), 0);
 }

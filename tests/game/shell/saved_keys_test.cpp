@@ -172,12 +172,16 @@ std::map<std::string, Access> PublicFace() {
         {"FoodMaterail_%d", {[](G g, int i, int) { return g->getMaterialNum(i); }, nullptr}},
         {"FoodTotal_%d", {[](G g, int i, int) { return g->getFoodTotalData(i); }, nullptr}},
         {"m_BillCount", {nullptr, nullptr}},
-        {"m_BillCountTotal", {nullptr, nullptr}},
+        {"m_BillCountTotal",
+         {[](G g, int, int) { return g->getBillCountTotal(); },
+          [](G g, int, int, int v) { g->setBillCountTotal(v - g->getBillCountTotal()); }}},
         {"m_iOrderTipShow",
          {[](G g, int, int) { return g->getOrderTipShow(); },
           [](G g, int, int, int v) { g->setOrderTipShow(v); }}},
         {"BillDailyRecord_%d", {nullptr, nullptr}},
-        {"BillDailyRecordData_%d_%d", {nullptr, nullptr}},
+        {"BillDailyRecordData_%d_%d",
+         {[](G g, int r, int f) { return g->GetBillDailyDataRecord(r, f); },
+          [](G g, int r, int f, int v) { g->SetBillDailyDataRecord(r, f, v, 0); }}},
     };
 }
 

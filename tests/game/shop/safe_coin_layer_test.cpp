@@ -41,7 +41,7 @@ public:
         calls.push_back("GiftRewardsCallBack " + std::to_string(kind));
     }
     void StartScheduleCheck() override {}
-    void GoToTinyValuePack() override { calls.push_back("GoToTinyValuePack"); }
+    void GoToTinyValuePack(int step) override { calls.push_back("GoToTinyValuePack " + std::to_string(step)); }
     void SetCoinNewNum() override { calls.push_back("SetCoinNewNum"); }
     void GetCoinContinuePlayGame() override {}
 
@@ -218,7 +218,7 @@ TEST_F(SafeOnMap, ItsCloseHandsTheChainOnOnlyWithTheChainsWindowType) {
     struct Case {
         int windowType;
         std::vector<std::string> calls;
-    } cases[] = {{WindowTypeDailyPopup, {"GoToTinyValuePack"}},
+    } cases[] = {{WindowTypeDailyPopup, {"GoToTinyValuePack 2"}},
                  {WindowTypeMap, {"ButtonShowMove"}},
                  {WindowTypeMissonDaily, {}}};
     OpenMap({{"Mode1_Level", 20}, {"SafeCoin", 5000}});

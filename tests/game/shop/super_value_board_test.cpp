@@ -177,7 +177,7 @@ TEST_F(WelcomePackOnBoards, TheLevelRecordsByModeWindowTypeAndHowTheBoardEnded) 
         int mode, windowType;
         bool buy;
         int records;        // welcome-pack records sent
-        int quit, bought;   // slots 11 and 13 afterwards
+        int quit, bought;   // slots 11 and 13: in the record when one went, else afterwards
         int offerQuit;      // slot 17
         int pressBuy;       // slot 12
     } cases[] = {
@@ -213,11 +213,21 @@ TEST_F(WelcomePackOnBoards, TheLevelRecordsByModeWindowTypeAndHowTheBoardEnded) 
         }
         harness_.wait(0.5);
         EXPECT_EQ(opener->getChildByTag(SuperValueLayer::kOnBoardTag), nullptr);
-        EXPECT_EQ(static_cast<int>(Records(LevelReportWelcomePack).size()), c.records);
-        EXPECT_EQ(data->GetBillCountResult(11), c.quit);
-        EXPECT_EQ(data->GetBillCountResult(13), c.bought);
+        const std::vector<std::string> records = Records(LevelReportWelcomePack);
+        EXPECT_EQ(static_cast<int>(records.size()), c.records);
+        // A sent record carries its slots and sets them back; an unsent one leaves them held.
+        const auto expectSlot = [&](int slot, const std::string& member, int value) {
+            if (records.empty()) {
+                EXPECT_EQ(data->GetBillCountResult(slot), value) << member;
+                return;
+            }
+            EXPECT_TRUE(Has(records[0], "\"" + member + "\":" + std::to_string(value))) << records[0];
+            EXPECT_EQ(data->GetBillCountResult(slot), 0) << member;
+        };
+        expectSlot(11, "Press_Quit", c.quit);
+        expectSlot(13, "Buy_Success", c.bought);
+        expectSlot(12, "Press_Buy", c.pressBuy);
         EXPECT_EQ(data->GetBillCountResult(17), c.offerQuit);
-        EXPECT_EQ(data->GetBillCountResult(12), c.pressBuy);
     }
 }
 

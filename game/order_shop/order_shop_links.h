@@ -1,13 +1,11 @@
 #pragma once
-// The order shop's calls into what comes with other work: the order generator, the day's
-// roll-over and its record window, the statistics documents and the ready counts. Each is one
-// small function, so that the real call replaces its body alone.
+// The order shop's calls into its neighbours: the order generator, the day's roll-over and its
+// record window, today's statistics, the statistics document and the ready counts.
 namespace engine {
 class Node;
 }
 
-// Draws a new order into the slot. Until the generator is in the game, the slot gets a plain
-// order (a customer and one drink) so that a wait never leaves the slot empty.
+// Draws a new order into the slot (the caller has counted it with the order counter).
 void BillDrawNewOrder(int slot);
 // Rolls the daily statistics over (today into yesterday, the best day and the totals).
 void BillRollDayOver();
@@ -19,5 +17,5 @@ int BillReadyDishCount(int kind);
 void BillSendShopStatistics();
 // Opens the daily record window over the shop.
 void BillShowDailyRecord(engine::Node* shop);
-// A field of the daily statistics (row 0 today, 1 yesterday, 2 all time); 0 until they come.
+// A field of the daily statistics (row 0 today, 1 yesterday, 2 all time).
 int BillRecordField(int row, int field);
