@@ -11,6 +11,7 @@
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/ui_button.h"
 #include "engine/testing/host_registry.h"
+#include "game/order_shop/bill_daily_record.h"
 #include "game/order_shop/bill_gift_show.h"
 #include "game/order_shop/bill_lack_layer.h"
 #include "game/order_shop/bill_little_gift_show.h"
@@ -436,7 +437,17 @@ TEST_F(OrderShopFlow, TheTutorialFlagAndTheDaysRollOverAtOpening) {
         EXPECT_EQ(data->GetBillDailyRecord(0), c.rolled ? 0 : 1);
         EXPECT_EQ(data->GetBillDailyRecord(1), c.rolled ? 5 : 4);
         EXPECT_EQ(data->getBillCountTotal(), c.rolled ? 0 : 7);
+        // The record window follows a roll-over 0.8 s after the opening.
+        harness.wait(0.5);
+        EXPECT_EQ(dynamic_cast<BillDailyRecord*>(Shop()->getChildByTag(800)) != nullptr, c.rolled);
     }
+    // The record button opens it on any visit.
+    Press("89/800/800/10/1/3");
+    harness.wait(1.0);
+    ASSERT_EQ(Shop()->getChildByTag(800), nullptr);
+    Press("89/800/2/10/2");
+    harness.wait(0.5);
+    EXPECT_NE(dynamic_cast<BillDailyRecord*>(Shop()->getChildByTag(800)), nullptr);
 }
 
 TEST_F(OrderShopFlow, TheTerminalShowsTheSlotsWithTheirPaths) {
