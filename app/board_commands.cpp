@@ -353,8 +353,6 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
         return at({RemoveAdsLayer::kBoardTag, RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
     // The shop names its way out above; while it is busy (coins fly, a gift waits) there is none.
     if (dynamic_cast<BillShopLayer*>(dialog)) return nullptr;
-    if (dynamic_cast<EventBoardLayer*>(dialog))
-        return at({EventBoardLayer::kMenuTag, EventBoardLayer::kCloseTag});
     return nullptr;
 }
 
@@ -796,6 +794,18 @@ bool StartFromMap(Harness& harness) {
         };
         TapUntil(harness, 30, wayOut, [&] { return !show->getChildByTag(HudPopupTag); });
         harness.wait(0.5);
+    }
+    // Pop-ups over the display (the day's event boards among them) are left by the way a player
+    // who never pays takes; one that names none stays, and the newest level's button is tried.
+    for (int attempt = 0; attempt < 20 && !harness.isStopRequested(); ++attempt) {
+        ModalLayer* top = nullptr;
+        for (engine::Node* child : show->getChildren())
+            if (auto* modal = dynamic_cast<ModalLayer*>(child)) top = modal;
+        if (!top) break;
+        engine::Node* out = top->PlainWayOut();
+        if (!out) break;
+        harness.tapNode(out);
+        harness.wait(0.6);
     }
     for (int period = 0; period < 10 && show->LivesShown() == 0 && !harness.isStopRequested(); ++period) {
         harness.advanceClock(1800);

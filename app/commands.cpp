@@ -213,9 +213,20 @@ CommandResult CommandTable::runWords(const std::string& line, const std::vector<
         return CommandResult::success();
     }
     if (cmd == "help") return CommandResult::success(help());
+    if (cmd == "wait" && argc == 2 && words[1] == "account") {
+        // Real seconds, not game time: no frame runs while the account server is awaited.
+        double s = 0;
+        if (!parseFloat(words[2], s) || !(s > 0) || s > 600)
+            return CommandResult::failure(
+                limitError("SECONDS", "more than 0 and at most 600 seconds", words[2]));
+        if (!harness_.waitForHttp(s))
+            return CommandResult::failure("wait account: account requests still unanswered after " +
+                                          words[2] + " s");
+        return CommandResult::success();
+    }
     if (cmd == "wait") {
         double s = 0;
-        if (argc != 1) return usage("wait SECONDS");
+        if (argc != 1) return usage("wait SECONDS | wait account SECONDS");
         if (!parseGameSeconds(words[1], s))
             return CommandResult::failure(
                 limitError("SECONDS", "from one frame (1/60) to one day (86400) of game time", words[1]));
@@ -377,6 +388,8 @@ std::string CommandTable::help() const {
     std::string text =
         "commands (one per line, '#' starts a comment; coordinates are design units, origin bottom left):\n"
         "  wait S | frames N                 run S seconds (60 fps) or N frames\n"
+        "  wait account S                    wait up to S real seconds, without frames, until no account\n"
+        "                                    request is under way, then one frame delivers the replies\n"
         "  tap X Y | down X Y | move X Y | up X Y\n"
         "  drag X1 Y1 X2 Y2 ... [every S]    down, move through the points, up\n"
         "  press PATH                        tap the node at a tag path, e.g. 22/7/1 (an error says why\n"

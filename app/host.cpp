@@ -22,9 +22,11 @@
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
+#include "engine/services/http_client.h"
 #include "engine/services/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/host_registry.h"
+#include "game/online/http_helper.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/global_data.h"
 
@@ -266,6 +268,10 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
         err << "pelmora: " << printableText(error) << "\n";
         return 1;
     }
+
+    // Where account requests go; without a stored player id none is sent at all.
+    SetAccountServerAddress(options.accountServer ? *options.accountServer : DefaultAccountServerAddress());
+    engine::HttpClient::instance().setCaFile(options.accountCaFile);
 
     // The game's own dumps and commands (the registry is cleared at every shutdown).
     engine::HostRegistry::instance().addDump("state", [] { return GlobalData::instance()->DumpStateJson(); });

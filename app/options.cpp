@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/services/http_client.h"
+
 namespace pelmora {
 
 namespace {
@@ -38,8 +40,9 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
             out.help = true;
             continue;
         }
-        static const char* const withValue[] = {"--script", "--assets", "--store", "--frame",
-                                                "--time",   "--seed",   "--java"};
+        static const char* const withValue[] = {"--script", "--assets",         "--store",
+                                                "--frame",  "--time",           "--seed",
+                                                "--java",   "--account-server", "--account-ca"};
         bool known = false;
         for (const char* o : withValue) known = known || opt == o;
         if (!known) return fail("unknown option '" + opt + "' (see --help)");
@@ -66,6 +69,16 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
             if (!parseNumber(value, s))
                 return fail("--seed wants a non-negative integer, not '" + value + "'");
             out.seed = s;
+        } else if (opt == "--account-server") {
+            if (!engine::HttpClient::isPermittedAddress(value))
+                return fail(
+                    "--account-server wants an https address, or http to 127.0.0.1, ::1 or localhost, "
+                    "not '" +
+                    value + "'");
+            out.accountServer = value;
+        } else if (opt == "--account-ca") {
+            if (value.empty()) return fail("--account-ca needs a certificate file (PEM)");
+            out.accountCaFile = value;
         } else {  // --java
             auto eq = value.find('=');
             if (eq == std::string::npos || eq == 0)
@@ -110,6 +123,8 @@ std::string hostUsage() {
            "  --time EPOCH        start the clock at EPOCH seconds; it then advances with the frames\n"
            "  --seed N            seed of the random numbers (default: from the clock)\n"
            "  --java NAME=VALUE   what the simulated Java method NAME answers (VALUE 'missing' removes it)\n"
+           "  --account-server URL  where account requests go (https, or http to this machine only)\n"
+           "  --account-ca FILE   trust the certificates in FILE (PEM) for an https test server\n"
            "  --help              this text\n"
            "Type 'help' at the prompt for the commands.\n";
 }

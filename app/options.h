@@ -16,6 +16,8 @@ struct HostOptions {
     std::optional<std::int64_t> time;  // start of the clock, seconds since the epoch
     std::optional<unsigned> seed;
     std::vector<std::pair<std::string, std::string>> javaAnswers;
+    std::optional<std::string> accountServer;  // where account requests go
+    std::string accountCaFile;                 // certificates an https test server is trusted by
     bool help = false;
 };
 

@@ -46,7 +46,8 @@ void InputMethod::dismiss() {
 
 bool InputMethod::insertText(const std::string& text) {
     if (!attached_) {
-        log("keyboard: no text field has the keyboard; \"%s\" dropped", text.c_str());
+        // The typed text itself may be a password: only its length is logged.
+        log("keyboard: no text field has the keyboard; %zu bytes dropped", text.size());
         return false;
     }
     RefPtr<TextField> field(attached_);
@@ -56,7 +57,8 @@ bool InputMethod::insertText(const std::string& text) {
 
 bool InputMethod::typeCharacters(const std::string& text) {
     if (!attached_) {
-        log("keyboard: no text field has the keyboard; \"%s\" dropped", text.c_str());
+        // The typed text itself may be a password: only its length is logged.
+        log("keyboard: no text field has the keyboard; %zu bytes dropped", text.size());
         return false;
     }
     std::size_t pos = 0;

@@ -1,8 +1,11 @@
 #include "engine/services/http_client.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 #include "engine/base/frame_services.h"
 #include "engine/base/log.h"
@@ -58,6 +61,30 @@ struct HttpClient::Request {
         return n;
     }
 };
+
+bool HttpClient::isPermittedAddress(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool permitted = false;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    // The host as libcurl will connect to it, so that tricks such as user names before an '@'
+    // are judged as the transfer would resolve them.
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        if (strcasecmp(scheme, "https") == 0) {
+            permitted = host[0] != '\0';
+        } else if (strcasecmp(scheme, "http") == 0) {
+            permitted = strcmp(host, "127.0.0.1") == 0 || strcmp(host, "[::1]") == 0 ||
+                        strcasecmp(host, "localhost") == 0;
+        }
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(u);
+    return permitted;
+}
 
 HttpClient& HttpClient::instance() {
     static HttpClient client;
@@ -122,6 +149,7 @@ void HttpClient::start(Request& r) {
     };
     if (!multi_) return fail("no transfer stack");
     if (r.url.empty()) return fail("no address");
+    if (!isPermittedAddress(r.url)) return fail("refused: only https, or http to this machine");
     r.easy = curl_easy_init();
     if (!r.easy) return fail("out of memory");
     CURL* e = r.easy;
@@ -171,6 +199,24 @@ void HttpClient::finish(std::unique_ptr<Request> r, HttpResponse response) {
 void HttpClient::poll() {
     if (polling_) return;
     polling_ = true;
+    advance();
+    deliver();
+    polling_ = false;
+}
+
+bool HttpClient::waitForTransfers(double maxSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
+    for (;;) {
+        advance();
+        if (queued_.empty() && running_.empty()) return true;
+        if (Clock::now() >= until || !multi_) return false;
+        curl_multi_poll(multiOf(multi_), nullptr, 0, 20, nullptr);
+    }
+}
+
+void HttpClient::advance() {
     // Requests posted by the call-backs below wait for the next poll.
     std::deque<std::unique_ptr<Request>> starting;
     starting.swap(queued_);
@@ -212,8 +258,6 @@ void HttpClient::poll() {
             finish(std::move(r), std::move(response));
         }
     }
-    deliver();
-    polling_ = false;
 }
 
 void HttpClient::deliver() {

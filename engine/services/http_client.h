@@ -7,7 +7,9 @@
 // call-back on the thread that calls poll(), in completion order; post() never answers at once,
 // even for a request that cannot start. The request retains its target until the call-back has
 // run, so an object closed meanwhile is still alive when its answer arrives. TLS peer and host
-// verification are on. One log line per request names the address and the outcome, never the body.
+// verification are on and cannot be switched off; plain http goes only to this machine (a local
+// test server), any other address is refused without sending anything. One log line per request
+// names the address and the outcome, never the body.
 // A POST goes out at most once, each on a connection of its own: a connection that drops before
 // the reply is a failure the caller sees, never a silent second send.
 #include <cstddef>
@@ -62,9 +64,17 @@ public:
     // for the system's. Read when a transfer starts, like the time-outs.
     void setCaFile(const std::string& path) { caFile_ = path; }
 
+    // Whether a request to `url` may go out: https to any host, http only to a loopback host
+    // (127.0.0.1, ::1, localhost); nothing else.
+    static bool isPermittedAddress(const std::string& url);
+
     // Starts queued requests, advances the transfers without blocking and delivers the finished
     // ones. Calls from inside a call-back return at once.
     void poll();
+    // Blocks, for at most `maxSeconds` of real time, until every request has its answer (or a
+    // failure), without delivering any: the next poll() does. Scripts and tests wait for a local
+    // server this way without running frames. False when requests were still unanswered.
+    bool waitForTransfers(double maxSeconds);
     // Requests not yet answered.
     std::size_t pendingCount() const;
     // Answers every request not yet answered with a failure whose error is "cancelled"
@@ -75,6 +85,8 @@ public:
 
 private:
     void start(Request& r);
+    // Starts queued requests and collects finished transfers, without delivering.
+    void advance();
     void finish(std::unique_ptr<Request> r, HttpResponse response);
     void deliver();
 

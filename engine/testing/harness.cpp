@@ -18,6 +18,7 @@
 #include "engine/scene/texture.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/clock.h"
+#include "engine/services/http_client.h"
 #include "engine/services/key_value_store.h"
 #include "engine/testing/fake_java.h"
 #include "engine/testing/host_registry.h"
@@ -163,11 +164,17 @@ bool Harness::runScene(Scene* scene) {
 void Harness::shutdown() {
     if (!booted_) return;
     booted_ = false;
+    // Requests still under way are answered now, while their senders' scenes exist, rather
+    // than in a later boot's frames.
+    HttpClient::instance().cancelAll();
     Director::getInstance()->getEventDispatcher()->setTouchObserver({});
     watching_ = false;
     touchTarget_.reset();
     isBlindClaimer_ = nullptr;
     Director::getInstance()->reset();
+    // And those that screens leaving with the scenes sent (the end board's upload): a later
+    // boot never delivers an answer to this one's objects.
+    HttpClient::instance().cancelAll();
     HostRegistry::instance().clear();
     FakeJava::instance().clear();
     AudioEngine::instance().reset();
@@ -381,6 +388,12 @@ void Harness::back() {
     d->queueKeyPressed(KeyCode::KEY_BACK);
     d->queueKeyReleased(KeyCode::KEY_BACK);
     step(1);
+}
+
+bool Harness::waitForHttp(double maxSeconds) {
+    const bool answered = HttpClient::instance().waitForTransfers(maxSeconds);
+    step(1);
+    return answered;
 }
 
 bool Harness::type(const std::string& text, std::string* error) {

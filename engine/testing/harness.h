@@ -73,6 +73,10 @@ public:
     void wait(double seconds);
     // Moves the wall clock without running frames.
     void advanceClock(double seconds);
+    // Waits, at most `maxSeconds` of real time and without running frames, until every HTTP
+    // request has its answer, then runs one frame, which delivers them. False when some were
+    // still unanswered (they stay under way).
+    bool waitForHttp(double maxSeconds);
     std::uint64_t frameCount() const { return frames_; }
     // The app asked to leave (its exit call): no more frames run until the next boot.
     void requestStop() { stopRequested_ = true; }

@@ -205,15 +205,14 @@ Node* AddRewardCover(Node* layer, int tag, std::function<bool(Touch*, Event*)> b
 
 void OpenEventBoard(Node* layer, bool winStreak, int cycle) {
     if (!layer) return;
-    ModalLayer* board = nullptr;
+    // A level board takes no call-back of an event board: the board closes back to it alone.
+    EventBoardLayer* board = nullptr;
     if (winStreak) {
-        board = WinStreakIsBee(cycle) ? static_cast<ModalLayer*>(ContinueWinBee::create())
-                                      : static_cast<ModalLayer*>(ContinueWinLayer::create());
+        board = WinStreakIsBee(cycle) ? static_cast<EventBoardLayer*>(ContinueWinBee::create())
+                                      : static_cast<EventBoardLayer*>(ContinueWinLayer::create());
     } else {
-        board = LevelEventIsCake(cycle) ? static_cast<ModalLayer*>(ContinueLevelLayer::create())
-                                        : static_cast<ModalLayer*>(CollectWinLayer::create());
+        board = LevelEventIsCake(cycle) ? static_cast<EventBoardLayer*>(ContinueLevelLayer::create())
+                                        : static_cast<EventBoardLayer*>(CollectWinLayer::create());
     }
-    if (!board) return;
-    board->setPosition(0, 0);
-    layer->addChild(board, 3, kEventBoardTag);
+    OpenEventBoardOn(layer, board);
 }

@@ -8,6 +8,10 @@
 #include "game/events/challenge_level_layer.h"
 #include "game/map/map_display_calls.h"
 #include "game/map/map_tags.h"
+#include "game/events/collect_win_layer.h"
+#include "game/events/continue_level_layer.h"
+#include "game/events/continue_win_bee.h"
+#include "game/events/continue_win_layer.h"
 #include "game/order_shop/bill_shop_layer.h"
 #include "game/shop/gift_special_offer_layer.h"
 #include "game/shop/life_buy_layer.h"
@@ -76,6 +80,18 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             break;
         case MapPopup::SeasonPass:
             popup = ZeltPassLayer::createOnMap(std::move(calls));
+            break;
+        case MapPopup::WinStreakBees:
+            popup = ContinueWinBee::create(std::move(calls));
+            break;
+        case MapPopup::WinStreak:
+            popup = ContinueWinLayer::create(std::move(calls));
+            break;
+        case MapPopup::LevelEvent:
+            popup = ContinueLevelLayer::create(std::move(calls));
+            break;
+        case MapPopup::StrawberryFeast:
+            popup = CollectWinLayer::create(std::move(calls));
             break;
         case MapPopup::CoinSafe:
             popup = SafeCoinLayer::create(std::move(calls));

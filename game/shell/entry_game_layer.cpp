@@ -28,6 +28,8 @@ namespace {
 constexpr int kFlyingGirlTag = 666;
 constexpr int kMenuTag = 7;
 constexpr int kPlayItemTag = 1;
+constexpr int kDeleteItemTag = 2;
+constexpr int kAccountItemTag = 3;
 constexpr int kAccountPanelTag = 800;
 
 }  // namespace
@@ -159,6 +161,7 @@ void EntryGameLayer::StartNextScene(float) {
             MenuItemImage::create("DeleteAccount/DeleteAccount_1.png", "DeleteAccount/DeleteAccount_0.png",
                                   [this](Ref* s) { DeleteAccountCallFor(s); }),
             Vec2(fx + 430, fy + 760))) {
+        del->setTag(kDeleteItemTag);
         del->runAction(ScaleTo::create(0.25f, 0.9f));
     }
     if (MenuItem* social = add(MenuItemImage::create("Main_FbBtn_1.png", "Main_FbBtn_2.png",
@@ -170,6 +173,7 @@ void EntryGameLayer::StartNextScene(float) {
             add(MenuItemImage::create("SignLayer/QV_Main_Signin0.png", "SignLayer/QV_Main_Signin1.png",
                                       [this](Ref* s) { ChenJiuCallFor(s); }),
                 Vec2(w / 2 - 160, playRow))) {
+        account->setTag(kAccountItemTag);
         account->setScale(0.8f);
     }
     if (MenuItem* privacy = add(MenuItemImage::create("PrivacyPolicy.png", "PrivacyPolicy.png",
@@ -217,7 +221,7 @@ void EntryGameLayer::ChenJiuCallFor(Ref*) {
     if (GlobalData::instance()->GetPlayerID() >= 1) {
         panel = SignOutLayer::create();
     } else {
-        panel = SignInLayer::create();
+        panel = SignInLayer::create(this);
     }
     if (!panel) return;
     panel->setPosition(Vec2::ZERO);

@@ -3,6 +3,7 @@
 // work over four one-shot steps of the first second while the title animation plays.
 #include "engine/base/geometry.h"
 #include "engine/scene/layer.h"
+#include "game/online/account_calls.h"
 #include "game/shell/screen_create.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ class Scene;
 class Ref;
 }  // namespace engine
 
-class EntryGameLayer : public engine::Layer {
+class EntryGameLayer : public engine::Layer, public EntryAccountCalls {
 public:
     static engine::Scene* scene();
     GAME_CREATE_FUNC(EntryGameLayer)
@@ -27,7 +28,7 @@ public:
     void StartActionSchedule(float dt);
 
     void MenuItemCallBack(engine::Ref* sender);
-    void ChenJiuCallFor(engine::Ref* sender);
+    void ChenJiuCallFor(engine::Ref* sender) override;
     void FaceBookCallFor(engine::Ref* sender);
     void DeleteAccountCallFor(engine::Ref* sender);
     void PrivacyPolicyCallFor(engine::Ref* sender);

@@ -15,6 +15,11 @@
 #include "engine/base/ref.h"
 #include "game/shell/level_data.h"
 
+namespace engine {
+class HttpClient;
+struct HttpResponse;
+}  // namespace engine
+
 // A row of the table of saved keys (game/shell/global_data_keys.h), named by its key text.
 enum class SavedKeyRow : std::size_t {};
 enum class KeyLoad : int;
@@ -64,8 +69,19 @@ public:
     int GetChooseLayerY() const { return m_iChooseLayerY; }
     void SetChooseLayerY(int y);
     int GetPlayerRecord() const { return m_TopLevel1; }
-    // Asks the account server for the stored player's progress; nothing without a player id.
-    void UpdatePlayerIdData(int unused);
+    // The cloud copy of the progress: 0 fetches it (and merges the reply), any other value
+    // uploads the local progress; nothing is sent without a player id.
+    void UpdatePlayerIdData(int direction);
+    // The fetch's reply: merged into the saved state by bounds that never lower level or coins.
+    void GetPlayerRecordResult(engine::HttpClient* client, const engine::HttpResponse* response);
+    // The upload's reply: read and dropped.
+    void UploadPlayerRecordResult(engine::HttpClient* client, const engine::HttpResponse* response);
+    // After the account server confirmed a deletion: every saved key removed, the state in
+    // memory read again from the empty store (so no old value is written back later), then
+    // level 1, map scroll 0 and no player id.
+    void WipeSavedState();
+    // A fetched booster count is taken only within 0..this.
+    static constexpr int kCloudBoosterMax = 9999;
 
     // --- Purse, lives and boosters --------------------------------------------------------
     int getTotalCoin() const { return m_iQianBi; }

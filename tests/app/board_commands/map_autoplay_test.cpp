@@ -125,6 +125,25 @@ TEST_F(MapPlay, AutoplayFromTheMapPlaysTheNewestLevelFromItsButtonAndComesBack) 
     }
 }
 
+TEST_F(MapPlay, AutoplayFromTheMapClosesAnEventBoardOverTheDisplayFirst) {
+    const int start = static_cast<int>(kStart) - 3600;
+    Open({{"Mode1_Level", 30},
+          {"m_ContinueWin", 1},
+          {"m_ContinueLevelNum", 2},
+          {"m_ContinueLevel", 40},
+          {"SpecialTimeRecord_0", start},
+          {"m_iOverTimeRecord_0", static_cast<int>(kStart) - 100000}});
+    ASSERT_TRUE(harness.press("89/3/32"));
+    harness.wait(0.5);
+    ASSERT_NE(harness.find("89/800"), nullptr);
+    const int coins = GlobalData::instance()->getTotalCoin();
+    CommandResult r = Run("autoplay map 1");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Lines(r.output).at(0)["level"].GetInt(), 29) << r.output;
+    EXPECT_NE(Map(), nullptr);
+    EXPECT_GE(GlobalData::instance()->getTotalCoin(), coins) << "no coin lost";
+}
+
 TEST_F(MapPlay, AutoplayFromTheMapWaitsForALifeOnTheDisplaysClock) {
     Open({{"Mode1_Level", 7}, {"YOUXI_SHENGMING", 0}, {"last_time", static_cast<int>(kStart)}});
     ASSERT_EQ(Show()->LivesShown(), 0);

@@ -614,7 +614,7 @@ TEST_F(EventBoardsTest, AnEventBoardsPlayStartsTheNewestLevelWhileLivesAreLeft) 
         ASSERT_NE(streakBoard, nullptr);
         data->setCurrentLevel(3);
         data->setWindowType(WindowTypeLevelBoard);
-        streakBoard->PlayCallBack(nullptr);
+        streakBoard->EnterLevelBeginCall(nullptr);
         harness_.wait(0.5);
         EXPECT_EQ(data->getWindowType(), c.starts ? WindowTypeEnterLevel : WindowTypeLevelBoard);
         EXPECT_EQ(data->GetCurrentLevel(), c.starts ? 30 : 3);
