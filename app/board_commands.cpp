@@ -352,7 +352,8 @@ engine::Node* EndBoardDialogClose(engine::Node* dialog) {
         return at({RateStarsLayer::kPanelTag, RateStarsLayer::kMenuTag, RateStarsLayer::kCloseTag});
     if (dynamic_cast<RemoveAdsLayer*>(dialog))
         return at({RemoveAdsLayer::kBoardTag, RemoveAdsLayer::kMenuTag, RemoveAdsLayer::kCloseTag});
-    if (dynamic_cast<BillShopLayer*>(dialog)) return at({BillShopLayer::kMenuTag, BillShopLayer::kCloseTag});
+    // The shop names its way out above; while it is busy (coins fly, a gift waits) there is none.
+    if (dynamic_cast<BillShopLayer*>(dialog)) return nullptr;
     return nullptr;
 }
 
@@ -705,6 +706,11 @@ bool BackToMap(Harness& harness, const std::function<bool()>& arrived = {}) {
     engine::Scene* scene = harness.runningScene();
     if (auto* end = scene ? dynamic_cast<CompleteGameLayer*>(scene->getChildByTag(OverLayerTag)) : nullptr) {
         engine::RefPtr<CompleteGameLayer> keep(end);
+        // Level 4's board shows the order shop's first hint a while after it opens, while the
+        // hint's flag is up; its buttons wait for it.
+        if (end->m_iCurrentLevel == 3 && GlobalData::instance()->getOrderTipShow() == 1)
+            StepUntil(harness, 3,
+                      [&] { return end->getChildByTag(CompleteGameLayer::kHintMenuTag) != nullptr; });
         if (engine::Node* hint = end->getChildByTag(CompleteGameLayer::kHintMenuTag)) {
             // The order shop's first hint holds the board's menu and stands for Next: the next
             // level comes straight on.
@@ -816,10 +822,23 @@ bool StartFromMap(Harness& harness) {
     if (!RunningMap(harness) || !show) return false;
     engine::RefPtr<ChooseLevelUpShow> keep(show);
     if (show->getChildByTag(HudTagOrderTipMenu)) {
-        const std::string hint = std::to_string(OverLayerTag) + "/" + std::to_string(HudTagOrderTipMenu) + "/1";
-        const std::string shopClose = std::to_string(OverLayerTag) + "/" + std::to_string(HudPopupTag) + "/1/1";
+        const std::string hint =
+            std::to_string(OverLayerTag) + "/" + std::to_string(HudTagOrderTipMenu) + "/1";
         TapUntil(harness, 2, [&] { return harness.find(hint); }, [&] { return !show->getChildByTag(HudTagOrderTipMenu); });
-        TapUntil(harness, 2, [&] { return harness.find(shopClose); }, [&] { return !show->getChildByTag(HudPopupTag); });
+        // The shop's way out: the close of what stands on top (a notice, the making menu), then the
+        // shop's own close, once its coins have landed.
+        const auto wayOut = [&]() -> engine::Node* {
+            auto* shop = dynamic_cast<ModalLayer*>(show->getChildByTag(HudPopupTag));
+            if (!shop) return nullptr;
+            ModalLayer* top = shop;
+            for (ModalLayer* over = top; over;) {
+                top = over;
+                over = dynamic_cast<ModalLayer*>(top->getChildByTag(HudPopupTag));
+                if (!over) over = dynamic_cast<ModalLayer*>(top->getChildByTag(BillShopLayer::kGiftTag));
+            }
+            return top->PlainWayOut();
+        };
+        TapUntil(harness, 30, wayOut, [&] { return !show->getChildByTag(HudPopupTag); });
         harness.wait(0.5);
     }
     if (!MeetMapPopups(harness, *show)) return false;

@@ -18,6 +18,7 @@
 #include "app/java_side.h"
 #include "app/map_commands.h"
 #include "app/options.h"
+#include "app/order_commands.h"
 #include "app/terminal_view.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
@@ -276,6 +277,7 @@ int runHost(int argc, const char* const* argv, std::istream& in, std::ostream& o
     engine::HostRegistry::instance().addDump("state", [] { return GlobalData::instance()->DumpStateJson(); });
     RegisterBoardHostCommands();
     RegisterMapHostCommands();
+    RegisterOrderHostCommands();
     RegisterChallengeHostCommands();
 
     JavaSide java(harness);

@@ -188,12 +188,14 @@ bool ChooseLevelUpShow::init() {
         m_pOrderShop = shop;
     }
     if (data->getOrderTipShow() == 1 && L >= 5) {
-        // The order shop's customers come at once on the visit that shows its hint; the order
-        // shop's saved state sets that when it is opened.
+        // The order shop's customers come at once on the visit that shows its hint: their
+        // express windows start now. Below level 5 the flag waits for the hint's visit; only the
+        // shop itself clears it.
+        const int now = static_cast<int>(Clock::instance().now());
+        const int shown = data->GetScaleFit() > 1.8f ? 4 : 3;
+        for (int slot = 0; slot < shown; ++slot) data->setBillCreateTime(slot, 0, now);
         m_bOrderTip = true;
         OrderTipShow();
-    } else if (data->getOrderTipShow() != 0) {
-        data->setOrderTipShow(0);
     }
 
     // Right column.
@@ -981,9 +983,9 @@ void ChooseLevelUpShow::BillShopCall(Ref*) {
     GlobalData::instance()->setWindowType(WindowTypeMap);
     const bool opened = OpenPopup(MapPopup::OrderShop, true);
     if (!hinted) return;
-    // The hint was followed: it is not shown again. The shop starts the display's schedules (and
-    // so its buttons) again when it closes; without a shop they come back at once.
-    GlobalData::instance()->setOrderTipShow(0);
+    // The hint was followed. The shop starts the display's schedules (and so its buttons) again
+    // when it closes; without a shop they come back at once. The flag stays for the shop's
+    // tutorial, which clears it.
     if (!opened) StartScheduleCheck();
 }
 

@@ -299,6 +299,18 @@ public:
     // reached its unlock level and every material of its recipe is in stock in the amount it
     // needs; else 0 (also for any other id, and for a recipe too short to hold its unlock level).
     int IsFoodReady(int dish) const;
+    // An order field (0 customer, 1..3 dishes, 6 gift flag); saved without a flush.
+    void setFoodBillData(int slot, int field, int value);
+    // Adds change to the stock of a dish, kept at 0 or above; saved and flushed.
+    void setFoodTotalData(int dish, int change);
+    // Orders drawn since the first start; only the order generator reads it.
+    void setBillCountChange(int change);
+    // In memory only: the dish an order lacks in each place 1..3, for the missing-food notice,
+    // and the slot whose order dialog is open.
+    int getFoodLackNum(int place) const;
+    void setFoodLackNum(int place, int dish);
+    int getOrderChooseNum() const { return m_iOrderChooseNum; }
+    void setOrderChooseNum(int slot);
     // How many of the ten dishes of a kind (1 drinks, any other value desserts) can be made now.
     int getFoodReadyNum(int kind) const;
     // Orders served on the current order-shop day; a reset adds the negated value. Not flushed.

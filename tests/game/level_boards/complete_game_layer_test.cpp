@@ -522,6 +522,10 @@ TEST_F(EndBoardTest, TheOrderShopButtonCountsTheServableOrdersByTheFramesShape) 
         SCOPED_TRACE(c.height);
         GlobalData* data = GlobalData::instance();
         data->SetFrameSize(c.width, c.height);
+        // Slot 0 holds an order of a drink in stock; the shop gives the empty slots their waits.
+        data->setFoodBillData(0, 0, 1);
+        data->setFoodBillData(0, 1, 3);
+        data->setFoodTotalData(3, 1);
         CompleteGameLayer* end = OpenEndBoard({.index = 8, .newest = 10});
         ASSERT_NE(end, nullptr);
         ASSERT_NE(end->OrderShopItem(), nullptr);
@@ -535,10 +539,14 @@ TEST_F(EndBoardTest, TheOrderShopButtonCountsTheServableOrdersByTheFramesShape) 
         EXPECT_EQ(data->getWindowType(), WindowTypeEnterLevel);
         ASSERT_NE(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
         end->OrderShopItem()->removeChildByTag(CompleteGameLayer::kOrderBadgeTag);
-        ASSERT_TRUE(Press("89/800/1/1"));
-        harness_.wait(0.1);
+        ASSERT_TRUE(Press("89/800/1/1/1"));
+        harness_.wait(0.4);
         EXPECT_EQ(end->getChildByTag(CompleteGameLayer::kDialogTag), nullptr);
-        EXPECT_NE(end->OrderShopItem()->getChildByTag(CompleteGameLayer::kOrderBadgeTag), nullptr);
+        auto* after =
+            dynamic_cast<Armature*>(end->OrderShopItem()->getChildByTag(CompleteGameLayer::kOrderBadgeTag));
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->getAnimation()->getCurrentMovementIndex(), 0);
+        for (int slot = 0; slot < 4; ++slot) data->setBillCreateTime(slot, 1, 0);
     }
 }
 

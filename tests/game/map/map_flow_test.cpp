@@ -359,21 +359,28 @@ TEST_F(MapFlow, TheOrderShopHintHoldsTheButtonsUntilItIsTapped) {
     harness.wait(0.5);
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipMenu), nullptr);
-    EXPECT_EQ(Stored("m_iOrderTipShow"), 0);
-    // The hint leads into the order shop; the buttons come back when the shop returns to the map.
+    // Following the hint leaves the flag to the shop's tutorial.
+    EXPECT_EQ(Stored("m_iOrderTipShow"), 1);
+    // The hint leads into the order shop and its tutorial; the buttons come back when the shop
+    // returns to the map. Short of materials for the first drink, the tutorial gives way to the
+    // notice, and the notice, the making menu and the shop close.
     ASSERT_NE(dynamic_cast<BillShopLayer*>(Show()->getChildByTag(HudPopupTag)), nullptr);
     EXPECT_FALSE(Show()->MainMenu()->isEnabled());
-    ASSERT_TRUE(harness.press("89/800/1/1"));
-    harness.wait(0.5);
+    for (const char* path : {"89/800/114/1", "89/800/114/2", "89/800/800/1/2/1/1/21/101/1",
+                             "89/800/800/800/1/1/1", "89/800/800/1/3/10", "89/800/1/1/1"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(harness.press(path));
+        harness.wait(0.7);
+    }
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_TRUE(Show()->MainMenu()->isEnabled());
     EXPECT_FALSE(Show()->ColumnsOut());
 
-    // Below level 5 there is no hint, and the flag is cleared.
+    // Below level 5 there is no hint, and the flag waits for level 5.
     OpenMap({{"Mode1_Level", 4}, {"m_iOrderTipShow", 1}});
     EXPECT_EQ(Show()->getChildByTag(HudTagOrderTipClip), nullptr);
     EXPECT_TRUE(Show()->MainMenu()->isEnabled());
-    EXPECT_EQ(Stored("m_iOrderTipShow"), 0);
+    EXPECT_EQ(Stored("m_iOrderTipShow"), 1);
 }
 
 TEST_F(MapFlow, TheMissionsBadgeCountsFinishedUnclaimedMissions) {
@@ -564,7 +571,7 @@ TEST_F(MapFlow, TheOrderShopOpensOverTheMapAndRecountsItsBadgeWhenItCloses) {
     EXPECT_TRUE(Show()->ColumnsOut());
     // While the shop is up the player gathers what drink 3 takes.
     GlobalData::instance()->setMaterialChange(2, 2);
-    ASSERT_TRUE(harness.press("89/800/1/1"));
+    ASSERT_TRUE(harness.press("89/800/1/1/1"));
     harness.wait(0.5);
     EXPECT_EQ(Show()->getChildByTag(HudPopupTag), nullptr);
     EXPECT_FALSE(Show()->ColumnsOut());
