@@ -61,9 +61,7 @@ public:
     void DailyRewardCheck(float dt);
     void GetTimeDay();
     void GoToDailyMission() override;
-    // The chain after the missions (step 1, also the call without a step) or after the coin
-    // safe (step 2).
-    void GoToTinyValuePack() override { GoToTinyValuePack(1); }
+    // The chain after the missions (step 1) or after the coin safe (step 2).
     void GoToTinyValuePack(int step) override;
     // The hint over the order shop: the screen darkened but for a hole around its button.
     void OrderTipShow();

@@ -32,8 +32,6 @@ public:
     // (step 2) the daily deal. Screens opened outside the chain never call them.
     virtual void GoToDailyMission() {}
     virtual void GoToTinyValuePack(int step) {}
-    // The missions' hand-over: step 1.
-    virtual void GoToTinyValuePack() { GoToTinyValuePack(1); }
 
 protected:
     ~MapDisplayCalls() = default;
