@@ -107,7 +107,7 @@ bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCal
             popup = GiftSpecialOfferLayer::create(std::move(calls));
             break;
         default:
-            engine::log("map display: pop-up %d is not in the game yet", static_cast<int>(kind));
+            engine::log("map display: there is no pop-up of kind %d", static_cast<int>(kind));
             return false;
     }
     if (!popup || !display) return false;

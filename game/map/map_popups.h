@@ -1,7 +1,7 @@
 #pragma once
 // The pop-ups that the map display opens and that live in other parts of the game. Each kind
-// is opened through OpenMapPopup with the display's call-back interface; a kind whose screen is
-// not in the game yet opens nothing and says so once in the log, and the display goes on.
+// is opened through OpenMapPopup with the display's call-back interface; a screen that cannot be
+// built opens nothing, and the display goes on.
 #include "game/shell/modal_layer.h"
 
 namespace engine {
@@ -32,6 +32,5 @@ enum class MapPopup {
 // The pop-up's tag and drawing order on the display.
 int MapPopupTag(MapPopup kind);
 int MapPopupZ(MapPopup kind);
-// Opens the pop-up on `display`; false when it could not be built, and (with one log line) when
-// its screen is not in the game.
+// Opens the pop-up on `display`; false when it could not be built.
 bool OpenMapPopup(MapPopup kind, engine::Node* display, OpenerLink<MapDisplayCalls> calls);
