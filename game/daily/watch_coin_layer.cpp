@@ -23,6 +23,7 @@
 #include "game/shell/interstitial.h"
 #include "game/shell/music_play_manager.h"
 #include "game/shell/screen_layout.h"
+#include "game/shop/offer_board.h"
 
 using namespace engine;
 
@@ -166,8 +167,7 @@ void WatchCoinLayer::ShowBoardContent(bool rebuild) {
         }
     }
     if (QueryVideoAdStatus() == 0) ShowNotice();
-    board->setScale(0.7f);
-    board->runAction(Sequence::create(ScaleTo::create(0.17f, 1.1f), ScaleTo::create(0.12f, 1.0f)));
+    PopInBoard(board, 1.1f);
     m_iPicksUsed = 0;
     m_iPickAvailable = 0;
     ShowBonusReward();

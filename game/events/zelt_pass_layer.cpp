@@ -8,7 +8,6 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/services/clock.h"
 #include "engine/scene/label.h"
@@ -19,11 +18,11 @@
 #include "engine/scene/table_view_cell.h"
 #include "engine/scene/ui_button.h"
 #include "game/shell/game_constants.h"
+#include "game/level_boards/event_badges.h"
 #include "game/level_boards/event_rules.h"
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
 #include "game/shell/music_play_manager.h"
-#include "game/shell/screen_layout.h"
 
 using namespace engine;
 
@@ -471,11 +470,16 @@ void ZeltPassLayer::RemoveTip() {
 void ZeltPassLayer::TipButtonCall(Ref*) {
     Click();
     if (m_bClosing || m_pRules.get()) return;
-    Sprite* dim = Sprite::createWithFileOrFrame("QV_Win_Black.png");
+    // A touch anywhere takes the rules away.
+    Node* dim = AddRewardCover(
+        this, -1,
+        [this](Touch*, Event*) {
+            if (Node* p = m_pRules.get()) p->removeFromParent();
+            m_pRules = nullptr;
+            return true;
+        },
+        3);
     if (!dim) return;
-    dim->setPosition(m_fWidth / 2, m_fHeight / 2);
-    ScaleToCover(dim, Size(m_fWidth, m_fHeight));
-    addChild(dim, 3);
     m_pRules = dim;
     if (Armature* rules = Armature::create("ZeltPass_RuleDisplay")) {
         const Size ds = dim->getContentSize();
@@ -488,15 +492,6 @@ void ZeltPassLayer::TipButtonCall(Ref*) {
             });
         rules->getAnimation()->playWithIndex(0);
     }
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    WeakRef<Node> popup(dim);
-    listener->onTouchBegan = [this, popup](Touch*, Event*) {
-        if (Node* p = popup.get()) p->removeFromParent();
-        m_pRules = nullptr;
-        return true;
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dim);
 }
 
 void ZeltPassLayer::ZeltPassProgressCall(Ref* sender, int touchType) {

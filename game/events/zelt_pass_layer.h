@@ -111,8 +111,6 @@ public:
     void ShowButtonReward(int rowTag, int track, int kind, int count);
     // The claim button of an opened box.
     void ClaimRewardButtonCall(engine::Ref* sender, int touchType);
-    // Unlimited lives for `seconds` (a longer stored window stays).
-    void UpdateLifeNum(int lives, int seconds);
     // Fills one row of the list.
     void ShowBoardContent(engine::Sprite* row, int rowTag);
     void NumberLaBelButtonCall(engine::Ref* sender, int touchType);
@@ -164,6 +162,9 @@ private:
     void AddBankRow(engine::Sprite* row);
     void OpenBoxScene(int rowTag, int track, int kind, int count);
     void GrantBundle(int bundle);
+    // Over the map the display shows what a claim granted: unlimited lives when a new window was
+    // set, the coins.
+    void UpdateDisplay(bool lives, bool coins);
     zelt_pass::SlotState StateNow() const;
 
     // Visible size, the season's start, the vertical fit and the table's geometry.

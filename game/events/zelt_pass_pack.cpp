@@ -14,7 +14,7 @@
 #include "game/shell/global_data.h"
 #include "game/shell/java_side.h"
 #include "game/shell/music_play_manager.h"
-#include "game/shell/screen_layout.h"
+#include "game/shop/offer_board.h"
 #include "game/shop/product_goods.h"
 
 using namespace engine;
@@ -39,12 +39,6 @@ int WindowCodeOf(int windowType) {
     }
 }
 
-// Grows in from 0.7 as every board of the game does.
-void PopIn(Node* node) {
-    node->setScale(0.7f);
-    node->runAction(Sequence::create(ScaleTo::create(0.17f, 1.1f), ScaleTo::create(0.12f, 1.0f)));
-}
-
 }  // namespace
 
 ZeltPassPack* ZeltPassPack::create(OpenerLink<ZeltPassPackCalls> opener) {
@@ -56,20 +50,13 @@ bool ZeltPassPack::init() {
     GlobalData* data = GlobalData::instance();
     m_iWindowType = data->getWindowType();
     const Size visible = Director::getInstance()->getVisibleSize();
-    if (Sprite* dark = Sprite::createWithFileOrFrame("QV_Win_Black.png")) {
-        dark->setPosition(visible.width / 2, visible.height / 2);
-        ScaleToCover(dark, visible);
-        dark->setOpacity(0);
-        addChild(dark, -3);
-        dark->runAction(FadeTo::create(0.6f, 220));
-        m_pDark = dark;
-    }
+    m_pDark = AddOfferDim(this, visible, 220, 0.6f);
     Armature* board = Armature::create("ZeltPass_ActivateBoard_Light");
     if (!board) return false;
     board->setPosition(visible.width / 2, visible.height / 2 + 40);
     addChild(board, 0, kBoardTag);
     board->getAnimation()->playWithIndex(0);
-    PopIn(board);
+    PopInBoard(board, 1.1f);
     m_pBoard = board;
     const Size bs = board->getContentSize();
 
@@ -145,7 +132,7 @@ void ZeltPassPack::BuySuccessShowReward() {
     }
     panel->setPosition(visible.width / 2, visible.height / 2 + 50);
     addChild(panel, 1, kPanelTag);
-    PopIn(panel);
+    PopInBoard(panel, 1.1f);
     const Size ps = panel->getContentSize();
     const Vec2 lightAt(ps.width / 2, ps.height / 2 + 70);
     if (Armature* light = Armature::create("Light")) {
@@ -182,13 +169,7 @@ void ZeltPassPack::GuanbiCallback(Ref*) {
     m_bClosing = true;
     Click();
     runAction(FadeTo::create(0.3f, 0));
-    Node* panel = getChildByTag(kPanelTag);
-    if (!panel) {
-        RemoveitselfCallBack();
-        return;
-    }
-    panel->runAction(Sequence::create(ScaleTo::create(0.16f, 1.12f), ScaleTo::create(0.15f, 0.7f),
-                                      CallFunc::create([this] { RemoveitselfCallBack(); })));
+    PopOutBoard(getChildByTag(kPanelTag), 0, 0.16f, 0.15f, [this] { RemoveitselfCallBack(); });
 }
 
 void ZeltPassPack::RemoveitselfCallBack() {
@@ -219,14 +200,7 @@ void ZeltPassPack::NextSceneCallBack(Ref*) {
     m_bClosing = true;
     Click();
     if (Node* dark = m_pDark.get()) dark->runAction(FadeTo::create(0.08f, 0));
-    Node* board = m_pBoard.get();
-    if (!board) {
-        LeaveThen();
-        return;
-    }
-    board->stopAllActions();
-    board->runAction(Sequence::create(ScaleTo::create(0.16f, 1.12f), ScaleTo::create(0.15f, 0.7f),
-                                      CallFunc::create([this] { LeaveThen(); })));
+    PopOutBoard(m_pBoard.get(), 0, 0.16f, 0.15f, [this] { LeaveThen(); });
 }
 
 Node* ZeltPassPack::PlainWayOut() {

@@ -6,19 +6,16 @@
 #include "engine/action/actions.h"
 #include "engine/armature/armature.h"
 #include "engine/base/format.h"
-#include "engine/director/director.h"
-#include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/scene/label.h"
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/ui_button.h"
-#include "engine/services/clock.h"
 #include "game/events/zelt_pass_layer.h"
+#include "game/level_boards/event_badges.h"
 #include "game/shell/game_constants.h"
 #include "game/shell/global_data.h"
 #include "game/shell/music_play_manager.h"
-#include "game/shell/screen_layout.h"
 #include "game/shell/shake_action.h"
 
 using namespace engine;
@@ -292,16 +289,9 @@ void ZeltPassLayer::NumberLaBelButtonCall(Ref* sender, int touchType) {
     if (!number) return;
     const int rowTag = number->getActionTag();
     if (31 - rowTag <= m_iShown) return;
-    Node* row = Row(rowTag);
-    Node* content = m_pContent.get();
-    Sprite* tip = Sprite::createWithFileOrFrame("ZeltPass/Board_Tip_CollectToUnlock1.png");
-    if (!row || !content || !tip) return;
-    tip->setAnchorPoint(Vec2(0.5f, 0));
-    tip->setPosition(row->getPositionX(), row->getPositionY() + 15);
-    tip->setScale(0);
-    content->addChild(tip, 2, kTipTag);
-    tip->runAction(Sequence::create(ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
-    m_pTip = tip;
+    if (Node* row = Row(rowTag))
+        OpenTipAt("ZeltPass/Board_Tip_CollectToUnlock1.png", nullptr, Vec2(0.5f, 0),
+                  Vec2(row->getPositionX(), row->getPositionY() + 15));
 }
 
 // ---------------------------------------------------------------- claims
@@ -423,24 +413,16 @@ void ZeltPassLayer::ShowButtonReward(int rowTag, int track, int kind, int count)
     GlobalData* data = GlobalData::instance();
     // The flag first: a grant that fails half-way never leaves the reward claimable again.
     data->setZeltPassReward(track, level, 0);
-    if (kind == 8) {
-        UpdateLifeNum(-1, count * 60);
-    } else {
-        data->GrantZeltReward(kind, count);
-    }
-    if (kind == 7 && m_iWindowType == WindowTypeMap) {
-        if (MapDisplayCalls* display = m_Display.get()) display->SetCoinNewNum();
-    }
+    const bool lives = data->GrantZeltReward(kind, count);
+    UpdateDisplay(lives, kind == 7);
 }
 
 void ZeltPassLayer::OpenBoxScene(int rowTag, int track, int kind, int count) {
-    Sprite* dim = Sprite::createWithFileOrFrame("QV_Win_Black.png");
+    // Over the whole board, taking every touch but its claim's.
+    Node* dim = AddRewardCover(this, kDimTag, [](Touch*, Event*) { return true; }, 3);
     if (!dim) return;
     m_bBoxOpen = true;
     RemoveTip();
-    dim->setPosition(m_fWidth / 2, m_fHeight / 2);
-    ScaleToCover(dim, Size(m_fWidth, m_fHeight));
-    addChild(dim, 3, kDimTag);
     const Size ds = dim->getContentSize();
     const int bundle = zelt_pass::BundleOf(kind, count);
     if (Armature* box = Armature::create("ZeltPass_Box_Open")) {
@@ -463,10 +445,6 @@ void ZeltPassLayer::OpenBoxScene(int rowTag, int track, int kind, int count) {
         dim->addChild(claim, 3, track * 100 + rowTag);
         claim->runAction(Sequence::create(DelayTime::create(0.8f), ScaleTo::create(0.3f, 1.0f)));
     }
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dim);
 }
 
 void ZeltPassLayer::ClaimRewardButtonCall(Ref* sender, int touchType) {
@@ -499,28 +477,19 @@ void ZeltPassLayer::GrantBundle(int bundle) {
     GlobalData* data = GlobalData::instance();
     if (bundle == 16) {
         data->setTotalCoin(GlobalData::kZeltPassBonusBankCoins);
-    } else {
-        const unsigned before = data->getLifeLimitTime();
-        const int lives = data->getLifeNum();
-        data->GrantZeltBundle(bundle);
-        // A bundle with lives: the map display hears of them when a window was set.
-        if (m_iWindowType == WindowTypeMap && (data->getLifeLimitTime() != before || data->getLifeNum() != lives)) {
-            if (MapDisplayCalls* display = m_Display.get()) display->UpdateLifeNum(data->getLifeNum());
-        }
+        UpdateDisplay(false, true);
+        return;
     }
-    if (m_iWindowType == WindowTypeMap) {
-        if (MapDisplayCalls* display = m_Display.get()) display->SetCoinNewNum();
-    }
+    const bool lives = data->GrantZeltBundle(bundle);
+    UpdateDisplay(lives, true);
 }
 
-void ZeltPassLayer::UpdateLifeNum(int lives, int seconds) {
-    GlobalData* data = GlobalData::instance();
-    data->setLifeNum(lives);
-    if (data->getLifeLimitTime() <= static_cast<unsigned>(seconds)) {
-        data->setLifeInfiniteRecord(static_cast<unsigned>(Clock::instance().now()));
-        data->setLifeLimitTime(static_cast<unsigned>(seconds));
-        if (m_iWindowType == WindowTypeMap) {
-            if (MapDisplayCalls* display = m_Display.get()) display->UpdateLifeNum(lives);
-        }
-    }
+void ZeltPassLayer::UpdateDisplay(bool lives, bool coins) {
+    if (m_iWindowType != WindowTypeMap) return;
+    MapDisplayCalls* display = m_Display.get();
+    if (!display) return;
+    // Unlimited lives are shown once a claim has set a new window of them; a longer window
+    // already stored leaves the display as it is.
+    if (lives) display->UpdateLifeNum(-1);
+    if (coins) display->SetCoinNewNum();
 }

@@ -14,6 +14,7 @@
 #include "game/events/continue_level_layer.h"
 #include "game/events/continue_win_bee.h"
 #include "game/events/continue_win_layer.h"
+#include "game/shell/screen_layout.h"
 
 using namespace engine;
 
@@ -184,18 +185,13 @@ void ShowClock(EventClocks& clocks, int kind, const TimerState& left) {
     }
 }
 
-Node* AddRewardCover(Node* layer, int tag, std::function<bool(Touch*, Event*)> began) {
+Node* AddRewardCover(Node* layer, int tag, std::function<bool(Touch*, Event*)> began, int z) {
     Sprite* dim = layer ? Sprite::createWithSpriteFrameName("QV_Win_Black.png") : nullptr;
     if (!dim) return nullptr;
     const Size visible = Director::getInstance()->getVisibleSize();
     dim->setPosition(visible.width / 2, visible.height / 2);
-    const Size s = dim->getContentSize();
-    if (s.height > 0 && visible.height / s.height > 1) {
-        dim->setScaleY(visible.height / s.height);
-    } else if (s.width > 0 && visible.width / s.width > 1) {
-        dim->setScaleX(visible.width / s.width);
-    }
-    layer->addChild(dim, 2, tag);
+    ScaleToCover(dim, visible);
+    layer->addChild(dim, z, tag);
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = std::move(began);

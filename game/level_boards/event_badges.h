@@ -59,9 +59,9 @@ void ShowTimeOnMenuItem(engine::Node* carrier, long long now, long long start, i
                         bool cake, EventClocks& clocks);
 // Writes a timer's time left into its clock labels.
 void ShowClock(EventClocks& clocks, int kind, const TimerState& left);
-// The dark cover of a reward overlay: "QV_Win_Black.png" over the visible area at z 2 with the
+// The dark cover of a reward overlay: "QV_Win_Black.png" over the visible area at z `z` with the
 // tag, scaled to cover it, with a swallowing touch listener whose began handler is `began`.
 engine::Node* AddRewardCover(engine::Node* layer, int tag,
-                             std::function<bool(engine::Touch*, engine::Event*)> began);
+                             std::function<bool(engine::Touch*, engine::Event*)> began, int z = 2);
 // Opens the win-streak board (bee or box form) or the level-event board on the layer.
 void OpenEventBoard(engine::Node* layer, bool winStreak, int cycle);

@@ -270,8 +270,9 @@ public:
     void setZeltPassReward(int track, int slot, int value);
     void getZeltPassAllReward();
     // Timed goods: unlimited lives for N s (a new window only when the stored one is not
-    // longer), and a pre-level booster unlimited for N s (a new window that replaces any).
-    void GrantUnlimitedLives(unsigned int seconds);
+    // longer; true when it was set), and a pre-level booster unlimited for N s (a new window
+    // that replaces any).
+    bool GrantUnlimitedLives(unsigned int seconds);
     void GrantSpecialToolWindow(int index, unsigned int seconds);
 
     // --- Order-shop family (its operations come with the order shop) ----------------------
@@ -348,8 +349,9 @@ public:
     static const std::array<ZeltReward, kZeltPassSlots - 1>& ZeltPassActivatedRewards();
     // What a claim of a reward grants (kinds 1..8 at once; a box's kind grants its bundle), and
     // the bundles of the gift boxes (1..6 free, 10..15 activated; any other grants nothing).
-    void GrantZeltReward(int kind, int amount);
-    void GrantZeltBundle(int bundle);
+    // True when they set a new window of unlimited lives.
+    bool GrantZeltReward(int kind, int amount);
+    bool GrantZeltBundle(int bundle);
 
 private:
     GlobalData();

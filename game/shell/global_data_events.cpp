@@ -115,12 +115,12 @@ void GlobalData::setZeltPassReward(int track, int slot, int value) {
     Save(SavedKeyOf("ZeltPassGetReward_%d_%d"), track, slot, value);
 }
 
-void GlobalData::GrantUnlimitedLives(unsigned int seconds) {
+bool GlobalData::GrantUnlimitedLives(unsigned int seconds) {
     setLifeNum(-1);
-    if (getLifeLimitTime() <= seconds) {
-        setLifeInfiniteRecord(NowSeconds());
-        setLifeLimitTime(seconds);
-    }
+    if (getLifeLimitTime() > seconds) return false;
+    setLifeInfiniteRecord(NowSeconds());
+    setLifeLimitTime(seconds);
+    return true;
 }
 
 void GlobalData::GrantSpecialToolWindow(int index, unsigned int seconds) {
@@ -128,7 +128,8 @@ void GlobalData::GrantSpecialToolWindow(int index, unsigned int seconds) {
     setSpecialToolLimit(index, 1, NowSeconds());
 }
 
-void GlobalData::GrantZeltBundle(int bundle) {
+bool GlobalData::GrantZeltBundle(int bundle) {
+    bool lives = false;
     const auto addSpecial = [this](int index, int n) {
         setSpecialToolNum(index, AddClamped(getSpecialToolNum(index), n));
     };
@@ -136,7 +137,7 @@ void GlobalData::GrantZeltBundle(int bundle) {
     switch (bundle) {
         case 1:
             addSpecial(0, 1);
-            GrantUnlimitedLives(900);
+            lives = GrantUnlimitedLives(900);
             break;
         case 2:
             addSpecial(0, 1);
@@ -155,7 +156,7 @@ void GlobalData::GrantZeltBundle(int bundle) {
         case 5:
             addSpecial(2, 1);
             addTool(1, 1);
-            GrantUnlimitedLives(1800);
+            lives = GrantUnlimitedLives(1800);
             break;
         case 6:
             addSpecial(0, 1);
@@ -177,7 +178,7 @@ void GlobalData::GrantZeltBundle(int bundle) {
             setTotalCoin(300);
             addSpecial(0, 2);
             addTool(3, 2);
-            GrantUnlimitedLives(3600);
+            lives = GrantUnlimitedLives(3600);
             break;
         case 13:
             setTotalCoin(400);
@@ -196,14 +197,15 @@ void GlobalData::GrantZeltBundle(int bundle) {
             setTotalCoin(1000);
             for (int i = 0; i < 3; ++i) GrantSpecialToolWindow(i, 3600);
             addTool(1, 5);
-            GrantUnlimitedLives(3600);
+            lives = GrantUnlimitedLives(3600);
             break;
         default:
             break;  // bundles 7, 8 and 9 hold nothing
     }
+    return lives;
 }
 
-void GlobalData::GrantZeltReward(int kind, int amount) {
+bool GlobalData::GrantZeltReward(int kind, int amount) {
     if (kind >= 1 && kind <= 3) {
         if (amount >= 11 && amount <= 59)
             GrantSpecialToolWindow(kind - 1, static_cast<unsigned int>(amount) * 60u);
@@ -214,12 +216,13 @@ void GlobalData::GrantZeltReward(int kind, int amount) {
     } else if (kind == 7) {
         setTotalCoin(amount);
     } else if (kind == 8) {
-        GrantUnlimitedLives(static_cast<unsigned int>(amount) * 60u);
+        return GrantUnlimitedLives(static_cast<unsigned int>(amount) * 60u);
     } else if (kind == 9) {
-        GrantZeltBundle(amount);
+        return GrantZeltBundle(amount);
     } else if (kind >= 10 && kind <= 15) {
-        GrantZeltBundle(kind);
+        return GrantZeltBundle(kind);
     }
+    return false;
 }
 
 void GlobalData::getZeltPassAllReward() {
