@@ -237,7 +237,7 @@ void DailyBonusLayer::ClaimCallback(Ref* sender) {
         SetCoinFlyNumCall(BonusCoinPieceValue(total), total);
         coinsFly = m_iCoinExpected > m_iCoinLanded;
     }
-    auto shrink = [this](Node* node) {
+    auto shrink = [](Node* node) {
         if (!node) return;
         node->stopAllActions();
         node->runAction(ScaleTo::create(kShrink, 0));

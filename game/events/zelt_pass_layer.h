@@ -102,8 +102,10 @@ public:
     // The pack sold the pass (it was opened with window type 2): the list is built again with
     // the activated track open.
     void ZeltPassBuyScuccessBack() override;
-    // The close button (and the countdown at the season's end).
-    void GuanbiCallback(engine::Ref* sender);
+    // The close button (and the countdown at the season's end). It is also the pack's call for a
+    // coin shop that opened it; the board opens the pack with its own window type, so the pack
+    // never makes that call here.
+    void GuanbiCallback(engine::Ref* sender) override;
 
     // A touch on a reward slot, a claim button or the bonus bank.
     void LockButtonCall(engine::Ref* sender, int touchType);
